@@ -1,0 +1,7 @@
+#include "shell/Version.hpp"
+
+namespace vz {
+
+const char* versionText() { return VZ_VERSION; }
+
+} // namespace vz
