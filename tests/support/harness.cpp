@@ -1,1 +1,77 @@
-#include "harness.hpp"
+#include "support/harness.hpp"
+
+#include <sstream>
+
+namespace vz::test {
+
+void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
+                      const std::string& label) {
+    std::string entry = label.empty() ? type : label + ":" + type;
+    source.addEventListener(type, this, [this, entry](pf::Event&) { entries.push_back(entry); });
+}
+
+RuntimeFixture::RuntimeFixture() {
+    rt.setErrorHandler([this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors_.push_back(e.what());
+        } catch (...) {
+            errors_.push_back("unknown error");
+        }
+    });
+}
+
+void RuntimeFixture::TearDown() {
+    EXPECT_TRUE(errors_.empty()) << "uncaught errors, first: " << errors_.front();
+}
+
+std::vector<std::string> RuntimeFixture::takeErrors() { return std::exchange(errors_, {}); }
+
+pf::DisplayObject* RuntimeFixture::find(const std::string& path) {
+    pf::DisplayObject* node = &stage();
+    std::istringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '.')) {
+        auto* container = dynamic_cast<pf::DisplayObjectContainer*>(node);
+        if (!container) return nullptr;
+        auto next = container->getChildByName(part);
+        if (!next) return nullptr;
+        node = next.get();
+    }
+    return node;
+}
+
+pf::DisplayObject& RuntimeFixture::get(const std::string& path) {
+    auto* found = find(path);
+    if (!found) throw std::runtime_error("no display object at " + path);
+    return *found;
+}
+
+pf::Point RuntimeFixture::centreOf(const std::string& path) {
+    pf::Rectangle b = get(path).getBounds(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+void RuntimeFixture::press(const std::string& path) {
+    auto p = centreOf(path);
+    pressAt(p.x, p.y);
+}
+
+void RuntimeFixture::release(const std::string& path) {
+    auto p = centreOf(path);
+    releaseAt(p.x, p.y);
+}
+
+void RuntimeFixture::click(const std::string& path) {
+    auto p = centreOf(path);
+    clickAt(p.x, p.y);
+}
+
+void RuntimeFixture::clickAt(double x, double y) {
+    moveTo(x, y);
+    pressAt(x, y);
+    releaseAt(x, y);
+}
+
+} // namespace vz::test

@@ -1,1 +1,58 @@
 #pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display_object.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
+
+namespace vz::test {
+
+namespace pf = vz::platform;
+
+// Records events by type (and optionally a label) in the order they arrive.
+class EventLog : public pf::Lifetime {
+public:
+    void listen(pf::EventDispatcher& source, const std::string& type,
+                const std::string& label = {});
+    void note(const std::string& entry) { entries.push_back(entry); }
+    std::vector<std::string> entries;
+};
+
+// A headless runtime with a virtual clock. Errors that reach the runtime's handler are collected
+// and fail the test unless it takes them with takeErrors().
+class RuntimeFixture : public ::testing::Test {
+protected:
+    RuntimeFixture();
+    void TearDown() override;
+
+    pf::Stage& stage() { return rt.stage(); }
+    void advance(double ms) { rt.advance(ms); }
+    void runFrames(int frames) { rt.runFrames(frames); }
+
+    // An object by a dotted path of child names from the stage ("menu.startButton").
+    pf::DisplayObject* find(const std::string& path);
+    pf::DisplayObject& get(const std::string& path);
+
+    // Pointer input at the centre of an object, or at a point in design units.
+    void press(const std::string& path);
+    void release(const std::string& path);
+    void click(const std::string& path);
+    void pressAt(double x, double y) { stage().pointerDown(x, y); }
+    void releaseAt(double x, double y) { stage().pointerUp(x, y); }
+    void clickAt(double x, double y);
+    void moveTo(double x, double y) { stage().pointerMove(x, y); }
+
+    std::vector<std::string> takeErrors();
+
+    pf::Runtime rt;
+
+private:
+    pf::Point centreOf(const std::string& path);
+    std::vector<std::string> errors_;
+};
+
+} // namespace vz::test
