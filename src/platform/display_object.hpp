@@ -85,6 +85,8 @@ public:
 
     // Objects the pointer can target (sprites, clips, text); shapes hand hits to their parent.
     virtual bool isInteractive() const { return false; }
+    // Whether a press on it takes the keyboard focus (input text fields).
+    virtual bool acceptsFocus() const { return false; }
     // Drawn content in local space, children excluded.
     virtual std::optional<Rectangle> contentBounds() const { return std::nullopt; }
     virtual bool hitContent(double localX, double localY) const;

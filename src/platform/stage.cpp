@@ -77,6 +77,7 @@ void Stage::pointerDown(double x, double y) {
         updateOver(target, mouse_);
         buttonDown_ = true;
         pressed_ = weakOf(target);
+        setFocus(target->acceptsFocus() ? target : nullptr);
         send(target, MouseEvent::MOUSE_DOWN, true, mouse_);
     });
 }
@@ -111,6 +112,34 @@ void Stage::pointerLeave() {
     Runtime::current().runCallback([&] {
         updateOver(nullptr, mouse_);
         dispatchEvent(Event(Event::MOUSE_LEAVE));
+    });
+}
+
+void Stage::keyDown(unsigned keyCode, unsigned charCode, bool shift, bool ctrl) {
+    Runtime::current().runCallback([&] {
+        DisplayObject* target = focus() ? focus() : this;
+        auto held = target->weak_from_this().lock();
+        KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, charCode);
+        e.shiftKey = shift;
+        e.ctrlKey = ctrl;
+        target->dispatchEvent(e);
+    });
+}
+
+void Stage::keyUp(unsigned keyCode) {
+    Runtime::current().runCallback([&] {
+        DisplayObject* target = focus() ? focus() : this;
+        auto held = target->weak_from_this().lock();
+        target->dispatchEvent(KeyboardEvent(KeyboardEvent::KEY_UP, keyCode));
+    });
+}
+
+void Stage::textInput(const std::string& text) {
+    Runtime::current().runCallback([&] {
+        DisplayObject* target = focus();
+        if (!target) return;
+        auto held = target->weak_from_this().lock();
+        target->dispatchEvent(TextEvent(TextEvent::TEXT_INPUT, text));
     });
 }
 

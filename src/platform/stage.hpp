@@ -40,6 +40,12 @@ public:
     void pointerMove(double x, double y);
     void pointerLeave();
 
+    // Keyboard input goes to the focused object (or the stage) and bubbles; text typed arrives as
+    // TextEvent::TEXT_INPUT on the focused object only.
+    void keyDown(unsigned keyCode, unsigned charCode = 0, bool shift = false, bool ctrl = false);
+    void keyUp(unsigned keyCode);
+    void textInput(const std::string& text);
+
     // The object a press at the point would target.
     DisplayObject* targetAt(double x, double y);
 
