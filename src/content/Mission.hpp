@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "content/XMLHandler.hpp"
+
+namespace vz {
+
+// A campaign mission: its opponent and its special code. The whole element is also the settings
+// of that match.
+class Mission : public XMLHandler {
+public:
+    explicit Mission(XmlElement element);
+
+    FieldRef field(const std::string& name) override;
+
+    std::optional<std::string> opponent;
+    std::string special;
+};
+
+} // namespace vz

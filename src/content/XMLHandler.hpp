@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "content/XmlElement.hpp"
+#include "platform/event_dispatcher.hpp"
+#include "platform/file_loader.hpp"
+
+namespace vz {
+
+// A property that can be filled by name, with its kind.
+using FieldRef = std::variant<std::monostate, std::string*, double*, std::int32_t*,
+                              std::uint32_t*, bool*, std::optional<std::string>*>;
+
+// Something whose properties are filled by name from an element: a record, or a placed object.
+class Fillable {
+public:
+    virtual ~Fillable() = default;
+    // The property of that name, or none.
+    virtual FieldRef field(const std::string& name) = 0;
+    // "top" / "bottom" attributes place the target that far from that edge of the visible area.
+    virtual void placeFromEdge(const std::string& edge, double distance) {
+        (void)edge;
+        (void)distance;
+    }
+};
+
+// A table of member fields by name, shared by every instance of a record class.
+template <class T> class FieldTable {
+public:
+    using Member = std::variant<std::string T::*, double T::*, std::int32_t T::*,
+                                std::uint32_t T::*, bool T::*, std::optional<std::string> T::*>;
+
+    FieldTable(std::initializer_list<std::pair<const char*, Member>> fields) : fields_(fields) {}
+
+    FieldRef find(T& record, const std::string& name) const {
+        for (const auto& [fieldName, member] : fields_) {
+            if (name == fieldName) {
+                return std::visit([&](auto m) -> FieldRef { return &(record.*m); }, member);
+            }
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::pair<const char*, Member>> fields_;
+};
+
+// Numeric value of a data text: trimmed; decimal or "0x" hexadecimal; empty gives 0, anything else
+// not a number.
+double parseNumber(std::string_view text);
+// The whole part toward zero, wrapped to 32 bits; not-a-number and infinities give 0.
+std::int32_t toInt32(double value);
+std::uint32_t toUint32(double value);
+
+// The base of every record read from XML. It holds the record's element, can load its file
+// relative to the data folder, and fills fields by name from the element.
+class XMLHandler : public platform::EventDispatcher, public Fillable {
+public:
+    static inline const std::string XML_LOAD_SUCCESS = "XML_LOAD_SUCCESS";
+    static inline const std::string XML_LOAD_FAIL = "XML_LOAD_FAIL";
+    // Prefix of every data file path, below the platform's data folder.
+    static inline std::string basePath;
+    static inline std::int32_t totalFilesToLoad = 0;
+    static inline std::int32_t totalFilesLoaded = 0;
+
+    XMLHandler() = default;
+    explicit XMLHandler(XmlElement element) : coreXML_(std::move(element)) {}
+
+    const XmlElement& coreXML() const { return coreXML_; }
+    virtual void updateXML(XmlElement element) { coreXML_ = std::move(element); }
+    // Loads basePath + path (the previous path when none), counting the file.
+    virtual void loadXML(const std::optional<std::string>& path = std::nullopt);
+
+    const std::string& filePath() const { return filePath_; }
+    void setFilePath(std::string path) { filePath_ = std::move(path); }
+
+    // Fills `property` (default: the name) of `target` (default: this record) from the element:
+    // the first descendant element of that name wins, then a non-empty attribute.
+    void autoPopulateFromXML(const std::string& name, Fillable* target = nullptr,
+                             const std::string& property = {});
+    bool parameterExists(const std::string& name) const;
+    std::string getParameter(const std::string& name) const;
+    std::int32_t getParameterInt(const std::string& name) const;
+    double getParameterNumber(const std::string& name) const;
+
+    FieldRef field(const std::string&) override { return {}; }
+
+protected:
+    virtual void eventXMLLoadComplete();
+    virtual void eventXMLLoadError();
+    virtual void XMLLoaded() {}
+
+    XmlElement coreXML_;
+
+private:
+    std::string filePath_;
+    std::unique_ptr<platform::FileLoader> loader_;
+};
+
+} // namespace vz
