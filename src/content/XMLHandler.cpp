@@ -18,19 +18,12 @@ std::string_view trim(std::string_view s) {
 }
 
 void assign(const FieldRef& field, const std::string& text) {
-    if (auto* s = std::get_if<std::string*>(&field)) {
-        **s = text;
-    } else if (auto* d = std::get_if<double*>(&field)) {
-        **d = parseNumber(text);
-    } else if (auto* i = std::get_if<std::int32_t*>(&field)) {
-        **i = toInt32(parseNumber(text));
-    } else if (auto* u = std::get_if<std::uint32_t*>(&field)) {
-        **u = toUint32(parseNumber(text));
-    } else if (auto* b = std::get_if<bool*>(&field)) {
-        **b = !text.empty();
-    } else if (auto* o = std::get_if<std::optional<std::string>*>(&field)) {
-        **o = text;
-    }
+    if (field.text) *field.text = text;
+    if (field.real) *field.real = parseNumber(text);
+    if (field.integer) *field.integer = toInt32(parseNumber(text));
+    if (field.unsignedInteger) *field.unsignedInteger = toUint32(parseNumber(text));
+    if (field.boolean) *field.boolean = !text.empty();
+    if (field.optionalText) *field.optionalText = text;
 }
 
 } // namespace

@@ -12,9 +12,23 @@
 
 namespace vz {
 
-// A property that can be filled by name, with its kind.
-using FieldRef = std::variant<std::monostate, std::string*, double*, std::int32_t*,
-                              std::uint32_t*, bool*, std::optional<std::string>*>;
+// A property that can be filled by name: at most one of the pointers is set, by its kind.
+struct FieldRef {
+    FieldRef() = default;
+    FieldRef(std::string* p) : text(p) {}
+    FieldRef(double* p) : real(p) {}
+    FieldRef(std::int32_t* p) : integer(p) {}
+    FieldRef(std::uint32_t* p) : unsignedInteger(p) {}
+    FieldRef(bool* p) : boolean(p) {}
+    FieldRef(std::optional<std::string>* p) : optionalText(p) {}
+
+    std::string* text = nullptr;
+    double* real = nullptr;
+    std::int32_t* integer = nullptr;
+    std::uint32_t* unsignedInteger = nullptr;
+    bool* boolean = nullptr;
+    std::optional<std::string>* optionalText = nullptr;
+};
 
 // Something whose properties are filled by name from an element: a record, or a placed object.
 class Fillable {
@@ -39,14 +53,22 @@ public:
 
     FieldRef find(T& record, const std::string& name) const {
         for (const auto& [fieldName, member] : fields_) {
-            if (name == fieldName) {
-                return std::visit([&](auto m) -> FieldRef { return &(record.*m); }, member);
-            }
+            if (name == fieldName) return refer(record, member);
         }
         return {};
     }
 
 private:
+    // Alternative by alternative: a visit over the variant trips a false warning of GCC 12.
+    template <size_t I = 0> static FieldRef refer(T& record, const Member& member) {
+        if constexpr (I < std::variant_size_v<Member>) {
+            if (auto* m = std::get_if<I>(&member)) return FieldRef(&(record.**m));
+            return refer<I + 1>(record, member);
+        } else {
+            return {};
+        }
+    }
+
     std::vector<std::pair<const char*, Member>> fields_;
 };
 

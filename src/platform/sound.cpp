@@ -1,0 +1,156 @@
+#include "platform/sound.hpp"
+
+#include "platform/runtime.hpp"
+#include "platform/sound_sdl.hpp"
+#include "platform/sound_silent.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace vz::platform {
+
+namespace {
+
+constexpr double EPSILON_MS = 1e-6;
+
+std::unique_ptr<SoundEngine>& installedEngine() {
+    static std::unique_ptr<SoundEngine> engine;
+    return engine;
+}
+
+} // namespace
+
+SoundChannel::~SoundChannel() = default;
+
+double SoundChannel::runningPosition() const {
+    double repetition = lengthMs_ - startMs_;
+    double elapsed = std::max(0.0, runtime().now() - startedAt_);
+    if (repetition <= 0) return startMs_;
+    return startMs_ + std::fmod(elapsed, repetition);
+}
+
+double SoundChannel::position() const {
+    return playing_ ? runningPosition() : stoppedAt_;
+}
+
+void SoundChannel::setVolume(double volume) {
+    volume_ = volume;
+    if (playing_) engine_->updateVoice(*this);
+}
+
+void SoundChannel::setPan(double pan) {
+    pan_ = pan;
+    if (playing_) engine_->updateVoice(*this);
+}
+
+void SoundChannel::stop() {
+    if (playing_) engine_->finish(*this, false);
+}
+
+void SoundChannel::checkEnd() {
+    if (playing_ && runtime().now() + EPSILON_MS >= endsAt_) engine_->finish(*this, true);
+}
+
+SoundEngine::~SoundEngine() {
+    for (const auto& channel : playing_) {
+        channel->stoppedAt_ = channel->runningPosition();
+        channel->playing_ = false;
+        channel->engine_ = nullptr;
+        channel->polling_.reset();
+    }
+}
+
+bool SoundEngine::load(const std::string& name, const std::filesystem::path& file,
+                       std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        if (error) *error = "cannot read " + file.string();
+        return false;
+    }
+    return loadWav(name, bytes.view(), error);
+}
+
+double SoundEngine::length(const std::string& name) const {
+    auto it = lengths_.find(name);
+    return it == lengths_.end() ? 0 : it->second;
+}
+
+std::shared_ptr<SoundChannel> SoundEngine::play(const std::string& name, double startMs, int loops,
+                                                double volume, double pan) {
+    auto known = lengths_.find(name);
+    if (known == lengths_.end()) return nullptr;
+    auto channel = std::make_shared<SoundChannel>();
+    channel->engine_ = this;
+    channel->name_ = name;
+    channel->lengthMs_ = known->second;
+    channel->startMs_ = std::max(0.0, startMs);
+    channel->loops_ = loops;
+    channel->volume_ = volume;
+    channel->pan_ = pan;
+    channel->startedAt_ = runtime().now();
+    double repetition = std::max(0.0, channel->lengthMs_ - channel->startMs_);
+    channel->endsAt_ = channel->startedAt_ + std::max(1, loops) * repetition;
+    if (!startVoice(*channel)) return nullptr;
+
+    channel->playing_ = true;
+    channel->polling_ = std::make_shared<Lifetime>();
+    runtime().addPoller(channel->polling_.get(), [weak = std::weak_ptr<SoundChannel>(channel)] {
+        if (auto held = weak.lock()) held->checkEnd();
+    });
+    playing_.push_back(channel);
+    return channel;
+}
+
+void SoundEngine::stopAll() {
+    auto channels = playing_;
+    for (const auto& channel : channels)
+        channel->stop();
+}
+
+void SoundEngine::setMasterVolume(double volume) {
+    master_ = volume;
+    for (const auto& channel : playing_)
+        updateVoice(*channel);
+}
+
+double SoundEngine::outputVolume(const SoundChannel& channel) const {
+    return std::clamp(channel.volume() * master_, 0.0, 1.0);
+}
+
+void SoundEngine::finish(SoundChannel& channel, bool completed) {
+    auto it = std::find_if(playing_.begin(), playing_.end(),
+                           [&](const auto& held) { return held.get() == &channel; });
+    if (it == playing_.end()) return;
+    // Held until the completion has been dispatched.
+    std::shared_ptr<SoundChannel> hold = *it;
+    playing_.erase(it);
+    channel.stoppedAt_ = completed ? channel.lengthMs_ : channel.runningPosition();
+    channel.playing_ = false;
+    channel.polling_.reset();
+    stopVoice(channel);
+    if (completed) channel.dispatchEvent(Event(Event::SOUND_COMPLETE));
+}
+
+std::unique_ptr<SoundEngine> openSoundEngine() {
+    std::string reason;
+    if (auto device = SdlSoundEngine::open(&reason)) return device;
+    std::fprintf(stderr, "sound: no audio device (%s), playing silently\n", reason.c_str());
+    return std::make_unique<SilentSoundEngine>();
+}
+
+SoundEngine& soundEngine() {
+    auto& engine = installedEngine();
+    if (!engine) engine = std::make_unique<SilentSoundEngine>();
+    return *engine;
+}
+
+void setSoundEngine(std::unique_ptr<SoundEngine> engine) {
+    installedEngine() = std::move(engine);
+}
+
+} // namespace vz::platform

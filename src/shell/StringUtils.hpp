@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vz {
+
+// Text helpers for tile tags, friend-picker entries and the computer opponent's word choice.
+class StringUtils {
+public:
+    StringUtils() = delete;
+
+    // The text without white space (space, tab, line feed, carriage return, vertical tab, form
+    // feed) at either end; an absent text gives the empty text.
+    static std::string trim(std::optional<std::string_view> text);
+    // True when the text holds one of a, e, i, o, u, y. Lower case only: callers lower-case first.
+    static bool containsVowel(std::string_view text);
+};
+
+} // namespace vz
