@@ -39,6 +39,23 @@ TEST_F(DisplayTest, AddingMovesAChildAndReAddingRaisesIt) {
     EXPECT_THROW(c->addChild(b), std::invalid_argument);
 }
 
+TEST_F(DisplayTest, AContainerMayBuildItsPartsInItsConstructor) {
+    struct Panel : Sprite {
+        Panel() {
+            auto label = std::make_shared<Sprite>();
+            label->setName("label");
+            addChild(label);
+        }
+    };
+    auto panel = std::make_shared<Panel>();
+    auto label = panel->getChildByName("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parent(), panel.get());
+    EXPECT_EQ(label->parentPtr(), panel);
+    stage().addChild(panel);
+    EXPECT_TRUE(label->onStage());
+}
+
 TEST_F(DisplayTest, StageEventsReachEveryDescendantAndAHandlerMayRemoveItsObject) {
     auto outer = std::make_shared<Sprite>();
     auto inner = std::make_shared<Sprite>();
