@@ -15,7 +15,12 @@ void DisplayObject::setRotation(double degrees) {
     rotation_ = r;
 }
 
-DisplayObjectContainer* DisplayObject::parent() const { return parent_.lock().get(); }
+DisplayObjectContainer* DisplayObject::parent() const { return parent_; }
+
+std::shared_ptr<DisplayObjectContainer> DisplayObject::parentPtr() const {
+    if (!parent_) return nullptr;
+    return std::static_pointer_cast<DisplayObjectContainer>(parent_->weak_from_this().lock());
+}
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* node = this;
@@ -139,7 +144,7 @@ void broadcastStageEvent(DisplayObject& root, const std::string& type) {
 }
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& c : children_) c->parent_.reset();
+    for (auto& c : children_) c->parent_ = nullptr;
 }
 
 DisplayObject& DisplayObjectContainer::addChild(DisplayObjectPtr child) {
@@ -165,14 +170,17 @@ DisplayObject& DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
         children_.insert(children_.begin() + index, std::move(child));
         return ref;
     }
-    if (auto old = child->parentPtr()) old->removeChild(child.get());
+    if (auto* old = child->parent()) {
+        auto keep = old->weak_from_this().lock();
+        old->removeChild(child.get());
+    }
     attach(std::move(child), index);
     return ref;
 }
 
 void DisplayObjectContainer::attach(DisplayObjectPtr child, int index) {
     index = std::clamp(index, 0, numChildren());
-    child->parent_ = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+    child->parent_ = this;
     DisplayObjectPtr held = child;
     children_.insert(children_.begin() + index, std::move(child));
     if (onStage()) broadcastStageEvent(*held, Event::ADDED_TO_STAGE);
@@ -190,7 +198,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
         if (at == children_.end()) return held;
     }
     children_.erase(at);
-    held->parent_.reset();
+    held->parent_ = nullptr;
     return held;
 }
 

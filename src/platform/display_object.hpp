@@ -44,11 +44,11 @@ public:
     void setVisible(bool v) { visible_ = v; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
 
-    // Bounds in the parent's space; setting them rescales.
+    // Bounds in the parent's space; setting them rescales (a text field resizes its box instead).
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     const ColorTransform& colorTransform() const { return colorTransform_; }
     void setColorTransform(const ColorTransform& t) { colorTransform_ = t; }
@@ -60,7 +60,8 @@ public:
     void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
 
     DisplayObjectContainer* parent() const;
-    std::shared_ptr<DisplayObjectContainer> parentPtr() const { return parent_.lock(); }
+    // The parent held, or none (also while the parent is still being constructed).
+    std::shared_ptr<DisplayObjectContainer> parentPtr() const;
     Stage* stage() const;
     bool onStage() const { return stage() != nullptr; }
     EventDispatcher* eventParent() const override;
@@ -111,7 +112,9 @@ private:
     ColorTransform colorTransform_;
     std::vector<GlowFilter> filters_;
     std::shared_ptr<DisplayObject> mask_;
-    std::weak_ptr<DisplayObjectContainer> parent_;
+    // Not owning: a container clears it when the child leaves or the container goes. A plain
+    // pointer, so that a container may add children inside its own constructor.
+    DisplayObjectContainer* parent_ = nullptr;
     std::map<std::string, bool> flags_;
     std::map<std::string, std::string> properties_;
 };

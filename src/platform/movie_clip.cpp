@@ -101,6 +101,7 @@ void MovieClip::updateSpans(int frame) {
 
 void MovieClip::enterFrame(int frame) {
     currentFrame_ = frame;
+    ++framesEntered_;
     poseFrame(frame);
     updateSpans(frame);
     auto script = scripts_.find(frame);
@@ -113,6 +114,7 @@ void MovieClip::enterFrame(int frame) {
 void MovieClip::jump(int frame, bool playing) {
     frame = std::clamp(frame, 1, totalFrames_);
     playing_ = playing;
+    ++jumps_;
     if (frame == currentFrame_) return;
     jumpedSinceCreation_ = true;
     if (auto* rt = Runtime::currentOrNull()) movedTick_ = rt->frameCount();

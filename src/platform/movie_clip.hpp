@@ -52,8 +52,9 @@ public:
     void nextFrame();
     void prevFrame();
 
-    // One script per frame; a new one replaces the old, an empty one removes it.
-    void addFrameScript(int frame, Script script);
+    // One script per frame; a new one replaces the old, an empty one removes it. Virtual so that a
+    // timeline with actions of its own can compose them with the code's scripts.
+    virtual void addFrameScript(int frame, Script script);
 
     // Building the timeline (the art does this in its constructor).
     void setTotalFrames(int frames);
@@ -64,6 +65,11 @@ public:
     // Called by the runtime once a tick.
     void advanceFrame();
     bool movedInTick(std::uint64_t tick) const { return movedTick_ == tick; }
+
+    // Counters for tools that watch a timeline run: frames entered (by playing on or by a jump),
+    // and jump calls, including those to the current frame, which enter nothing.
+    std::uint64_t framesEntered() const { return framesEntered_; }
+    std::uint64_t jumps() const { return jumps_; }
 
 protected:
     // Poses the parts for a frame; the art overrides it.
@@ -89,6 +95,8 @@ private:
     bool playing_ = true;
     bool jumpedSinceCreation_ = false;
     std::uint64_t movedTick_ = UINT64_MAX;
+    std::uint64_t framesEntered_ = 0;
+    std::uint64_t jumps_ = 0;
     std::map<std::string, int> labels_;
     std::map<int, std::string> labelAt_;
     std::map<int, Script> scripts_;
