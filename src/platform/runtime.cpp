@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/application.hpp"
 #include "platform/event.hpp"
 #include "platform/event_dispatcher.hpp"
 #include "platform/movie_clip.hpp"
@@ -47,6 +48,7 @@ Runtime::~Runtime() {
     posted_.clear();
     pollers_.clear();
     tweens_.reset();
+    application_.reset();
     currentRuntime = previous_;
 }
 
@@ -56,6 +58,11 @@ Runtime& Runtime::current() {
 }
 
 Runtime* Runtime::currentOrNull() { return currentRuntime; }
+
+Application& Runtime::application() {
+    if (!application_) application_ = std::make_shared<Application>();
+    return *application_;
+}
 
 double Runtime::nextTickTime() const { return (tickCount_ + 1) * FRAME_MS; }
 

@@ -11,6 +11,7 @@
 
 namespace vz::platform {
 
+class Application;
 class EventDispatcher;
 class MovieClip;
 class Stage;
@@ -50,6 +51,8 @@ public:
     Stage& stage() { return *stage_; }
     const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
     Tweens& tweens() { return *tweens_; }
+    // The application's life cycle and device services, made on first use.
+    Application& application();
 
     void advance(double ms);
     void runFrames(int frames);
@@ -102,6 +105,7 @@ private:
     std::uint64_t tickSerial_ = 0;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Tweens> tweens_;
+    std::shared_ptr<Application> application_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Posted> posted_;
     std::vector<Posted> pollers_;

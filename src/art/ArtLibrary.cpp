@@ -1,0 +1,81 @@
+#include "art/ArtLibrary.hpp"
+
+#include "art/TestClipArt.hpp"
+#include "art/TimelineClip.hpp"
+#include "platform/library.hpp"
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace vz::art {
+
+namespace {
+
+struct Entry {
+    Describe describe;         // a design of its own
+    std::string baseClassName; // or a colour variant of another class
+    Palette palette;
+    std::shared_ptr<const ClipClass> compiled;
+    bool resolving = false; // set while the base of a variant is looked up
+};
+
+std::unordered_map<std::string, Entry>& registry() {
+    static std::unordered_map<std::string, Entry> entries;
+    return entries;
+}
+
+void defineFactory(const std::string& className) {
+    platform::Library::define(className,
+                              [className] { return std::make_shared<TimelineClip>(className); });
+}
+
+} // namespace
+
+void defineClip(const std::string& className, Describe describe) {
+    registry()[className] = Entry{std::move(describe), {}, {}, nullptr};
+    defineFactory(className);
+}
+
+void defineVariant(const std::string& className, const std::string& baseClassName,
+                   const Palette& palette) {
+    registry()[className] = Entry{{}, baseClassName, palette, nullptr};
+    defineFactory(className);
+}
+
+std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
+    auto found = registry().find(className);
+    if (found == registry().end()) return nullptr;
+    Entry& entry = found->second;
+    if (entry.compiled) return entry.compiled;
+    if (entry.describe) {
+        ClipSpec spec = entry.describe();
+        Palette palette = spec.palette;
+        entry.compiled = std::make_shared<ClipClass>(
+            className, Timeline::compile(className, std::move(spec)), palette);
+        return entry.compiled;
+    }
+    if (entry.resolving) {
+        throw std::invalid_argument("clip '" + className + "' is a variant of itself");
+    }
+    entry.resolving = true;
+    std::shared_ptr<const ClipClass> base;
+    try {
+        base = findClipClass(entry.baseClassName);
+    } catch (...) {
+        entry.resolving = false;
+        throw;
+    }
+    entry.resolving = false;
+    if (!base) {
+        throw std::invalid_argument("clip '" + className + "' is a variant of the unknown class '" +
+                                    entry.baseClassName + "'");
+    }
+    entry.compiled = std::make_shared<ClipClass>(className, base->sharedTimeline(), entry.palette);
+    return entry.compiled;
+}
+
+void registerAll() {
+    registerTestClipArt();
+}
+
+} // namespace vz::art

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "art/ClipClass.hpp"
+#include "art/ClipSpec.hpp"
+#include "art/Palette.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vz::art {
+
+using Describe = std::function<ClipSpec()>;
+
+// Registers a clip class: its art is described on first use, compiled once and shared by every
+// instance; Library::create(className) makes a plain TimelineClip of it. A code class of the same
+// name (a robot, a banner) registers its own factory afterwards and takes this art by name.
+void defineClip(const std::string& className, Describe describe);
+
+// Registers a colour variant: the design of another class in another palette. It shares that
+// class's timeline and pose table; only its drawings are recorded anew.
+void defineVariant(const std::string& className, const std::string& baseClassName,
+                   const Palette& palette);
+
+// The compiled art of a class, built on first use; none for an unknown name. Throws
+// std::invalid_argument when the description is faulty.
+std::shared_ptr<const ClipClass> findClipClass(const std::string& className);
+
+// Registers every clip family of the game. Called once at start-up (and by tests); later families
+// add their registration here.
+void registerAll();
+
+} // namespace vz::art

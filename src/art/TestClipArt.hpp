@@ -1,0 +1,17 @@
+#pragma once
+
+#include "art/ClipSpec.hpp"
+
+// A small animated test robot that proves the engine: "artTestClip" (labels "idle", "fire",
+// "hit", "die", "victory", "victory_loop"; 60 frames; the shot lands on frame 18), its red colour
+// variant "artTestClipRed", and its signal lamp "artTestLamp", a nested clip whose frames "ok" and
+// "alert" the robot poses.
+namespace vz::art {
+
+inline constexpr int TEST_CLIP_FIRE_FRAME = 18;
+
+ClipSpec testClipSpec();
+ClipSpec testLampSpec();
+void registerTestClipArt();
+
+} // namespace vz::art

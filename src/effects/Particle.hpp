@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vz {
+
+// The transient sprites of the effects. While `shiftingParticles` is set, particles keep their
+// registration when a clip holding them is lifted into another container.
+class Particle {
+public:
+    static inline bool shiftingParticles = false;
+};
+
+} // namespace vz

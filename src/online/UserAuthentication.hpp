@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace vz {
+
+// The login session and the data server's addresses.
+class UserAuthentication {
+public:
+    static inline std::string username;
+    static inline std::string passwordHash;
+    static inline bool hasAuthenticated = false;
+
+    // Base addresses, from the settings.
+    static inline std::string AUTH_SERVER;
+    static inline std::string WEB_SERVER;
+
+    static inline const std::string CLOUD_SAVE_SCRIPT = "cloudSave.php";
+    static inline const std::string DICTIONARY_SCRIPT = "define.php";
+    static inline const std::string INFO_SCRIPT = "info.php";
+    static inline const std::string LEGAL_SCRIPT = "legalFormatted.html";
+
+    // Starts the account status poll, or sets its next interval back to the minimum.
+    static void multiplayerActive();
+};
+
+} // namespace vz

@@ -1,0 +1,384 @@
+#include "platform/renderer.hpp"
+
+#include "platform/render_cache.hpp"
+#include "platform/render_cairo.hpp"
+#include "platform/render_content.hpp"
+#include "platform/render_filters.hpp"
+#include "platform/render_graphics.hpp"
+#include "platform/sprite.hpp"
+#include "platform/stage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vz::platform {
+
+namespace {
+
+// Drawings up to this many pixels are kept as images once they show unchanged in two frames
+// running, since cairo rasterises curves and rotated shapes slowly.
+constexpr int SHAPE_CACHE_PIXELS = 256 * 256;
+
+// Whole device pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    PixelRect intersected(const PixelRect& o) const {
+        int l = std::max(x, o.x), t = std::max(y, o.y);
+        int r = std::min(x + w, o.x + o.w), b = std::min(y + h, o.y + o.h);
+        return {l, t, std::max(0, r - l), std::max(0, b - t)};
+    }
+};
+
+PixelRect pixelsCovering(const Rectangle& r) {
+    // One pixel more each way for antialiased edges.
+    int l = static_cast<int>(std::floor(r.x)) - 1, t = static_cast<int>(std::floor(r.y)) - 1;
+    int rt = static_cast<int>(std::ceil(r.right())) + 1;
+    int b = static_cast<int>(std::ceil(r.bottom())) + 1;
+    return {l, t, rt - l, b - t};
+}
+
+// A surface being drawn into: device pixels of the frame, shifted by `origin` for layers.
+struct Target {
+    cairo_t* cr;
+    PixelRect clip;
+    int originX = 0, originY = 0;
+
+    void setMatrix(const Matrix& m) const {
+        cairo_matrix_t cm = toCairo(m);
+        cm.x0 -= originX;
+        cm.y0 -= originY;
+        cairo_set_matrix(cr, &cm);
+    }
+    // Composites an image whose top-left pixel is at (x, y) of the frame.
+    void blit(cairo_surface_t* image, int x, int y) const {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, image, x - originX, y - originY);
+        cairo_paint(cr);
+    }
+};
+
+const Graphics* graphicsOf(const DisplayObject& o) {
+    if (auto* s = dynamic_cast<const Sprite*>(&o)) return &s->graphics();
+    if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
+    return nullptr;
+}
+
+struct Caches {
+    RasterCache layers;
+    RasterCache shapes;
+};
+
+Caches& caches() {
+    static Caches c;
+    return c;
+}
+
+// The whole-pixel part of a translation, and the key of the fraction and linear part.
+struct Placement {
+    int baseX, baseY;
+    explicit Placement(const Matrix& m)
+        : baseX(static_cast<int>(std::floor(m.tx))), baseY(static_cast<int>(std::floor(m.ty))) {}
+    void mix(RenderKey& k, const Matrix& m) const {
+        for (double v : {m.a, m.b, m.c, m.d, m.tx - baseX, m.ty - baseY})
+            k.mix(v);
+    }
+};
+
+class Renderer {
+public:
+    Renderer(const DisplayObject& root, const Matrix& designToTarget)
+        : root_(root), designToTarget_(designToTarget) {
+        const Stage* stage = root.stage();
+        antialias_ =
+            stage && stage->quality() == "low" ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT;
+        filterScaleX_ = std::hypot(designToTarget.a, designToTarget.b);
+        filterScaleY_ = std::hypot(designToTarget.c, designToTarget.d);
+        collectMasks(root);
+        if (root.mask()) masks_.push_back(root.mask().get());
+        std::sort(masks_.begin(), masks_.end());
+        if (auto* up = root.parent()) rootParentInverse_ = up->concatenatedMatrix().inverted();
+    }
+
+    void run(cairo_t* cr) {
+        cairo_save(cr);
+        cairo_set_antialias(cr, antialias_);
+        double l, t, r, b;
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &l, &t, &r, &b);
+        Target target{cr, pixelsCovering({l, t, r - l, b - t})};
+        drawNode(target, root_, designToTarget_, ColorTransform{}, false);
+        cairo_restore(cr);
+    }
+
+private:
+    void collectMasks(const DisplayObject& o) {
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+            for (const auto& child : c->children()) {
+                if (child->mask()) masks_.push_back(child->mask().get());
+                collectMasks(*child);
+            }
+        }
+    }
+    bool isMask(const DisplayObject* o) const {
+        return std::binary_search(masks_.begin(), masks_.end(), o);
+    }
+
+    // `forMask`: drawing a mask's shape, where only coverage counts.
+    void drawNode(const Target& t, const DisplayObject& o, const Matrix& parent,
+                  const ColorTransform& parentCt, bool forMask) {
+        if (!o.visible() || (!forMask && isMask(&o))) return;
+        double alpha = forMask ? 1.0 : std::clamp(o.alpha(), 0.0, 1.0);
+        if (alpha <= 0) return;
+        // Laying out text may move an auto-sized field, so settle it before reading its pose.
+        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        Matrix m = parent * o.localMatrix();
+        ColorTransform ct = parentCt;
+        if (!forMask) {
+            ColorTransform own = o.colorTransform();
+            own.alphaMultiplier *= alpha;
+            ct = parentCt.concat(own);
+        }
+        if (!forMask && (o.mask() || !o.filters().empty() || o.cacheAsBitmap())) {
+            drawLayered(t, o, m, ct);
+            return;
+        }
+        drawBody(t, o, m, ct, forMask);
+    }
+
+    void drawBody(const Target& t, const DisplayObject& o, const Matrix& m,
+                  const ColorTransform& ct, bool forMask) {
+        if (auto* g = graphicsOf(o)) {
+            if (!g->empty()) drawGraphics(t, o, *g, m, ct, forMask);
+        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+            if (visibleOn(t, o.contentBounds(), m)) {
+                t.setMatrix(m);
+                cairo_save(t.cr);
+                p->paint(t.cr, ct);
+                cairo_restore(t.cr);
+            }
+        }
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+            for (const auto& child : c->children())
+                drawNode(t, *child, m, ct, forMask);
+        }
+    }
+
+    void drawGraphics(const Target& t, const DisplayObject& o, const Graphics& g, const Matrix& m,
+                      const ColorTransform& ct, bool forMask) {
+        auto local = g.bounds();
+        if (!local) return;
+        PixelRect area = pixelsCovering(m.apply(*local));
+        if (area.intersected(t.clip).empty()) return;
+        if (forMask || area.w * area.h > SHAPE_CACHE_PIXELS) {
+            t.setMatrix(m);
+            replayGraphics(t.cr, g.commands(), ct);
+            return;
+        }
+        Placement place(m);
+        RenderKey key;
+        place.mix(key, m);
+        key.mix(ct);
+        key.mix(static_cast<std::uint64_t>(antialias_));
+        key.mix(hashGraphics(g.commands()));
+        auto& entry = caches().shapes.entryFor(o);
+        if (entry.key != key.value()) {
+            // New or changing: drawn directly until it holds still.
+            entry.key = key.value();
+            entry.image.reset();
+            t.setMatrix(m);
+            replayGraphics(t.cr, g.commands(), ct);
+            return;
+        }
+        if (!entry.image) {
+            entry.image = makeImage(area.w, area.h);
+            CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
+            cairo_set_antialias(cr.get(), antialias_);
+            Target layer{cr.get(), area, area.x, area.y};
+            layer.setMatrix(m);
+            replayGraphics(cr.get(), g.commands(), ct);
+            cairo_surface_flush(entry.image.get());
+            entry.dx = area.x - place.baseX;
+            entry.dy = area.y - place.baseY;
+        }
+        t.blit(entry.image.get(), place.baseX + entry.dx, place.baseY + entry.dy);
+    }
+
+    static bool visibleOn(const Target& t, const std::optional<Rectangle>& local, const Matrix& m) {
+        if (!local) return false;
+        return !pixelsCovering(m.apply(*local)).intersected(t.clip).empty();
+    }
+
+    // Device bounds of a subtree as drawn, glows included.
+    std::optional<Rectangle> deviceBounds(const DisplayObject& o, const Matrix& m) const {
+        std::optional<Rectangle> result;
+        if (auto local = o.contentBounds()) result = m.apply(*local);
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+            for (const auto& child : c->children()) {
+                if (!child->visible() || isMask(child.get())) continue;
+                auto b = deviceBounds(*child, m * child->localMatrix());
+                if (b) result = result ? result->united(*b) : *b;
+            }
+        }
+        if (result) {
+            for (const auto& f : o.filters()) {
+                double reach = glowReach(f, filterScaleX_, filterScaleY_);
+                result = Rectangle{result->x - reach, result->y - reach, result->width + 2 * reach,
+                                   result->height + 2 * reach};
+            }
+        }
+        return result;
+    }
+
+    // A subtree with a mask, filters or a cached bitmap is drawn into an image of its own first.
+    // Filtered and cached images are kept while nothing below them changes.
+    void drawLayered(const Target& t, const DisplayObject& o, const Matrix& m,
+                     const ColorTransform& ct) {
+        auto bounds = deviceBounds(o, m);
+        if (!bounds) return;
+        PixelRect area = pixelsCovering(*bounds).intersected(t.clip);
+        if (area.empty()) return;
+
+        SurfacePtr image;
+        bool keep = o.cacheAsBitmap() || !o.filters().empty();
+        Placement place(m);
+        RasterCache::Entry* entry = nullptr;
+        std::uint64_t key = 0;
+        if (keep) {
+            key = layerKey(o, m, ct, area, place);
+            entry = &caches().layers.entryFor(o);
+            if (entry->key == key && entry->image) image = entry->image;
+        }
+        if (!image) {
+            image = renderIsolated(o, m, ct, area);
+            for (const auto& f : o.filters()) {
+                applyGlow(image.get(), f, filterScaleX_, filterScaleY_, ct);
+            }
+            if (entry) {
+                entry->key = key;
+                entry->image = image;
+                entry->dx = area.x - place.baseX;
+                entry->dy = area.y - place.baseY;
+            }
+        }
+        int x = entry ? place.baseX + entry->dx : area.x;
+        int y = entry ? place.baseY + entry->dy : area.y;
+
+        cairo_t* cr = t.cr;
+        cairo_save(cr);
+        if (auto mask = o.mask()) {
+            SurfacePtr coverage = renderMask(*mask, area);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, image.get(), x - t.originX, y - t.originY);
+            cairo_mask_surface(cr, coverage.get(), area.x - t.originX, area.y - t.originY);
+        } else {
+            t.blit(image.get(), x, y);
+        }
+        cairo_restore(cr);
+    }
+
+    SurfacePtr renderIsolated(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                              const PixelRect& area) {
+        SurfacePtr image = makeImage(area.w, area.h);
+        CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        cairo_set_antialias(cr.get(), antialias_);
+        Target layer{cr.get(), area, area.x, area.y};
+        drawBody(layer, o, m, ct, false);
+        cairo_surface_flush(image.get());
+        return image;
+    }
+
+    // The mask's drawn coverage over the area; where the mask draws nothing is masked out.
+    SurfacePtr renderMask(const DisplayObject& mask, const PixelRect& area) {
+        SurfacePtr image = makeImage(area.w, area.h);
+        CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        cairo_set_antialias(cr.get(), antialias_);
+        Target layer{cr.get(), area, area.x, area.y};
+        Matrix placed =
+            mask.parent() ? rootParentInverse_ * mask.parent()->concatenatedMatrix() : Matrix{};
+        drawBody(layer, mask, designToTarget_ * placed * mask.localMatrix(), ColorTransform{},
+                 true);
+        cairo_surface_flush(image.get());
+        return image;
+    }
+
+    std::uint64_t layerKey(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                           const PixelRect& area, const Placement& place) const {
+        RenderKey k;
+        place.mix(k, m);
+        k.mix(ct);
+        for (int v : {area.x - place.baseX, area.y - place.baseY, area.w, area.h}) {
+            k.mix(static_cast<std::uint64_t>(v));
+        }
+        k.mix(static_cast<std::uint64_t>(antialias_));
+        for (const auto& f : o.filters())
+            k.mix(f);
+        mixContent(k, o);
+        return k.value();
+    }
+
+    // Everything below a kept image that changes what it shows.
+    void mixContent(RenderKey& k, const DisplayObject& o) const {
+        k.mix(&o);
+        if (auto* g = graphicsOf(o)) {
+            k.mix(hashGraphics(g->commands()));
+        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+            k.mix(p->paintRevision());
+        }
+        auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+        if (!c) return;
+        for (const auto& child : c->children()) {
+            const DisplayObject& d = *child;
+            k.mix(static_cast<std::uint64_t>(d.visible()));
+            if (!d.visible()) continue;
+            for (double v : {d.x(), d.y(), d.scaleX(), d.scaleY(), d.rotation(), d.alpha()}) {
+                k.mix(v);
+            }
+            k.mix(d.colorTransform());
+            k.mix(d.mask().get());
+            k.mix(static_cast<std::uint64_t>(isMask(&d) * 2 + d.cacheAsBitmap()));
+            for (const auto& f : d.filters())
+                k.mix(f);
+            mixContent(k, d);
+        }
+    }
+
+    const DisplayObject& root_;
+    Matrix designToTarget_;
+    Matrix rootParentInverse_;
+    cairo_antialias_t antialias_;
+    double filterScaleX_ = 1, filterScaleY_ = 1;
+    std::vector<const DisplayObject*> masks_;
+};
+
+} // namespace
+
+void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget) {
+    Renderer(root, designToTarget).run(cr);
+    caches().layers.endFrame();
+    caches().shapes.endFrame();
+}
+
+bool snapshot(const Stage& stage, const std::string& pngPath, int width, int height) {
+    SurfacePtr image = makeImage(width, height);
+    {
+        CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), stage, fitDesignArea(width, height));
+    }
+    return cairo_surface_write_to_png(image.get(), pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+Matrix fitDesignArea(int targetWidth, int targetHeight) {
+    double scale = std::min(targetWidth / Stage::DESIGN_WIDTH, targetHeight / Stage::DESIGN_HEIGHT);
+    return {scale,
+            0,
+            0,
+            scale,
+            (targetWidth - Stage::DESIGN_WIDTH * scale) / 2,
+            (targetHeight - Stage::DESIGN_HEIGHT * scale) / 2};
+}
+
+} // namespace vz::platform

@@ -1,0 +1,176 @@
+#include "platform/stage.hpp"
+#include "platform/text_field.hpp"
+#include "platform/text_utf8.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace vz::platform {
+
+namespace {
+
+constexpr std::string_view LINK_SCHEME = "event:";
+constexpr unsigned KEY_A = 65;
+
+// Input fields on the stage in tree order, the ones hidden (or under a hidden parent) left out.
+std::vector<TextField*> inputFields(DisplayObject& root) {
+    std::vector<TextField*> found;
+    std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+        if (!o.visible()) return;
+        if (auto* t = dynamic_cast<TextField*>(&o); t && t->type() == TextFieldType::Input) {
+            found.push_back(t);
+        }
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
+            for (const auto& child : c->children())
+                walk(*child);
+        }
+    };
+    walk(root);
+    return found;
+}
+
+} // namespace
+
+void TextField::onMouseDown(MouseEvent& e) {
+    Point p = textPoint(e.stageX, e.stageY);
+    pressedLink_ = urlAt(p);
+    if (type_ != TextFieldType::Input && !selectable_) return;
+    caret_ = anchor_ = layout_.caretIndexAt(p.x, p.y);
+    dragging_ = true;
+    scrollToCaret();
+    ++revision_;
+}
+
+void TextField::onMouseMove(MouseEvent& e) {
+    if (!dragging_ || !e.buttonDown) return;
+    Point p = textPoint(e.stageX, e.stageY);
+    caret_ = layout_.caretIndexAt(p.x, p.y);
+    scrollToCaret();
+    ++revision_;
+}
+
+void TextField::onMouseUp(MouseEvent&) {
+    dragging_ = false;
+}
+
+void TextField::onClick(MouseEvent& e) {
+    std::string pressed = std::exchange(pressedLink_, {});
+    if (pressed.empty() || urlAt(textPoint(e.stageX, e.stageY)) != pressed) return;
+    if (pressed.starts_with(LINK_SCHEME)) {
+        dispatchEvent(TextEvent(TextEvent::LINK, pressed.substr(LINK_SCHEME.size())));
+    }
+}
+
+void TextField::onTextInput(TextEvent& e) {
+    if (type_ != TextFieldType::Input) return;
+    std::u32string typed;
+    for (char32_t c : fromUtf8(e.text)) {
+        if (c < 0x20 || c == 0x7F) continue;
+        if (restrict_) {
+            auto admitted = restrict_->admit(c);
+            if (!admitted) continue;
+            c = *admitted;
+        }
+        typed.push_back(c);
+    }
+    if (typeIn(typed)) dispatchEvent(Event(Event::CHANGE, true));
+}
+
+bool TextField::typeIn(std::u32string_view typed) {
+    int begin = selectionBeginIndex(), end = selectionEndIndex();
+    if (maxChars_ > 0) {
+        int room = maxChars_ - (length() - (end - begin));
+        typed = typed.substr(0, static_cast<size_t>(std::max(0, room)));
+    }
+    if (typed.empty()) return false;
+    replaceChars(begin, end, typed, intern(defaultFormat_));
+    caret_ = anchor_ = begin + static_cast<int>(typed.size());
+    scrollToCaret();
+    return true;
+}
+
+bool TextField::deleteRange(int begin, int end) {
+    if (begin >= end) return false;
+    replaceChars(begin, end, {}, 0);
+    caret_ = anchor_ = begin;
+    scrollToCaret();
+    return true;
+}
+
+void TextField::moveCaret(int to, bool extend) {
+    caret_ = std::clamp(to, 0, length());
+    if (!extend) anchor_ = caret_;
+    scrollToCaret();
+    ++revision_;
+}
+
+void TextField::focusNextField(bool backwards) {
+    Stage* s = stage();
+    if (!s) return;
+    auto fields = inputFields(*s);
+    auto at = std::find(fields.begin(), fields.end(), this);
+    if (fields.size() < 2 || at == fields.end()) return;
+    size_t i = static_cast<size_t>(at - fields.begin());
+    TextField* next = fields[(i + (backwards ? fields.size() - 1 : 1)) % fields.size()];
+    s->setFocus(next);
+    next->setSelection(0, next->length());
+}
+
+void TextField::onKeyDown(KeyboardEvent& e) {
+    if (type_ != TextFieldType::Input) return;
+    int begin = selectionBeginIndex(), end = selectionEndIndex();
+    bool hasSelection = begin < end;
+    bool edited = false;
+    ensureLayout();
+    switch (e.keyCode) {
+    case KeyboardEvent::BACKSPACE:
+        edited = deleteRange(hasSelection ? begin : std::max(0, caret_ - 1), end);
+        break;
+    case KeyboardEvent::DELETE:
+        edited = deleteRange(begin, hasSelection ? end : std::min(length(), caret_ + 1));
+        break;
+    case KeyboardEvent::LEFT:
+        moveCaret(hasSelection && !e.shiftKey ? begin : caret_ - 1, e.shiftKey);
+        break;
+    case KeyboardEvent::RIGHT:
+        moveCaret(hasSelection && !e.shiftKey ? end : caret_ + 1, e.shiftKey);
+        break;
+    case KeyboardEvent::UP:
+    case KeyboardEvent::DOWN: {
+        int line = layout_.lineOf(caret_) + (e.keyCode == KeyboardEvent::UP ? -1 : 1);
+        if (line < 0 || line >= numLines()) break;
+        const auto& l = layout_.lines()[line];
+        moveCaret(layout_.caretIndexAt(layout_.caretRect(caret_).x, l.y + l.height / 2),
+                  e.shiftKey);
+        break;
+    }
+    case KeyboardEvent::HOME:
+    case KeyboardEvent::END: {
+        int line = layout_.lineOf(caret_);
+        if (line < 0) break;
+        const auto& l = layout_.lines()[line];
+        int lineEnd = std::min(l.offset + l.length, length());
+        while (lineEnd > l.offset &&
+               (chars_[lineEnd - 1] == U'\r' || chars_[lineEnd - 1] == U'\n')) {
+            --lineEnd;
+        }
+        moveCaret(e.keyCode == KeyboardEvent::HOME ? l.offset : lineEnd, e.shiftKey);
+        break;
+    }
+    case KeyboardEvent::ENTER:
+        if (multiline_) edited = typeIn(U"\r");
+        break;
+    case KeyboardEvent::TAB:
+        focusNextField(e.shiftKey);
+        break;
+    case KEY_A:
+        if (e.ctrlKey) setSelection(0, length());
+        break;
+    default:
+        break;
+    }
+    if (edited) dispatchEvent(Event(Event::CHANGE, true));
+}
+
+} // namespace vz::platform

@@ -1,0 +1,316 @@
+#include "platform/window.hpp"
+
+#include "platform/application.hpp"
+#include "platform/event.hpp"
+#include "platform/renderer.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <stdexcept>
+
+namespace vz::platform {
+
+namespace {
+
+constexpr double DEFAULT_SHARE_OF_SCREEN = 0.9;
+constexpr int DEFAULT_REFRESH_RATE = 60;
+constexpr int MIN_WINDOW_WIDTH = 160;
+constexpr int MIN_WINDOW_HEIGHT = 240;
+
+struct KeyMapping {
+    SDL_Keycode sym;
+    unsigned keyCode;
+    unsigned charCode;
+};
+
+using Key = KeyboardEvent::Key;
+
+constexpr KeyMapping KEYS[] = {
+    {SDLK_RETURN, Key::ENTER, 13},   {SDLK_KP_ENTER, Key::ENTER, 13},
+    {SDLK_ESCAPE, Key::ESCAPE, 27},  {SDLK_BACKSPACE, Key::BACKSPACE, 8},
+    {SDLK_TAB, Key::TAB, 9},         {SDLK_SPACE, Key::SPACE, 32},
+    {SDLK_LEFT, Key::LEFT, 0},       {SDLK_UP, Key::UP, 0},
+    {SDLK_RIGHT, Key::RIGHT, 0},     {SDLK_DOWN, Key::DOWN, 0},
+    {SDLK_DELETE, Key::DELETE, 127}, {SDLK_HOME, Key::HOME, 0},
+    {SDLK_END, Key::END, 0},
+};
+
+// Key and character codes of a key; keyCode 0 for keys the game has no code for.
+KeyMapping keyOf(const SDL_Keysym& key) {
+    for (const auto& k : KEYS) {
+        if (k.sym == key.sym) return k;
+    }
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        auto upper = static_cast<unsigned>('A' + (key.sym - SDLK_a));
+        bool shifted = (key.mod & KMOD_SHIFT) != 0;
+        return {key.sym, upper, shifted ? upper : static_cast<unsigned>(key.sym)};
+    }
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+        return {key.sym, static_cast<unsigned>(key.sym), static_cast<unsigned>(key.sym)};
+    }
+    return {key.sym, 0, 0};
+}
+
+double msBetween(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::runtime_error sdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+enum PointerKind { DOWN, UP, MOVE };
+
+} // namespace
+
+WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) {
+        return {static_cast<int>(Stage::DESIGN_WIDTH), static_cast<int>(Stage::DESIGN_HEIGHT)};
+    }
+    const double aspect = Stage::DESIGN_WIDTH / Stage::DESIGN_HEIGHT;
+    double height = std::round(usableHeight * DEFAULT_SHARE_OF_SCREEN);
+    double width = std::round(height * aspect);
+    if (width > usableWidth * DEFAULT_SHARE_OF_SCREEN) {
+        width = std::round(usableWidth * DEFAULT_SHARE_OF_SCREEN);
+        height = std::round(width / aspect);
+    }
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+Point windowToDesign(Point windowPoint, WindowSize window, WindowSize pixels) {
+    double sx = window.width > 0 ? double(pixels.width) / window.width : 1;
+    double sy = window.height > 0 ? double(pixels.height) / window.height : 1;
+    Point pixel{windowPoint.x * sx, windowPoint.y * sy};
+    return fitDesignArea(pixels.width, pixels.height).inverted().apply(pixel);
+}
+
+struct Window::Sdl {
+    struct Deleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+        void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    };
+
+    Sdl() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
+    }
+    ~Sdl() {
+        surface.reset();
+        texture.reset();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<SDL_Window, Deleter> window;
+    std::unique_ptr<SDL_Renderer, Deleter> renderer;
+    std::unique_ptr<SDL_Texture, Deleter> texture;
+    std::unique_ptr<cairo_surface_t, Deleter> surface;
+    WindowSize textureSize;
+    double frameMs = 1000.0 / DEFAULT_REFRESH_RATE;
+    // The finger that drives the pointer; other fingers are ignored while it is down.
+    std::optional<SDL_FingerID> finger;
+    std::optional<bool> screenSaverHeld;
+};
+
+Window::Window(Runtime& runtime, std::optional<WindowSize> size, const std::string& title)
+    : runtime_(runtime), sdl_(std::make_unique<Sdl>()) {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowSize open = size ? *size : defaultWindowSize(usable.w, usable.h);
+    sdl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, open.width, open.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!sdl_->window) throw sdlFailure("cannot open the window");
+    SDL_SetWindowMinimumSize(sdl_->window.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdl_->renderer) {
+        sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!sdl_->renderer) throw sdlFailure("cannot draw in the window");
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+        sdl_->frameMs = 1000.0 / mode.refresh_rate;
+    }
+    SDL_StartTextInput();
+    updateSizes();
+}
+
+Window::~Window() = default;
+
+std::uint32_t Window::id() const {
+    return SDL_GetWindowID(sdl_->window.get());
+}
+
+WindowSize Window::size() const {
+    WindowSize s;
+    SDL_GetWindowSize(sdl_->window.get(), &s.width, &s.height);
+    return s;
+}
+
+WindowSize Window::pixelSize() const {
+    WindowSize s;
+    if (SDL_GetRendererOutputSize(sdl_->renderer.get(), &s.width, &s.height) != 0) return size();
+    return s;
+}
+
+void Window::updateSizes() {
+    auto& stage = runtime_.stage();
+    int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window.get()));
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0) stage.setScreenSize(mode.w, mode.h);
+    WindowSize pixels = pixelSize();
+    stage.setWindowPixelSize(pixels.width, pixels.height);
+}
+
+void Window::run(int frames) {
+    auto& app = runtime_.application();
+    const auto lastTick = runtime_.frameCount() + static_cast<std::uint64_t>(std::max(frames, 0));
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!app.quitRequested()) {
+        Uint64 start = SDL_GetPerformanceCounter();
+        processEvents();
+        if (app.quitRequested()) break;
+        if (!sdl_->screenSaverHeld || *sdl_->screenSaverHeld != app.keepAwake()) {
+            if (app.keepAwake()) {
+                SDL_DisableScreenSaver();
+            } else {
+                SDL_EnableScreenSaver();
+            }
+            sdl_->screenSaverHeld = app.keepAwake();
+        }
+        // After a stall, catch up a few ticks rather than replaying all of it.
+        double elapsed = std::min(msBetween(last, start), MAX_CATCH_UP_FRAMES * Runtime::FRAME_MS);
+        last = start;
+        if (frames > 0) {
+            elapsed = std::min(elapsed, lastTick * Runtime::FRAME_MS - runtime_.now());
+        }
+        runtime_.advance(elapsed);
+        draw();
+        if (frames > 0 && runtime_.frameCount() >= lastTick) break;
+        // Without vsync, hold the loop to the display's rate.
+        double spent = msBetween(start, SDL_GetPerformanceCounter());
+        if (spent + 1 < sdl_->frameMs) SDL_Delay(static_cast<Uint32>(sdl_->frameMs - spent));
+    }
+}
+
+void Window::processEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event);
+}
+
+void Window::pointer(int kind, Point windowPoint) {
+    Point p = toDesign(windowPoint);
+    auto& stage = runtime_.stage();
+    if (kind == DOWN) stage.pointerDown(p.x, p.y);
+    if (kind == UP) stage.pointerUp(p.x, p.y);
+    if (kind == MOVE) stage.pointerMove(p.x, p.y);
+}
+
+void Window::handle(const SDL_Event& event) {
+    auto& app = runtime_.application();
+    auto& stage = runtime_.stage();
+    switch (event.type) {
+    case SDL_QUIT:
+        app.quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.activate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            app.deactivate();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            stage.pointerLeave();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            updateSizes();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            app.quit();
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touch arrives as finger events; SDL's mouse copies of them are skipped.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        pointer(event.type == SDL_MOUSEBUTTONDOWN ? DOWN : UP,
+                {double(event.button.x), double(event.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer(MOVE, {double(event.motion.x), double(event.motion.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (event.type == SDL_FINGERDOWN && !sdl_->finger) sdl_->finger = event.tfinger.fingerId;
+        if (sdl_->finger != event.tfinger.fingerId) break;
+        WindowSize w = size();
+        Point at{event.tfinger.x * w.width, event.tfinger.y * w.height};
+        int kind = event.type == SDL_FINGERDOWN ? DOWN : event.type == SDL_FINGERUP ? UP : MOVE;
+        if (kind == UP) sdl_->finger.reset();
+        pointer(kind, at);
+        break;
+    }
+    case SDL_KEYDOWN: {
+        auto key = keyOf(event.key.keysym);
+        if (key.keyCode == 0) break;
+        stage.keyDown(key.keyCode, key.charCode, (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                      (event.key.keysym.mod & KMOD_CTRL) != 0);
+        break;
+    }
+    case SDL_KEYUP: {
+        auto key = keyOf(event.key.keysym);
+        if (key.keyCode != 0) stage.keyUp(key.keyCode);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        stage.textInput(event.text.text);
+        break;
+    }
+}
+
+void Window::draw() {
+    WindowSize pixels = pixelSize();
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    if (!(sdl_->textureSize == pixels) || !sdl_->texture) {
+        sdl_->texture.reset(SDL_CreateTexture(sdl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, pixels.width,
+                                              pixels.height));
+        sdl_->surface.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height));
+        sdl_->textureSize = pixels;
+        if (!sdl_->texture) return;
+    }
+    cairo_surface_t* surface = sdl_->surface.get();
+    runtime_.runCallback([&] {
+        std::unique_ptr<cairo_t, Sdl::Deleter> cr(cairo_create(surface));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), runtime_.stage(), fitDesignArea(pixels.width, pixels.height));
+    });
+    cairo_surface_flush(surface);
+    SDL_UpdateTexture(sdl_->texture.get(), nullptr, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+    SDL_RenderClear(sdl_->renderer.get());
+    SDL_RenderCopy(sdl_->renderer.get(), sdl_->texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer.get());
+}
+
+} // namespace vz::platform

@@ -1,0 +1,181 @@
+#include "shell/Startup.hpp"
+
+#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
+#include "effects/Particle.hpp"
+#include "platform/library.hpp"
+#include "platform/runtime.hpp"
+#include "platform/text_field.hpp"
+#include "shell/DataManager.hpp"
+
+#include <cmath>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double SHAKE_DECAY = 0.74;
+constexpr double SHAKE_END = 0.5;
+
+double currentShake = 0;
+bool shakeRunning = false;
+
+// Owns the shake's per-frame listener.
+pf::Lifetime& shakeOwner() {
+    static pf::Lifetime owner;
+    return owner;
+}
+
+void setBannerText(pf::DisplayObjectContainer& banner, const std::string& part,
+                   const std::string& text) {
+    auto holder = banner.child<pf::DisplayObjectContainer>(part);
+    if (!holder) return;
+    if (auto field = holder->child<pf::TextField>("coreText")) field->setText(text);
+}
+
+} // namespace
+
+void Startup::positionToEdge(pf::DisplayObject& object, const std::string& edge, double margin) {
+    const auto& r = DEVICE_RECT;
+    double w = object.width(), h = object.height();
+    if (edge == "top") {
+        object.setY(margin + r.y);
+    } else if (edge == "left") {
+        object.setX(margin + r.x);
+    } else if (edge == "bottom") {
+        object.setY(r.height + r.y - margin - h);
+    } else if (edge == "right") {
+        object.setX(r.width + r.x - margin - w);
+    } else if (edge == "center") {
+        // Half of the right and bottom positions, as the layouts were made with it.
+        object.setX((r.width + r.x - margin - w) / 2);
+        object.setY((r.height + r.y - margin - h) / 2);
+    }
+}
+
+void Startup::addShake(double amount) {
+    if (DEVICE_QUALITY == "low" || !ACTIVE_STAGE) return;
+    currentShake += amount;
+    if (shakeRunning) return;
+    shakeRunning = true;
+    ACTIVE_STAGE->addEventListener(pf::Event::ENTER_FRAME, &shakeOwner(),
+                                   [](pf::Event&) { eventShakeFrame(); });
+}
+
+void Startup::eventShakeFrame() {
+    auto& root = *ACTIVE_STAGE;
+    auto& rt = pf::runtime();
+    double s = currentShake;
+    root.setX(rt.random() * 2 * s - s);
+    root.setY(rt.random() * 2 * s - s);
+    if (std::abs(s) < SHAKE_END) {
+        currentShake = 0;
+        shakeRunning = false;
+        root.removeEventListeners(pf::Event::ENTER_FRAME, &shakeOwner());
+        root.setPosition(0, 0);
+    } else {
+        currentShake = s * SHAKE_DECAY;
+    }
+}
+
+void Startup::addFlash(double, double, double, double, const std::string& colour, double opacity) {
+    if (DEVICE_QUALITY == "low" || !ACTIVE_STAGE) return;
+    auto flash = pf::Library::create("flash" + colour);
+    if (!flash) return;
+    flash->setAlpha(std::min(opacity, 1.0));
+    flash->setMouseEnabled(false);
+    if (auto* container = dynamic_cast<pf::DisplayObjectContainer*>(flash.get())) {
+        container->setMouseChildren(false);
+    }
+    ACTIVE_STAGE->addChild(flash);
+}
+
+void Startup::displayNotifier(const std::string& title, const std::string& description,
+                              const std::string& kind, double y) {
+    if (!GameScreen::CURRENT_GAME) return;
+    const char* className = kind == "full"     ? "abilityNotifier"
+                            : kind == "damage" ? "damageNotifier"
+                                               : "abilityNotifierFast";
+    auto banner = pf::Library::create<pf::DisplayObjectContainer>(className);
+    if (!banner) return;
+    banner->setPosition(0, y);
+    setBannerText(*banner, "titleText", title);
+    if (!description.empty()) setBannerText(*banner, "descriptionText", description);
+    GameScreen::CURRENT_GAME->addChild(banner);
+}
+
+bool Startup::moveUpDisplayList(pf::DisplayObject& clip, pf::DisplayObjectContainer* ancestor,
+                                bool below) {
+    struct Shifting {
+        Shifting() { Particle::shiftingParticles = true; }
+        ~Shifting() { Particle::shiftingParticles = false; }
+    } shifting;
+    if (!ancestor) ancestor = clip.parent();
+    if (!ancestor) return false;
+    if (!ancestor->contains(&clip) || ancestor == &clip) return false;
+    auto held = clip.weak_from_this().lock();
+    double sx = 1, sy = 1;
+    while (clip.parent() != ancestor) {
+        pf::DisplayObjectContainer* p = clip.parent();
+        // The parent's rotation is taken off, not composed, and not applied to the position.
+        clip.setRotation(clip.rotation() - p->rotation());
+        clip.setScaleX(clip.scaleX() * p->scaleX());
+        clip.setScaleY(clip.scaleY() * p->scaleY());
+        clip.setX(p->x() + clip.x() * (clip.scaleX() / sx));
+        clip.setY(p->y() + clip.y() * (clip.scaleY() / sy));
+        sx = clip.scaleX();
+        sy = clip.scaleY();
+        auto grand = p->parentPtr();
+        int index = grand->getChildIndex(p);
+        grand->addChildAt(std::static_pointer_cast<pf::DisplayObject>(held),
+                          below ? index : index + 1);
+    }
+    return true;
+}
+
+void Startup::setUpCaching(pf::DisplayObjectContainer& clip) {
+    for (const auto& child : clip.children()) {
+        child->setCacheAsBitmap(true);
+        if (CURRENT_COMPILE != "iOS") continue;
+        auto* childClip = dynamic_cast<pf::MovieClip*>(child.get());
+        if (childClip && clip.flag("checkChildren")) setUpCaching(*childClip);
+    }
+}
+
+void Startup::refreshLoadedData() {
+    auto& data = *CURRENT_DATA;
+    TURBOT_DEKE = data.loadData("turbotDeke").asBool(false);
+    for (const char* volume : {"optionMusicVolume", "optionSoundVolume"}) {
+        if (data.loadData(volume).isNull()) data.saveData(volume, 1);
+    }
+    pf::Value difficulty = data.loadData("skirmishDifficulty");
+    if (difficulty.isNull()) {
+        data.saveData("skirmishDifficulty", SKIRMISH_DIFFICULTY);
+    } else {
+        SKIRMISH_DIFFICULTY = difficulty.asNumber(SKIRMISH_DIFFICULTY);
+    }
+}
+
+std::shared_ptr<Character> Startup::getCharacter(const std::string& id) {
+    for (const auto& c : CHARACTER_DATA) {
+        if (c->id == id) return c;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Character> Startup::getCurrentCharacter() {
+    return getCharacter(CURRENT_CHARACTER);
+}
+
+std::shared_ptr<Character> Startup::getCurrentOpponent() {
+    if (IS_QUICK_GAME) return getCharacter(SKIRMISH_OPPONENT);
+    auto current = getCurrentCharacter();
+    if (!current) return nullptr;
+    auto mission = current->getMissionByIndex(CURRENT_LEVEL);
+    if (!mission || !mission->opponent) return nullptr;
+    return getCharacter(*mission->opponent);
+}
+
+} // namespace vz

@@ -1,0 +1,399 @@
+#include "platform/bitmap.hpp"
+#include "platform/movie_clip.hpp"
+#include "platform/renderer.hpp"
+#include "platform/text_field.hpp"
+#include "support/harness.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vz::test {
+namespace {
+
+using pf::ColorTransform;
+using pf::GlowFilter;
+using pf::GradientType;
+using pf::Matrix;
+using pf::Shape;
+using pf::Sprite;
+using pf::TextField;
+using pf::TextFormat;
+
+// A rendered frame whose pixels can be read as 0xRRGGBB (alpha dropped; the frame is opaque).
+class Frame {
+public:
+    Frame(const pf::DisplayObject& root, int width, int height)
+        : image_(pf::makeImage(width, height)) {
+        pf::CairoPtr<cairo_t> cr(cairo_create(image_.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        pf::renderTree(cr.get(), root, pf::fitDesignArea(width, height));
+        cairo_surface_flush(image_.get());
+    }
+    std::uint32_t at(int x, int y) const {
+        auto* row = cairo_image_surface_get_data(image_.get()) +
+                    y * cairo_image_surface_get_stride(image_.get());
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // Pixels in the rectangle near the colour (each channel within the tolerance).
+    int count(int x0, int y0, int x1, int y1, std::uint32_t rgb, int tolerance = 40) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                n += near(at(x, y), rgb, tolerance);
+        }
+        return n;
+    }
+    static bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool write(const std::string& path) const {
+        return cairo_surface_write_to_png(image_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    }
+
+private:
+    pf::SurfacePtr image_;
+};
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color) {
+    auto s = std::make_shared<Shape>();
+    s->setPosition(x, y);
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+// An arrow pointing right from its origin, 60 long.
+std::shared_ptr<Shape> arrow(std::uint32_t color) {
+    auto s = std::make_shared<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(color);
+    g.moveTo(0, -10);
+    g.lineTo(40, -10);
+    g.lineTo(40, -25);
+    g.lineTo(60, 0);
+    g.lineTo(40, 25);
+    g.lineTo(40, 10);
+    g.lineTo(0, 10);
+    g.endFill();
+    return s;
+}
+
+std::shared_ptr<TextField> field(double x, double y, double w, double h) {
+    auto t = std::make_shared<TextField>();
+    t->setPosition(x, y);
+    t->setWidth(w);
+    t->setHeight(h);
+    return t;
+}
+
+TextFormat font(const char* face, double size, std::uint32_t color) {
+    TextFormat f;
+    f.font = face;
+    f.size = size;
+    f.color = color;
+    return f;
+}
+
+std::string pngBytes(int w, int h, std::uint32_t rgb) {
+    auto image = pf::makeImage(w, h);
+    {
+        pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        cairo_set_source_rgb(cr.get(), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                             (rgb & 0xFF) / 255.0);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_rectangle(cr.get(), 0, 0, w / 2.0, h / 2.0);
+        cairo_fill(cr.get());
+    }
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        image.get(),
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    return bytes;
+}
+
+class RenderTest : public RuntimeFixture {
+protected:
+    // Every feature of the renderer in one scene; the points checked are noted where drawn.
+    void buildFeatureScene() {
+        auto& s = stage();
+        auto sky = std::make_shared<Shape>();
+        sky->graphics().beginGradientFill(GradientType::Linear, {0x102040, 0x000000}, {1, 1},
+                                          {0, 255}, Matrix::gradientBox(640, 960, 90, 0, 0));
+        sky->graphics().drawRect(0, 0, 640, 960);
+        s.addChild(sky);
+
+        // Solid fill: (60, 60) is 0x33CC66.
+        s.addChild(rect(20, 20, 100, 80, 0x33CC66));
+
+        // Mirrored arrow at x = 300 points left: (260, 120) is inside, (340, 120) is not.
+        auto mirrored = arrow(0xFFAA00);
+        mirrored->setPosition(300, 120);
+        mirrored->setScaleX(-1);
+        s.addChild(mirrored);
+        // Rotated arrow points down from (420, 60): (420, 110) is inside.
+        auto rotated = arrow(0x00AAFF);
+        rotated->setPosition(420, 60);
+        rotated->setRotation(90);
+        s.addChild(rotated);
+
+        // Radial gradient disc, white at the centre (560, 100) to blue at the rim.
+        auto disc = std::make_shared<Shape>();
+        disc->graphics().beginGradientFill(GradientType::Radial, {0xFFFFFF, 0x0000FF}, {1, 1},
+                                           {0, 255}, Matrix::gradientBox(100, 100, 0, 510, 50));
+        disc->graphics().drawCircle(560, 100, 50);
+        s.addChild(disc);
+
+        // Even-odd: the inner square of (20..140, 160..280) is a hole; (80, 220) shows the sky.
+        auto ring = std::make_shared<Shape>();
+        ring->graphics().beginFill(0xCCCCCC);
+        ring->graphics().drawRect(20, 160, 120, 120);
+        ring->graphics().drawRect(50, 190, 60, 60);
+        ring->graphics().endFill();
+        s.addChild(ring);
+
+        // Strokes with square caps and miter joints.
+        auto zigzag = std::make_shared<Shape>();
+        zigzag->graphics().lineStyle(10, 0xFF3366, 1, pf::CapsStyle::Square, pf::JointStyle::Miter);
+        zigzag->graphics().moveTo(170, 270);
+        zigzag->graphics().lineTo(210, 170);
+        zigzag->graphics().lineTo(250, 270);
+        zigzag->graphics().lineTo(290, 170);
+        s.addChild(zigzag);
+
+        // Tinted clip: a white body inside a clip tinted red, inside a half-green container,
+        // so (370, 220) is the red tint through the container: 0x990000 plus green offset 0x40.
+        auto tintHolder = std::make_shared<Sprite>();
+        ColorTransform half;
+        half.redMultiplier = 0.6;
+        half.greenOffset = 0x40;
+        tintHolder->setColorTransform(half);
+        auto tinted = std::make_shared<pf::MovieClip>();
+        tinted->graphics().beginFill(0xFFFFFF);
+        tinted->graphics().drawRoundRect(320, 170, 100, 100, 30);
+        tinted->setColorTransform(ColorTransform::tint(0xFF0000));
+        tintHolder->addChild(tinted);
+        s.addChild(tintHolder);
+
+        // Glowing clips: an outer yellow glow around a dark disc at (500, 220) r 35, reaching past
+        // (500, 181); an inner white glow inside a dark square (560..620, 180..260).
+        auto glowing = std::make_shared<pf::MovieClip>();
+        glowing->graphics().beginFill(0x202020);
+        glowing->graphics().drawCircle(500, 220, 35);
+        glowing->setFilters({GlowFilter{0xFFFF00, 1, 16, 16, 3, false, false}});
+        s.addChild(glowing);
+        auto innerGlow = std::make_shared<pf::MovieClip>();
+        innerGlow->graphics().beginFill(0x202020);
+        innerGlow->graphics().drawRect(560, 180, 60, 80);
+        innerGlow->setFilters({GlowFilter{0xFFFFFF, 1, 12, 12, 2, true, false}});
+        s.addChild(innerGlow);
+
+        // Masked clip: a striped block (20..220, 310..470) seen through a disc at (120, 390) r 70;
+        // (30, 320) is masked out, (120, 390) shows a stripe.
+        auto masked = std::make_shared<pf::MovieClip>();
+        for (int i = 0; i < 10; ++i) {
+            masked->graphics().beginFill(i % 2 ? 0x3366FF : 0xFF66CC);
+            masked->graphics().drawRect(20 + i * 20, 310, 20, 160);
+        }
+        auto maskShape = std::make_shared<Shape>();
+        maskShape->graphics().beginFill(0xFFFFFF);
+        maskShape->graphics().drawCircle(120, 390, 70);
+        s.addChild(masked);
+        s.addChild(maskShape);
+        masked->setMask(maskShape);
+
+        // A cached clip, half transparent.
+        auto cached = std::make_shared<Sprite>();
+        cached->setName("cached");
+        cached->addChild(rect(250, 310, 120, 120, 0x66FFFF));
+        cached->setCacheAsBitmap(true);
+        cached->setAlpha(0.5);
+        s.addChild(cached);
+
+        // An image, scaled up with nearest-pixel sampling.
+        auto image = std::make_shared<pf::Bitmap>(pf::Bitmap::decodePng(pngBytes(8, 8, 0x8844FF)));
+        image->setSmoothing(false);
+        image->setPosition(400, 310);
+        image->setScale(10);
+        s.addChild(image);
+
+        // Ranged styles in both fonts.
+        auto styled = field(20, 500, 600, 60);
+        styled->setDefaultTextFormat(font("Aldrich", 34, 0xFFFFFF));
+        styled->setText("ALDRICH and AUDIOWIDE");
+        styled->setTextFormat(font("Audiowide", 34, 0xFFCC99), 12, 21);
+        TextFormat bold;
+        bold.bold = true;
+        bold.color = 0x00FF00u;
+        styled->setTextFormat(bold, 8, 11);
+        s.addChild(styled);
+
+        // HTML with a link, centred, and a bullet list, wrapped.
+        auto html = field(20, 570, 600, 200);
+        html->setDefaultTextFormat(font("Aldrich", 24, 0xCCCCCC));
+        html->setMultiline(true);
+        html->setWordWrap(true);
+        html->setHtmlText("<p align=\"center\"><font face=\"Audiowide\" color=\"#FFCC99\">"
+                          "Read the <a href=\"event:info:manual\"><u>manual</u></a></font></p>"
+                          "<li>first item</li><li><i>second</i> item, long enough to wrap onto "
+                          "the next line of the box</li>");
+        html->setName("html");
+        s.addChild(html);
+
+        // An input field with a border, a background and a selection.
+        auto input = field(20, 800, 300, 44);
+        input->setType(pf::TextFieldType::Input);
+        input->setDefaultTextFormat(font("Aldrich", 28, 0x000000));
+        input->setBorder(true);
+        input->setBorderColor(0xFF0000);
+        input->setBackground(true);
+        input->setBackgroundColor(0xFFFFEE);
+        input->setText("typed text");
+        input->setName("input");
+        s.addChild(input);
+        s.setFocus(input.get());
+        input->setSelection(0, 5);
+
+        // A glowing text field, rotated.
+        auto title = field(360, 820, 260, 80);
+        title->setDefaultTextFormat(font("Audiowide", 40, 0xFFFFFF));
+        title->setText("GLOW");
+        title->setRotation(-10);
+        title->setFilters({GlowFilter{0xFF0000, 1, 10, 10, 3, false, false}});
+        s.addChild(title);
+    }
+};
+
+TEST_F(RenderTest, FeatureSceneSnapshotShowsEveryFeature) {
+    buildFeatureScene();
+    std::filesystem::path dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(pf::snapshot(stage(), (dir / "render-features.png").string()));
+
+    Frame f(stage(), 640, 960);
+    EXPECT_EQ(f.at(60, 60), 0x33CC66u) << "solid fill";
+    EXPECT_EQ(f.at(260, 120), 0xFFAA00u) << "mirrored arrow points left";
+    EXPECT_NE(f.at(340, 120), 0xFFAA00u) << "nothing right of the mirrored arrow";
+    EXPECT_EQ(f.at(420, 110), 0x00AAFFu) << "rotated arrow points down";
+    EXPECT_TRUE(Frame::near(f.at(560, 100), 0xFFFFFF, 8)) << "radial centre";
+    EXPECT_TRUE(Frame::near(f.at(560, 148), 0x0000FF, 30)) << "radial rim";
+    EXPECT_EQ(f.at(80, 220) & 0xFFFFFF, f.at(10, 220) & 0xFFFFFF) << "even-odd hole";
+    EXPECT_EQ(f.at(30, 220), 0xCCCCCCu) << "even-odd ring";
+    EXPECT_EQ(f.at(370, 220), 0x994000u) << "tint concatenated down the tree";
+    std::uint32_t glow = f.at(500, 181);
+    EXPECT_TRUE(glow >> 16 > 0x80 && ((glow >> 8) & 0xFF) > 0x80 && (glow & 0xFF) < 0x40)
+        << "outer glow";
+    EXPECT_EQ(f.at(500, 220), 0x202020u) << "glowing body";
+    EXPECT_GT((f.at(563, 220) >> 8) & 0xFF, 0x80u) << "inner glow near the edge";
+    EXPECT_EQ(f.at(590, 220), 0x202020u) << "inner glow leaves the middle";
+    EXPECT_EQ(f.at(30, 320), f.at(10, 320)) << "masked out";
+    EXPECT_EQ(f.at(125, 390), 0x3366FFu) << "seen through the mask";
+    EXPECT_TRUE(Frame::near(f.at(300, 370), 0x38898F, 12)) << "cached clip at half alpha";
+    EXPECT_EQ(f.at(405, 315), 0xFFFFFFu) << "image, top-left quarter";
+    EXPECT_EQ(f.at(470, 380), 0x8844FFu) << "image, nearest sampling";
+    EXPECT_GT(f.count(20, 500, 200, 560, 0xFFFFFF), 150) << "Aldrich ink";
+    EXPECT_GT(f.count(160, 500, 240, 560, 0x00FF00), 60) << "bold green range";
+    EXPECT_GT(f.count(300, 500, 620, 560, 0xFFCC99), 150) << "Audiowide ink";
+    EXPECT_GT(f.count(100, 570, 540, 610, 0xFFCC99), 150) << "html heading ink";
+    EXPECT_GT(f.count(20, 610, 620, 700, 0xCCCCCC), 150) << "list ink";
+    EXPECT_EQ(f.at(25, 840), 0xFFFFEEu) << "input background";
+    EXPECT_EQ(f.at(20, 820), 0xFF0000u) << "input border";
+    EXPECT_GT(f.count(360, 800, 620, 920, 0xFF0000, 60), 100) << "glow around the title";
+}
+
+TEST_F(RenderTest, LowQualityDrawsWithoutAntialiasing) {
+    auto disc = std::make_shared<Shape>();
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(320, 480, 100.3);
+    stage().addChild(disc);
+    auto edgeTones = [&] {
+        Frame f(stage(), 640, 960);
+        int tones = 0;
+        for (int x = 200; x < 440; ++x) {
+            std::uint32_t p = f.at(x, 430);
+            tones += p != 0 && p != 0xFFFFFF;
+        }
+        return tones;
+    };
+    EXPECT_GT(edgeTones(), 0);
+    stage().setQuality("low");
+    EXPECT_EQ(edgeTones(), 0);
+}
+
+TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
+    auto holder = std::make_shared<Sprite>();
+    holder->setCacheAsBitmap(true);
+    auto body = rect(0, 0, 50, 50, 0xFF0000);
+    holder->addChild(body);
+    stage().addChild(holder);
+    EXPECT_EQ(Frame(stage(), 640, 960).at(25, 25), 0xFF0000u);
+
+    body->graphics().clear();
+    body->graphics().beginFill(0x0000FF);
+    body->graphics().drawRect(0, 0, 50, 50);
+    EXPECT_EQ(Frame(stage(), 640, 960).at(25, 25), 0x0000FFu);
+
+    body->setX(100);
+    Frame moved(stage(), 640, 960);
+    EXPECT_EQ(moved.at(25, 25), 0u);
+    EXPECT_EQ(moved.at(125, 25), 0x0000FFu);
+
+    holder->setX(7);
+    EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
+}
+
+TEST_F(RenderTest, DesignAreaIsScaledUniformlyAndCentred) {
+    Matrix wide = pf::fitDesignArea(1280, 960);
+    EXPECT_DOUBLE_EQ(wide.a, 1);
+    EXPECT_DOUBLE_EQ(wide.tx, 320);
+    EXPECT_DOUBLE_EQ(wide.ty, 0);
+    Matrix tall = pf::fitDesignArea(320, 960);
+    EXPECT_DOUBLE_EQ(tall.d, 0.5);
+    EXPECT_DOUBLE_EQ(tall.tx, 0);
+    EXPECT_DOUBLE_EQ(tall.ty, 240);
+
+    stage().addChild(rect(0, 0, 640, 960, 0xFFFFFF));
+    Frame f(stage(), 1280, 960);
+    EXPECT_EQ(f.at(300, 480), 0u) << "letterbox";
+    EXPECT_EQ(f.at(340, 480), 0xFFFFFFu) << "design area";
+}
+
+TEST_F(RenderTest, HiddenAndTransparentObjectsDrawNothing) {
+    auto hidden = rect(0, 0, 100, 100, 0xFFFFFF);
+    hidden->setVisible(false);
+    auto clear = rect(100, 0, 100, 100, 0xFFFFFF);
+    clear->setAlpha(0);
+    auto overbright = rect(200, 0, 100, 100, 0x808080);
+    overbright->setAlpha(3);
+    stage().addChild(hidden);
+    stage().addChild(clear);
+    stage().addChild(overbright);
+    Frame f(stage(), 640, 960);
+    EXPECT_EQ(f.at(50, 50), 0u);
+    EXPECT_EQ(f.at(150, 50), 0u);
+    EXPECT_EQ(f.at(250, 50), 0x808080u) << "alpha is clamped to 1";
+}
+
+TEST_F(RenderTest, BrokenImageBytesGiveNoImage) {
+    EXPECT_EQ(pf::Bitmap::decodePng("not a png"), nullptr);
+    EXPECT_EQ(pf::Bitmap::decodePng(pngBytes(4, 4, 0).substr(0, 30)), nullptr);
+    pf::Bitmap empty(nullptr);
+    EXPECT_FALSE(empty.contentBounds());
+    auto ok = pf::Bitmap::decodePng(pngBytes(4, 3, 0));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(pf::Bitmap(ok).width(), 4);
+}
+
+} // namespace
+} // namespace vz::test
