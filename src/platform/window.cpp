@@ -175,9 +175,10 @@ void Window::run(int frames) {
     auto& app = runtime_.application();
     const auto lastTick = runtime_.frameCount() + static_cast<std::uint64_t>(std::max(frames, 0));
     Uint64 last = SDL_GetPerformanceCounter();
+    bool drawn = false;
     while (!app.quitRequested()) {
         Uint64 start = SDL_GetPerformanceCounter();
-        processEvents();
+        bool input = processEvents();
         if (app.quitRequested()) break;
         if (!sdl_->screenSaverHeld || *sdl_->screenSaverHeld != app.keepAwake()) {
             if (app.keepAwake()) {
@@ -193,8 +194,13 @@ void Window::run(int frames) {
         if (frames > 0) {
             elapsed = std::min(elapsed, lastTick * Runtime::FRAME_MS - runtime_.now());
         }
+        std::uint64_t ticks = runtime_.frameCount();
         runtime_.advance(elapsed);
-        draw();
+        // The stage changes only in ticks and input callbacks: between them the frame stands.
+        if (!drawn || input || runtime_.frameCount() != ticks) {
+            draw();
+            drawn = true;
+        }
         if (frames > 0 && runtime_.frameCount() >= lastTick) break;
         // Without vsync, hold the loop to the display's rate.
         double spent = msBetween(start, SDL_GetPerformanceCounter());
@@ -202,10 +208,14 @@ void Window::run(int frames) {
     }
 }
 
-void Window::processEvents() {
+bool Window::processEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    bool any = false;
+    while (SDL_PollEvent(&event)) {
         handle(event);
+        any = true;
+    }
+    return any;
 }
 
 void Window::pointer(int kind, Point windowPoint) {

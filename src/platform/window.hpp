@@ -42,7 +42,8 @@ public:
     void run(int frames = 0);
 
     // One pass over the pending SDL events.
-    void processEvents();
+    // Handles pending events; answers whether there were any.
+    bool processEvents();
     void draw();
 
     // SDL's id of the window, for events addressed to it.
