@@ -1,4 +1,3 @@
-#include "art/ArtLibrary.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
@@ -6,9 +5,11 @@
 #include "platform/settings.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound.hpp"
-#include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 #include "platform/window.hpp"
+#include "online/UserAuthentication.hpp"
+#include "shell/GameClasses.hpp"
+#include "shell/Startup.hpp"
 #include "shell/Version.hpp"
 
 #include <cstdio>
@@ -23,17 +24,6 @@ namespace {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_RUNTIME_FAILURE = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
-constexpr std::uint32_t BACKGROUND_COLOR = 0x101826;
-
-// Until the game's root object exists the stage shows its design area, plain and dark.
-void showEmptyStage(pf::Stage& stage) {
-    auto background = std::make_shared<pf::Sprite>();
-    background->setName("background");
-    background->graphics().beginFill(BACKGROUND_COLOR);
-    background->graphics().drawRect(0, 0, pf::Stage::DESIGN_WIDTH, pf::Stage::DESIGN_HEIGHT);
-    background->graphics().endFill();
-    stage.addChild(background);
-}
 
 bool writeSnapshot(const pf::Stage& stage, const std::string& path) {
     std::error_code ec;
@@ -51,11 +41,19 @@ struct SoundDevice {
 int run(const pf::Settings& settings) {
     pf::FileLoader::setDataFolder(settings.dataFolder());
     pf::SharedObject::setStorageFolder(settings.storageFolder());
+    vz::UserAuthentication::AUTH_SERVER = settings.serverBase();
+    vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     pf::Runtime rt;
-    vz::art::registerAll();
+    vz::registerGameClasses();
     auto& app = rt.application();
-    rt.setErrorHandler([&app](std::exception_ptr error) { app.reportError(error); });
-    showEmptyStage(rt.stage());
+    // The game's shared state goes before the runtime its objects were made in.
+    struct SharedState {
+        ~SharedState() { vz::Startup::releaseSharedState(); }
+    } sharedState;
+    // The root object installs the handler of uncaught errors as its first step.
+    auto root = std::make_shared<vz::Startup>();
+    rt.stage().addChild(root);
+    root->boot();
     if (settings.headless()) {
         int frames = settings.frames() > 0 ? settings.frames() : 1;
         for (int i = 0; i < frames && !app.quitRequested(); ++i)

@@ -1,4 +1,6 @@
 #include "art/ArtLibrary.hpp"
+#include "art/FrontendArt.hpp"
+#include "art/StartupClips.hpp"
 
 #include "art/TestClipArt.hpp"
 #include "art/TimelineClip.hpp"
@@ -76,6 +78,8 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 
 void registerAll() {
     registerTestClipArt();
+    registerStartupClips();
+    registerFrontendArt();
 }
 
 } // namespace vz::art

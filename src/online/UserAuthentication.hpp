@@ -22,6 +22,8 @@ public:
 
     // Starts the account status poll, or sets its next interval back to the minimum.
     static void multiplayerActive();
+    // Restores a remembered login from the device copy without asking the data server.
+    static bool PreloadAuthentication();
 };
 
 } // namespace vz

@@ -6,7 +6,6 @@
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
 
 #include <cmath>
 
@@ -141,20 +140,6 @@ void Startup::setUpCaching(pf::DisplayObjectContainer& clip) {
         if (CURRENT_COMPILE != "iOS") continue;
         auto* childClip = dynamic_cast<pf::MovieClip*>(child.get());
         if (childClip && clip.flag("checkChildren")) setUpCaching(*childClip);
-    }
-}
-
-void Startup::refreshLoadedData() {
-    auto& data = *CURRENT_DATA;
-    TURBOT_DEKE = data.loadData("turbotDeke").asBool(false);
-    for (const char* volume : {"optionMusicVolume", "optionSoundVolume"}) {
-        if (data.loadData(volume).isNull()) data.saveData(volume, 1);
-    }
-    pf::Value difficulty = data.loadData("skirmishDifficulty");
-    if (difficulty.isNull()) {
-        data.saveData("skirmishDifficulty", SKIRMISH_DIFFICULTY);
-    } else {
-        SKIRMISH_DIFFICULTY = difficulty.asNumber(SKIRMISH_DIFFICULTY);
     }
 }
 

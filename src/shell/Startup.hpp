@@ -5,14 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "content/XmlElement.hpp"
+#include "platform/file_loader.hpp"
 #include "platform/geometry.hpp"
 #include "platform/movie_clip.hpp"
+#include "platform/text_field.hpp"
+#include "platform/timer.hpp"
 
 namespace vz {
 
+class AudioRecommended;
 class Character;
+class CharacterSelectMenu;
+class Cutscene;
 class DataManager;
 class IAP;
+class MainTitle;
+class XMLHandler;
 
 // The application's main object and the root of the display tree. It holds the state the whole
 // game shares, and the layout, screen-effect and look-up operations every screen uses.
@@ -60,6 +69,48 @@ public:
     static constexpr bool VANILLA_COMPILE = true;
     static constexpr bool ENABLE_INTERNET = true;
 
+    // The statuses of the loading screen.
+    static inline const std::string STATUS_INITIALIZING = "INITIALIZING SYSTEMS";
+    static inline const std::string STATUS_ACQUIRING = "ACQUIRING PRIMARY ASSETS...";
+    static inline const std::string STATUS_CHECKING = "ACQUIRING PRIMARY ASSETS?";
+    static inline const std::string STATUS_PARSING = "PARSING CORE DATA";
+    static inline const std::string STATUS_NOMINAL = "ALL SYSTEMS NOMINAL";
+    static constexpr double FIRST_PAUSE = 500;
+    static constexpr double NOMINAL_PAUSE = 1500;
+    static constexpr double NOTICE_PAUSE = 100;
+
+    Startup();
+    ~Startup() override;
+
+    // Construction of the application's main object: installs the error handler, shows the
+    // loading screen and arms the first pause. Called once, after the object is owned.
+    void boot();
+    // The body of start-up, 500 ms after boot.
+    void init();
+    // Loads the core data file and goes on with start-up when it has loaded.
+    void loadXML(const std::string& path);
+
+    static void setQuality(const std::string& quality);
+    static void checkDataVersion();
+    static void quitGame();
+    static void externalSetPlayer(const std::string& id);
+    // Lets go of the objects the shared state holds (at exit, and between tests).
+    static void releaseSharedState();
+    // The visible area in design units for a screen of that many pixels.
+    static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
+
+    // Shows the main menu.
+    void addMainMenu();
+    const XmlElement& coreData() const { return coreData_; }
+    const std::shared_ptr<MainTitle>& mainMenu() const { return mainMenu_; }
+    const std::shared_ptr<platform::MovieClip>& loadingScreen() const { return loadingScreen_; }
+
+    // Diagnostic hooks the other screens call; they keep nothing.
+    void log(const std::string&, platform::DisplayObject* = nullptr, int = 0) {}
+    void reportLogToServer() {}
+    void resetDiagnostics() {}
+    void sendDiagnostics(const std::string&, const std::string& = "", const std::string& = "") {}
+
     // Layout and screen effects.
     static void positionToEdge(platform::DisplayObject& object, const std::string& edge,
                                double margin = 0);
@@ -85,6 +136,34 @@ public:
 
 private:
     static void eventShakeFrame();
+
+    void setStatus(const std::string& status);
+    // Arms the one start-up timer; a new wait replaces a pending one.
+    void wait(double ms, std::function<void()> next);
+    void eventStartupTimer();
+    void eventCheckAssets();
+    void eventCoreDataLoaded();
+    void eventCoreDataFailed(const std::string& reason);
+    void buildCoreData();
+    void finishLoading();
+    void eventSoundNoticeComplete();
+    void eventIntroComplete();
+    void eventUncaughtError(std::exception_ptr error);
+    void applySoundSwitches();
+    void eventActivate();
+    void eventDeactivate();
+
+    std::shared_ptr<platform::MovieClip> loadingScreen_;
+    std::shared_ptr<platform::TextField> loadingError_;
+    platform::Timer startupTimer_{FIRST_PAUSE, 1};
+    std::function<void()> nextStep_;
+    platform::FileLoader coreLoader_;
+    XmlElement coreData_;
+    std::shared_ptr<XMLHandler> missionsHolder_;
+    std::shared_ptr<MainTitle> mainMenu_;
+    std::shared_ptr<CharacterSelectMenu> characterSelect_;
+    std::shared_ptr<AudioRecommended> soundNotice_;
+    std::shared_ptr<Cutscene> introMovie_;
 };
 
 } // namespace vz

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vz::art {
+
+// The clips that the start-up and the screen effects create by name: the loading screen, the
+// cloud-save badge, the colour flashes and the notice banners, each with the code class that
+// scripts it.
+void registerStartupClips();
+
+} // namespace vz::art

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vz {
+
+// Registers the code classes of the screen effects under their clip class names: the seven
+// colour flashes and the three notice banners. Their art must be registered first.
+void defineEffectClips();
+
+} // namespace vz
