@@ -55,8 +55,10 @@ void SoundChannel::checkEnd() {
 }
 
 SoundEngine::~SoundEngine() {
+    // At exit the runtime may be gone already; a channel then stops where it began.
+    bool clock = Runtime::currentOrNull() != nullptr;
     for (const auto& channel : playing_) {
-        channel->stoppedAt_ = channel->runningPosition();
+        channel->stoppedAt_ = clock ? channel->runningPosition() : channel->startMs_;
         channel->playing_ = false;
         channel->engine_ = nullptr;
         channel->polling_.reset();
