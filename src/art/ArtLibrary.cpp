@@ -1,5 +1,7 @@
 #include "art/ArtLibrary.hpp"
+#include "art/ButtonArt.hpp"
 #include "art/FrontendArt.hpp"
+#include "art/MenuArt.hpp"
 #include "art/StartupClips.hpp"
 
 #include "art/TestClipArt.hpp"
@@ -78,6 +80,8 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 
 void registerAll() {
     registerTestClipArt();
+    registerButtonArt();
+    registerMenuArt();
     registerStartupClips();
     registerFrontendArt();
 }

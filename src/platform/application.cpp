@@ -3,6 +3,8 @@
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 namespace vz::platform {
@@ -124,6 +126,8 @@ void Application::raise(const std::string& type) {
     rt.runCallback([&] { rt.stage().dispatchEvent(Event(type)); });
     rt.runCallback([&] { dispatchEvent(Event(type)); });
 }
+
+void Application::reclaimMemory() { malloc_trim(0); }
 
 void Application::quit(int exitCode) {
     if (quitRequested_) return;

@@ -151,6 +151,14 @@ public:
     bool keepAwake() const { return keepAwake_; }
     void setKeepAwake(bool keepAwake) { keepAwake_ = keepAwake; }
 
+    // A hint that this is a good moment to give unused memory back to the system.
+    void reclaimMemory();
+
+    // Whether the system's own pointer shows over the window; a window applies it, headless it
+    // is only kept.
+    bool systemCursorVisible() const { return systemCursorVisible_; }
+    void setSystemCursorVisible(bool visible) { systemCursorVisible_ = visible; }
+
     // The screen's size in pixels, as the window backend found it.
     int screenWidth() const;
     int screenHeight() const;
@@ -174,6 +182,7 @@ private:
     bool quitRequested_ = false;
     int exitCode_ = 0;
     bool keepAwake_ = false;
+    bool systemCursorVisible_ = true;
     std::shared_ptr<PushNotifications> push_;
     std::shared_ptr<RewardedVideo> video_;
     HostPage host_;

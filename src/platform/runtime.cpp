@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/application.hpp"
 #include "platform/event.hpp"
@@ -41,6 +42,8 @@ Runtime::Runtime() : errorHandler_(defaultErrorHandler), previous_(currentRuntim
 }
 
 Runtime::~Runtime() {
+    for (auto& fn : std::exchange(shutdown_, {}))
+        fn();
     // Take the tree down while the registries are still valid.
     stage_->removeChildren();
     stage_.reset();

@@ -76,6 +76,10 @@ public:
 
     void setFrameDrawer(std::function<void()> drawer) { drawer_ = std::move(drawer); }
 
+    // Runs fn first when the runtime shuts down, while every registry is still valid: statics
+    // that keep objects of this run let go of them there.
+    void atShutdown(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+
     // Registries kept by the objects themselves.
     std::uint64_t nextSerial() { return ++serial_; }
     std::uint64_t tickSerial() const { return tickSerial_; }
@@ -115,6 +119,7 @@ private:
     std::function<void(std::exception_ptr)> errorHandler_;
     std::function<double()> random_;
     std::function<void()> drawer_;
+    std::vector<std::function<void()>> shutdown_;
     Runtime* previous_;
 };
 

@@ -118,6 +118,7 @@ struct Window::Sdl {
     // The finger that drives the pointer; other fingers are ignored while it is down.
     std::optional<SDL_FingerID> finger;
     std::optional<bool> screenSaverHeld;
+    bool cursorShown = true;
 };
 
 Window::Window(Runtime& runtime, std::optional<WindowSize> size, const std::string& title)
@@ -187,6 +188,10 @@ void Window::run(int frames) {
                 SDL_EnableScreenSaver();
             }
             sdl_->screenSaverHeld = app.keepAwake();
+        }
+        if (sdl_->cursorShown != app.systemCursorVisible()) {
+            SDL_ShowCursor(app.systemCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+            sdl_->cursorShown = app.systemCursorVisible();
         }
         // After a stall, catch up a few ticks rather than replaying all of it.
         double elapsed = std::min(msBetween(last, start), MAX_CATCH_UP_FRAMES * Runtime::FRAME_MS);

@@ -1,0 +1,8 @@
+#include "ui/cutsceneRotateButton.hpp"
+
+namespace vz {
+
+cutsceneRotateButton::cutsceneRotateButton()
+    : cutsceneCloseButton("cutsceneRotateButton", platform::MouseEvent::MOUSE_MOVE) {}
+
+} // namespace vz
