@@ -1,3 +1,4 @@
+#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
@@ -7,7 +8,6 @@
 #include "platform/sound.hpp"
 #include "platform/stage.hpp"
 #include "platform/window.hpp"
-#include "online/UserAuthentication.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "shell/Version.hpp"

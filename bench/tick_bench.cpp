@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/movie_clip.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
+
+#include <benchmark/benchmark.h>
 
 namespace pf = vz::platform;
 

@@ -1,11 +1,17 @@
 #include "art/ArtLibrary.hpp"
-#include "art/ButtonArt.hpp"
-#include "art/FrontendArt.hpp"
-#include "art/MenuArt.hpp"
-#include "art/StartupClips.hpp"
 
+#include "art/ButtonArt.hpp"
+#include "art/CharacterArt.hpp"
+#include "art/DialogArt.hpp"
+#include "art/FrontendArt.hpp"
+#include "art/HelpArt.hpp"
+#include "art/MenuArt.hpp"
+#include "art/PaneArt.hpp"
+#include "art/StartupClips.hpp"
 #include "art/TestClipArt.hpp"
+#include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
+#include "art/TransitionArt.hpp"
 #include "platform/library.hpp"
 
 #include <stdexcept>
@@ -80,10 +86,16 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 
 void registerAll() {
     registerTestClipArt();
+    registerTileArt();
     registerButtonArt();
-    registerMenuArt();
     registerStartupClips();
     registerFrontendArt();
+    registerTransitionArt();
+    registerMenuArt();
+    registerCharacterArt();
+    registerPaneArt();
+    registerDialogArt();
+    registerHelpArt();
 }
 
 } // namespace vz::art

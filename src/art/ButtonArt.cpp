@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/ButtonArtIcons.hpp"
 #include "art/CaptionText.hpp"
+#include "art/PartBuilders.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "ui/SquareButton.hpp"
@@ -85,45 +86,6 @@ const Layout STORE{
     caption("Aldrich", 11, SUBTITLE_COLOUR, pf::TextFormatAlign::Left, 76, 40, 218, 20),
     true};
 
-PartSpec drawn(std::string name, Drawing drawing, double x = 0, double y = 0, double scale = 1) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.drawing = std::move(drawing);
-    part.x = x;
-    part.y = y;
-    part.scaleX = part.scaleY = scale;
-    return part;
-}
-
-PartSpec nested(std::string name, std::string clipClass, double x = 0, double y = 0,
-                double scale = 1) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.clipClass = std::move(clipClass);
-    part.x = x;
-    part.y = y;
-    part.scaleX = part.scaleY = scale;
-    return part;
-}
-
-PartSpec textPart(std::string name, const CaptionStyle& style) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.make = [style] {
-        auto field = captionField(style);
-        field->setMouseEnabled(false);
-        return field;
-    };
-    part.x = style.x;
-    part.y = style.y;
-    return part;
-}
-
-PartSpec onFrame(PartSpec part, int frame) {
-    part.spanFirst = part.spanLast = frame;
-    return part;
-}
-
 SegmentSpec stopAt(int first, int last, std::vector<std::string> labels = {}) {
     return {first, last, std::move(labels), SegmentEnd::Stop, {}};
 }
@@ -159,7 +121,7 @@ void addLabelledFrames(ClipSpec& spec, const std::vector<std::string>& labels,
         const int frame = int(i) + 2;
         spec.segments.push_back(stopAt(frame, frame, {labels[i]}));
         for (auto& part : partsOf(labels[i]))
-            spec.parts.push_back(onFrame(std::move(part), frame));
+            spec.parts.push_back(spanned(std::move(part), frame, frame));
     }
 }
 

@@ -55,10 +55,19 @@ pf::DisplayObjectPtr makeMenuButton(const MenuButton& b) {
     g.beginFill(b.tint, 0.18);
     g.drawRoundRect(0, 0, 300, 90, 18);
     g.endFill();
-    button->addChild(caption("titleText", {.font = "Audiowide", .size = 34,
-                                    .color = b.tint, .y = 8, .width = 300, .height = 44,}, b.title));
-    button->addChild(caption("subtitleText", {.size = 18, .color = 0xFFFFFF,
-                                    .y = 52, .width = 300, .height = 28}, b.subtitle));
+    button->addChild(caption("titleText",
+                             {
+                                 .font = "Audiowide",
+                                 .size = 34,
+                                 .color = b.tint,
+                                 .y = 8,
+                                 .width = 300,
+                                 .height = 44,
+                             },
+                             b.title));
+    button->addChild(caption("subtitleText",
+                             {.size = 18, .color = 0xFFFFFF, .y = 52, .width = 300, .height = 28},
+                             b.subtitle));
     return button;
 }
 
@@ -68,9 +77,15 @@ ClipSpec mainMenuSpec() {
     spec.parts.push_back({.name = "titleClip",
                           .make =
                               [] {
-                                  return caption("titleText", {.font = "Audiowide",
-                                                        .size = 64, .color = 0x33FFFF,
-                                                        .width = 640, .height = 90,}, "VOCABRAZOR");
+                                  return caption("titleText",
+                                                 {
+                                                     .font = "Audiowide",
+                                                     .size = 64,
+                                                     .color = 0x33FFFF,
+                                                     .width = 640,
+                                                     .height = 90,
+                                                 },
+                                                 "VOCABRAZOR");
                               },
                           .y = 200});
     for (const auto& b : MENU_BUTTONS) {
@@ -104,10 +119,18 @@ pf::DisplayObjectPtr makeOkButton() {
     g.beginFill(0x00FF00, 0.2);
     g.drawRoundRect(0, 0, 200, 80, 16);
     g.endFill();
-    button->addChild(caption("titleText", {.font = "Audiowide", .size = 28,
-                                    .color = 0x00FF00, .y = 8, .width = 200, .height = 38,}, "GOT IT"));
-    button->addChild(caption("subtitleText", {.size = 16, .y = 46, .width = 200,
-                                    .height = 24}, "LET'S GO"));
+    button->addChild(caption("titleText",
+                             {
+                                 .font = "Audiowide",
+                                 .size = 28,
+                                 .color = 0x00FF00,
+                                 .y = 8,
+                                 .width = 200,
+                                 .height = 38,
+                             },
+                             "GOT IT"));
+    button->addChild(
+        caption("subtitleText", {.size = 16, .y = 46, .width = 200, .height = 24}, "LET'S GO"));
     return button;
 }
 
@@ -119,8 +142,14 @@ ClipSpec audioRecommendedSpec() {
     spec.parts.push_back({.name = "message",
                           .make =
                               [] {
-                                  return caption("messageText", {.font = "Audiowide", .size = 30,
-                                       .width = 640, .height = 120,}, "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
+                                  return caption("messageText",
+                                                 {
+                                                     .font = "Audiowide",
+                                                     .size = 30,
+                                                     .width = 640,
+                                                     .height = 120,
+                                                 },
+                                                 "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
                               },
                           .y = 430});
     spec.parts.push_back({.name = "audioOK", .make = makeOkButton, .x = 220, .y = 600});

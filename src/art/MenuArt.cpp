@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
+#include "art/PartBuilders.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
 #include "ui/TitleBar.hpp"
@@ -38,37 +39,6 @@ constexpr int POINTER_FRAMES = REST_FRAME + LOOK_LENGTH * LOOKS;
 constexpr std::uint32_t RETICLE = 0x66FFCC, RETICLE_OUTLINE = 0x06231A;
 constexpr std::uint32_t LOOK_COLOURS[LOOKS] = {0xFF3333, 0x33FF66, 0x33CCFF, 0xFFCC00, 0xFFFFFF};
 constexpr double RING_RADIUS = 13, TICK_INNER = 9, TICK_OUTER = 20;
-
-PartSpec drawn(std::string name, Drawing drawing, double x = 0, double y = 0) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.drawing = std::move(drawing);
-    part.x = x;
-    part.y = y;
-    return part;
-}
-
-PartSpec nested(std::string name, std::string clipClass, double x = 0, double y = 0) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.clipClass = std::move(clipClass);
-    part.x = x;
-    part.y = y;
-    return part;
-}
-
-PartSpec textPart(std::string name, const CaptionStyle& style) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.make = [style] {
-        auto field = captionField(style);
-        field->setMouseEnabled(false);
-        return field;
-    };
-    part.x = style.x;
-    part.y = style.y;
-    return part;
-}
 
 CaptionStyle caption(const char* font, double size, std::uint32_t colour, pf::TextFormatAlign align,
                      double x, double y, double width, double height) {

@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipSpec.hpp"
+#include "art/PartBuilders.hpp"
 
 #include <string>
 
@@ -180,29 +181,6 @@ void drawCross(pf::Graphics& g, const Palette& p) {
     });
 }
 
-PartSpec drawn(std::string name, Drawing drawing, double x, double y) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.drawing = std::move(drawing);
-    part.x = x;
-    part.y = y;
-    return part;
-}
-
-PartSpec text(std::string name, const CaptionStyle& style, std::string initial = {}) {
-    PartSpec part;
-    part.name = std::move(name);
-    // The part's placement is the field's.
-    part.x = style.x;
-    part.y = style.y;
-    part.make = [style, initial] {
-        auto field = captionField(style);
-        field->setText(initial);
-        return field;
-    };
-    return part;
-}
-
 Keyframe key(const std::string& part, int at, Ease ease = Ease::Linear) {
     Keyframe k;
     k.part = part;
@@ -238,8 +216,8 @@ ClipSpec loadingScreenSpec() {
         .size = 22, .color = STATUS_COLOR, .x = 20, .y = STATUS_Y, .width = 600, .height = 34};
     spec.parts = {drawn("background", drawBackground, 0, 0),
                   drawn("emblem", drawEmblem, CENTRE_X, EMBLEM_Y),
-                  text("title", title, GAME_NAME),
-                  text("loadingStatus", status),
+                  textPart("title", title, GAME_NAME),
+                  textPart("loadingStatus", status),
                   drawn("scanTrack", drawScanTrack, CENTRE_X, SCAN_Y),
                   drawn("scanBar", drawScanBar, CENTRE_X, SCAN_Y)};
 

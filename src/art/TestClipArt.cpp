@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/MotionPresets.hpp"
+#include "art/PartBuilders.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -110,15 +111,6 @@ void drawLamp(pf::Graphics& g, std::uint32_t color, const Palette& p) {
     g.beginFill(color);
     g.drawCircle(0, -4, 8);
     g.endFill();
-}
-
-PartSpec drawn(std::string name, Drawing drawing, double x, double y) {
-    PartSpec part;
-    part.name = std::move(name);
-    part.drawing = std::move(drawing);
-    part.x = x;
-    part.y = y;
-    return part;
 }
 
 SegmentSpec segment(int first, int last, std::string label, SegmentEnd end, std::string loop = {}) {

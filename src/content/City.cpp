@@ -1,9 +1,9 @@
 #include "content/City.hpp"
 
+#include "platform/runtime.hpp"
+
 #include <cmath>
 #include <limits>
-
-#include "platform/runtime.hpp"
 
 namespace vz {
 
@@ -36,17 +36,18 @@ size_t positionOf(const std::string& id) {
 } // namespace
 
 City::City(XmlElement element)
-    : XMLHandler(std::move(element)),
-      id("defaultID_" + std::to_string(activeCities().size())),
+    : XMLHandler(std::move(element)), id("defaultID_" + std::to_string(activeCities().size())),
       mpDefaultHealthFactor(std::numeric_limits<double>::quiet_NaN()) {
-    for (const char* f : {"id", "name", "character", "description", "shortDesc", "tagline",
-                          "trivia", "mpTileset", "mpDescription", "mpDefaultHealthFactor",
-                          "inDatabank"}) {
+    for (const char* f :
+         {"id", "name", "character", "description", "shortDesc", "tagline", "trivia", "mpTileset",
+          "mpDescription", "mpDefaultHealthFactor", "inDatabank"}) {
         autoPopulateFromXML(f);
     }
 }
 
-FieldRef City::field(const std::string& fieldName) { return cityFields().find(*this, fieldName); }
+FieldRef City::field(const std::string& fieldName) {
+    return cityFields().find(*this, fieldName);
+}
 
 std::vector<std::shared_ptr<City>>& City::activeCities() {
     static std::vector<std::shared_ptr<City>> cities;

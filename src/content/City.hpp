@@ -1,11 +1,11 @@
 #pragma once
 
+#include "content/XMLHandler.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "content/XMLHandler.hpp"
 
 namespace vz {
 

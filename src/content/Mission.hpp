@@ -1,9 +1,9 @@
 #pragma once
 
+#include "content/XMLHandler.hpp"
+
 #include <optional>
 #include <string>
-
-#include "content/XMLHandler.hpp"
 
 namespace vz {
 

@@ -69,7 +69,9 @@ std::uint32_t toUint32(double value) {
     return static_cast<std::uint32_t>(wrapped);
 }
 
-std::int32_t toInt32(double value) { return static_cast<std::int32_t>(toUint32(value)); }
+std::int32_t toInt32(double value) {
+    return static_cast<std::int32_t>(toUint32(value));
+}
 
 void XMLHandler::loadXML(const std::optional<std::string>& path) {
     ++totalFilesToLoad;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "content/XmlElement.hpp"
+#include "platform/event_dispatcher.hpp"
+#include "platform/file_loader.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include "content/XmlElement.hpp"
-#include "platform/event_dispatcher.hpp"
-#include "platform/file_loader.hpp"
 
 namespace vz {
 

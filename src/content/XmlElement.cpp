@@ -20,7 +20,8 @@ std::string spaceAttributes(std::string_view text) {
             if (c == quote) {
                 quote = 0;
                 char next = i + 1 < text.size() ? text[i + 1] : '\0';
-                if (std::isalpha(static_cast<unsigned char>(next)) || next == '_') out.push_back(' ');
+                if (std::isalpha(static_cast<unsigned char>(next)) || next == '_')
+                    out.push_back(' ');
             }
         } else if (inTag) {
             if (c == '"' || c == '\'') quote = c;
@@ -92,9 +93,9 @@ std::string XmlElement::value() const {
 XmlParseResult parseXml(std::string_view text) {
     auto document = std::make_shared<pugi::xml_document>();
     std::string source = spaceAttributes(text);
-    auto result = document->load_buffer(source.data(), source.size(),
-                                        pugi::parse_default | pugi::parse_trim_pcdata,
-                                        pugi::encoding_utf8);
+    auto result =
+        document->load_buffer(source.data(), source.size(),
+                              pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
     if (!result) {
         std::ostringstream error;
         error << result.description() << " at offset " << result.offset;

@@ -1,10 +1,20 @@
 #include "frontend/MainTitle.hpp"
 
 #include "online/UserAuthentication.hpp"
+#include "platform/runtime.hpp"
+#include "shell/Startup.hpp"
+#include "shell/TransitionAnimation.hpp"
 
 namespace vz {
 
 namespace pf = vz::platform;
+
+namespace {
+
+const char* const CHOICES[] = {"startButton", "skirmishButton", "multiplayerButton",
+                               "databankButton"};
+
+} // namespace
 
 MainTitle::MainTitle() : art::TimelineClip("mainMenu") {
     addEventListener(pf::Event::ADDED_TO_STAGE, this, &MainTitle::eventAddedToStage);
@@ -12,9 +22,50 @@ MainTitle::MainTitle() : art::TimelineClip("mainMenu") {
 }
 
 void MainTitle::init() {
+    hookChoices(true);
     if (UserAuthentication::hasAuthenticated) UserAuthentication::multiplayerActive();
 }
 
-void MainTitle::eventAddedToStage() { startingGame = false; }
+void MainTitle::hookChoices(bool live) {
+    for (const char* name : CHOICES) {
+        auto button = getChildByName(name);
+        if (!button) continue;
+        button->removeEventListeners(pf::MouseEvent::CLICK, this);
+        if (!live) continue;
+        std::string choice = name;
+        button->addEventListener(pf::MouseEvent::CLICK, this,
+                                 [this, choice](pf::Event&) { eventChoice(choice); });
+    }
+}
+
+void MainTitle::eventChoice(const std::string& button) {
+    bool online = button == "multiplayerButton";
+    // Online play needs a session; the log-in screen comes with the online services.
+    if (online && !UserAuthentication::hasAuthenticated) return;
+    hookChoices(false);
+    Startup::IS_MULTIPLAYER_GAME = false;
+    Startup::IS_QUICK_GAME = false;
+    if (button == "databankButton") {
+        TransitionAnimation::addTransition(this, &MainTitle::eventReadyForDatabank);
+        return;
+    }
+    if (online) Startup::IS_MULTIPLAYER_GAME = true;
+    if (button == "skirmishButton") Startup::IS_QUICK_GAME = true;
+    TransitionAnimation::addTransition(this, &MainTitle::eventReadyForStartGame);
+}
+
+void MainTitle::eventReadyForStartGame() {
+    if (startingGame) return;
+    startingGame = true;
+    pf::runtime().post([this] { dispatchEvent(pf::Event(START_NEW_GAME)); }, this);
+}
+
+void MainTitle::eventReadyForDatabank() {
+    pf::runtime().post([this] { dispatchEvent(pf::Event(SHOW_DATABANK)); }, this);
+}
+
+void MainTitle::eventAddedToStage() {
+    startingGame = false;
+}
 
 } // namespace vz

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "art/TimelineClip.hpp"
+
+#include <string>
 
 namespace vz {
 
@@ -19,8 +19,14 @@ public:
 
     bool startingGame = false;
 
+    // The transition handlers of a start request and of a databank request.
+    void eventReadyForStartGame();
+    void eventReadyForDatabank();
+
 private:
     void eventAddedToStage();
+    void hookChoices(bool live);
+    void eventChoice(const std::string& button);
 };
 
 } // namespace vz

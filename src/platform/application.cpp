@@ -3,9 +3,8 @@
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
-#include <malloc.h>
-
 #include <cstdio>
+#include <malloc.h>
 
 namespace vz::platform {
 
@@ -127,7 +126,9 @@ void Application::raise(const std::string& type) {
     rt.runCallback([&] { dispatchEvent(Event(type)); });
 }
 
-void Application::reclaimMemory() { malloc_trim(0); }
+void Application::reclaimMemory() {
+    malloc_trim(0);
+}
 
 void Application::quit(int exitCode) {
     if (quitRequested_) return;

@@ -1,10 +1,10 @@
 #include "platform/display_object.hpp"
 
+#include "platform/stage.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include "platform/stage.hpp"
 
 namespace vz::platform {
 
@@ -15,7 +15,19 @@ void DisplayObject::setRotation(double degrees) {
     rotation_ = r;
 }
 
-DisplayObjectContainer* DisplayObject::parent() const { return parent_; }
+DisplayObject::~DisplayObject() {
+    if (mask_) --mask_->maskOf_;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+    if (mask_) --mask_->maskOf_;
+    mask_ = std::move(mask);
+    if (mask_) ++mask_->maskOf_;
+}
+
+DisplayObjectContainer* DisplayObject::parent() const {
+    return parent_;
+}
 
 std::shared_ptr<DisplayObjectContainer> DisplayObject::parentPtr() const {
     if (!parent_) return nullptr;
@@ -24,21 +36,26 @@ std::shared_ptr<DisplayObjectContainer> DisplayObject::parentPtr() const {
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* node = this;
-    while (auto* up = node->parent()) node = up;
+    while (auto* up = node->parent())
+        node = up;
     return dynamic_cast<Stage*>(const_cast<DisplayObject*>(node));
 }
 
-EventDispatcher* DisplayObject::eventParent() const { return parent(); }
+EventDispatcher* DisplayObject::eventParent() const {
+    return parent();
+}
 
 Matrix DisplayObject::concatenatedMatrix() const {
     Matrix m = localMatrix();
-    for (auto* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    for (auto* p = parent(); p; p = p->parent())
+        m = p->localMatrix() * m;
     return m;
 }
 
 ColorTransform DisplayObject::concatenatedColorTransform() const {
     ColorTransform t = colorTransform_;
-    for (auto* p = parent(); p; p = p->parent()) t = p->colorTransform().concat(t);
+    for (auto* p = parent(); p; p = p->parent())
+        t = p->colorTransform().concat(t);
     return t;
 }
 
@@ -81,7 +98,9 @@ void DisplayObject::setHeight(double h) {
     scaleY_ = std::copysign(h / b->height, scaleY_);
 }
 
-Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::localToGlobal(Point p) const {
+    return concatenatedMatrix().apply(p);
+}
 
 Point DisplayObject::globalToLocal(Point p) const {
     return concatenatedMatrix().inverted().apply(p);
@@ -109,7 +128,9 @@ bool DisplayObject::flag(const std::string& key) const {
     return found != flags_.end() && found->second;
 }
 
-void DisplayObject::setFlag(const std::string& key, bool value) { flags_[key] = value; }
+void DisplayObject::setFlag(const std::string& key, bool value) {
+    flags_[key] = value;
+}
 
 const std::string& DisplayObject::property(const std::string& key) const {
     static const std::string none;
@@ -130,12 +151,14 @@ void broadcastStageEvent(DisplayObject& root, const std::string& type) {
         order.push_back(node);
         if (auto* c = dynamic_cast<DisplayObjectContainer*>(node)) {
             const auto& kids = c->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(it->get());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                pending.push_back(it->get());
         }
     }
     // Held so that a handler dropping part of the subtree leaves the rest of the walk valid.
     std::vector<std::shared_ptr<EventDispatcher>> held;
-    for (auto* node : order) held.push_back(node->weak_from_this().lock());
+    for (auto* node : order)
+        held.push_back(node->weak_from_this().lock());
     for (auto* node : order) {
         if (!node->onStage()) continue;
         Event e(type);
@@ -144,7 +167,8 @@ void broadcastStageEvent(DisplayObject& root, const std::string& type) {
 }
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
 }
 
 DisplayObject& DisplayObjectContainer::addChild(DisplayObjectPtr child) {
@@ -208,7 +232,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
 }
 
 void DisplayObjectContainer::removeChildren() {
-    while (!children_.empty()) removeChild(children_.back().get());
+    while (!children_.empty())
+        removeChild(children_.back().get());
 }
 
 const DisplayObjectPtr& DisplayObjectContainer::getChildAt(int index) const {
@@ -265,7 +290,7 @@ std::optional<Rectangle> DisplayObjectContainer::subtreeBounds(const Matrix& toS
 bool DisplayObjectContainer::shapeHit(Point parentPoint) const {
     Point local = localMatrix().inverted().apply(parentPoint);
     for (const auto& c : children_) {
-        if (c->visible() && c->shapeHit(local)) return true;
+        if (c->visible() && !c->isMask() && c->shapeHit(local)) return true;
     }
     return hitContent(local.x, local.y);
 }
@@ -279,7 +304,7 @@ DisplayObject* DisplayObjectContainer::findTarget(Point local, Point global) {
     bool selfTargetable = isInteractive() && mouseEnabled();
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject* c = it->get();
-        if (!c->visible()) continue;
+        if (!c->visible() || c->isMask()) continue;
         if (c->mask() && !c->mask()->hitTestPoint(global.x, global.y, true)) continue;
         Point childLocal = c->localMatrix().inverted().apply(local);
         if (auto* cc = dynamic_cast<DisplayObjectContainer*>(c)) {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/color.hpp"
+#include "platform/event_dispatcher.hpp"
+#include "platform/geometry.hpp"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/color.hpp"
-#include "platform/event_dispatcher.hpp"
-#include "platform/geometry.hpp"
 
 namespace vz::platform {
 
@@ -20,7 +20,7 @@ class Stage;
 class DisplayObject : public EventDispatcher {
 public:
     DisplayObject() = default;
-    ~DisplayObject() override = default;
+    ~DisplayObject() override;
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -55,7 +55,9 @@ public:
     const std::vector<GlowFilter>& filters() const { return filters_; }
     void setFilters(std::vector<GlowFilter> filters) { filters_ = std::move(filters); }
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<DisplayObject> mask) { mask_ = std::move(mask); }
+    // The mask clips this object's drawing and hits; it is neither drawn nor hit itself.
+    void setMask(std::shared_ptr<DisplayObject> mask);
+    bool isMask() const { return maskOf_ > 0; }
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
 
@@ -112,6 +114,7 @@ private:
     ColorTransform colorTransform_;
     std::vector<GlowFilter> filters_;
     std::shared_ptr<DisplayObject> mask_;
+    int maskOf_ = 0; // how many objects this one masks
     // Not owning: a container clears it when the child leaves or the container goes. A plain
     // pointer, so that a container may add children inside its own constructor.
     DisplayObjectContainer* parent_ = nullptr;

@@ -11,7 +11,8 @@ enum class EventPhase { Capturing = 1, AtTarget = 2, Bubbling = 3 };
 // An event passed by reference to every listener along its path. Types are plain texts.
 class Event {
 public:
-    explicit Event(std::string type, bool bubbles = false) : type_(std::move(type)), bubbles_(bubbles) {}
+    explicit Event(std::string type, bool bubbles = false)
+        : type_(std::move(type)), bubbles_(bubbles) {}
     virtual ~Event() = default;
 
     const std::string& type() const { return type_; }
@@ -96,8 +97,18 @@ public:
     static inline const std::string KEY_UP = "keyUp";
 
     enum Key : unsigned {
-        BACKSPACE = 8, TAB = 9, ENTER = 13, ESCAPE = 27, SPACE = 32, LEFT = 37, UP = 38,
-        RIGHT = 39, DOWN = 40, DELETE = 46, HOME = 36, END = 35
+        BACKSPACE = 8,
+        TAB = 9,
+        ENTER = 13,
+        ESCAPE = 27,
+        SPACE = 32,
+        LEFT = 37,
+        UP = 38,
+        RIGHT = 39,
+        DOWN = 40,
+        DELETE = 46,
+        HOME = 36,
+        END = 35
     };
 };
 

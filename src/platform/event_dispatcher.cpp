@@ -1,8 +1,8 @@
 #include "platform/event_dispatcher.hpp"
 
-#include <algorithm>
-
 #include "platform/runtime.hpp"
+
+#include <algorithm>
 
 namespace vz::platform {
 
@@ -20,10 +20,9 @@ void EventDispatcher::addListener(const std::string& type, const void* owner,
         if (l->hasKey && l->owner == owner && l->capture == useCapture && l->key == key) return;
     }
     auto* rt = Runtime::currentOrNull();
-    addRecord(type, std::make_shared<Listener>(Listener{useCapture, priority,
-                                                        rt ? rt->nextSerial() : 0, owner, true,
-                                                        std::move(token), true, key,
-                                                        std::move(handler)}));
+    addRecord(type, std::make_shared<Listener>(
+                        Listener{useCapture, priority, rt ? rt->nextSerial() : 0, owner, true,
+                                 std::move(token), true, key, std::move(handler)}));
 }
 
 void EventDispatcher::addEventListener(const std::string& type, const Lifetime* owner,
@@ -116,7 +115,8 @@ void EventDispatcher::dispatchEvent(Event& event) {
     // Hold every node of the path so that a handler can drop any of them.
     std::vector<std::shared_ptr<EventDispatcher>> held;
     std::vector<EventDispatcher*> path;
-    for (auto* p = eventParent(); p; p = p->eventParent()) path.push_back(p);
+    for (auto* p = eventParent(); p; p = p->eventParent())
+        path.push_back(p);
     if (auto me = weak_from_this().lock()) held.push_back(std::move(me));
     for (auto* p : path) {
         if (auto hold = p->weak_from_this().lock()) held.push_back(std::move(hold));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/event.hpp"
+#include "platform/lifetime.hpp"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -9,9 +12,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/event.hpp"
-#include "platform/lifetime.hpp"
 
 namespace vz::platform {
 
@@ -34,14 +34,15 @@ public:
     void addEventListener(const std::string& type, T* owner, void (T::*method)(E&),
                           bool useCapture = false, int priority = 0) {
         static_assert(std::is_base_of_v<Event, E>);
-        addListener(type, owner, ownerToken(owner), keyOf(method), wrap(owner, method),
-                    useCapture, priority);
+        addListener(type, owner, ownerToken(owner), keyOf(method), wrap(owner, method), useCapture,
+                    priority);
     }
     template <class T>
     void addEventListener(const std::string& type, T* owner, void (T::*method)(),
                           bool useCapture = false, int priority = 0) {
-        addListener(type, owner, ownerToken(owner), keyOf(method),
-                    [owner, method](Event&) { (owner->*method)(); }, useCapture, priority);
+        addListener(
+            type, owner, ownerToken(owner), keyOf(method),
+            [owner, method](Event&) { (owner->*method)(); }, useCapture, priority);
     }
     template <class T, class E>
     void removeEventListener(const std::string& type, T* owner, void (T::*method)(E&),

@@ -1,11 +1,11 @@
 #include "platform/file_loader.hpp"
 
+#include "platform/runtime.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/runtime.hpp"
 
 namespace vz::platform {
 
@@ -44,7 +44,9 @@ bool isSafeRelative(const std::string& path) {
 
 } // namespace
 
-void FileLoader::setDataFolder(const std::string& folder) { configuredFolder() = folder; }
+void FileLoader::setDataFolder(const std::string& folder) {
+    configuredFolder() = folder;
+}
 
 const std::string& FileLoader::dataFolder() {
     if (configuredFolder().empty()) configuredFolder() = findDataFolder();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/event_dispatcher.hpp"
+
+#include <string>
 
 namespace vz::platform {
 

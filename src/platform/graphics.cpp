@@ -67,7 +67,8 @@ double segmentDistance(Point p, Point a, Point b) {
 class Flattener {
 public:
     FlatShape run(const std::vector<GraphicsCommand>& commands) {
-        for (const auto& c : commands) std::visit([this](const auto& cmd) { on(cmd); }, c);
+        for (const auto& c : commands)
+            std::visit([this](const auto& cmd) { on(cmd); }, c);
         finishFill();
         return std::move(out_);
     }
@@ -156,7 +157,9 @@ private:
 
 } // namespace
 
-FlatShape flatten(const std::vector<GraphicsCommand>& commands) { return Flattener{}.run(commands); }
+FlatShape flatten(const std::vector<GraphicsCommand>& commands) {
+    return Flattener{}.run(commands);
+}
 
 const std::vector<GraphicsCommand>& Graphics::commands() const {
     return commands_ ? *commands_ : noCommands();
@@ -182,7 +185,9 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, Ca
     push(gfx::LineStyle{thickness < 0 ? std::nan("") : thickness, color, alpha, caps, joints});
 }
 
-void Graphics::beginFill(std::uint32_t color, double alpha) { push(gfx::SolidFill{color, alpha}); }
+void Graphics::beginFill(std::uint32_t color, double alpha) {
+    push(gfx::SolidFill{color, alpha});
+}
 
 void Graphics::beginGradientFill(GradientType type, std::vector<std::uint32_t> colors,
                                  std::vector<double> alphas, std::vector<double> ratios,
@@ -190,13 +195,21 @@ void Graphics::beginGradientFill(GradientType type, std::vector<std::uint32_t> c
     push(gfx::GradientFill{type, std::move(colors), std::move(alphas), std::move(ratios), box});
 }
 
-void Graphics::endFill() { push(gfx::EndFill{}); }
-void Graphics::moveTo(double x, double y) { push(gfx::MoveTo{x, y}); }
-void Graphics::lineTo(double x, double y) { push(gfx::LineTo{x, y}); }
+void Graphics::endFill() {
+    push(gfx::EndFill{});
+}
+void Graphics::moveTo(double x, double y) {
+    push(gfx::MoveTo{x, y});
+}
+void Graphics::lineTo(double x, double y) {
+    push(gfx::LineTo{x, y});
+}
 void Graphics::curveTo(double cx, double cy, double x, double y) {
     push(gfx::CurveTo{cx, cy, x, y});
 }
-void Graphics::drawRect(double x, double y, double w, double h) { push(gfx::Rect{x, y, w, h}); }
+void Graphics::drawRect(double x, double y, double w, double h) {
+    push(gfx::Rect{x, y, w, h});
+}
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW,
                              double ellipseH) {
     push(gfx::RoundRect{x, y, w, h, ellipseW, ellipseH < 0 ? ellipseW : ellipseH});
@@ -226,9 +239,11 @@ std::optional<Rectangle> Graphics::bounds() const {
         }
     };
     for (const auto& group : shape.fills) {
-        for (const auto& poly : group) include(poly, 0);
+        for (const auto& poly : group)
+            include(poly, 0);
     }
-    for (const auto& s : shape.strokes) include(s.points, s.thickness / 2);
+    for (const auto& s : shape.strokes)
+        include(s.points, s.thickness / 2);
     bounds_ = result;
     return result;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/geometry.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
-
-#include "platform/geometry.hpp"
 
 namespace vz::platform {
 
@@ -54,9 +54,9 @@ struct Ellipse {
 };
 } // namespace gfx
 
-using GraphicsCommand = std::variant<gfx::LineStyle, gfx::SolidFill, gfx::GradientFill,
-                                     gfx::EndFill, gfx::MoveTo, gfx::LineTo, gfx::CurveTo,
-                                     gfx::Rect, gfx::RoundRect, gfx::Ellipse>;
+using GraphicsCommand =
+    std::variant<gfx::LineStyle, gfx::SolidFill, gfx::GradientFill, gfx::EndFill, gfx::MoveTo,
+                 gfx::LineTo, gfx::CurveTo, gfx::Rect, gfx::RoundRect, gfx::Ellipse>;
 
 // A recorded drawing, replayed by the renderer. Fills use the even-odd rule. Recorded art can be
 // shared between instances: copies share the commands until one of them draws.

@@ -17,7 +17,9 @@ void Library::define(const std::string& className, Factory factory) {
     registry()[className] = std::move(factory);
 }
 
-bool Library::has(const std::string& className) { return registry().contains(className); }
+bool Library::has(const std::string& className) {
+    return registry().contains(className);
+}
 
 DisplayObjectPtr Library::create(const std::string& className) {
     auto found = registry().find(className);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/display_object.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/display_object.hpp"
 
 namespace vz::platform {
 

@@ -1,8 +1,8 @@
 #include "platform/movie_clip.hpp"
 
-#include <algorithm>
-
 #include "platform/runtime.hpp"
+
+#include <algorithm>
 
 namespace vz::platform {
 
@@ -121,10 +121,18 @@ void MovieClip::jump(int frame, bool playing) {
     enterFrame(frame);
 }
 
-void MovieClip::gotoAndPlay(int frame) { jump(frame, true); }
-void MovieClip::gotoAndStop(int frame) { jump(frame, false); }
-void MovieClip::nextFrame() { jump(std::min(currentFrame_ + 1, totalFrames_), false); }
-void MovieClip::prevFrame() { jump(std::max(currentFrame_ - 1, 1), false); }
+void MovieClip::gotoAndPlay(int frame) {
+    jump(frame, true);
+}
+void MovieClip::gotoAndStop(int frame) {
+    jump(frame, false);
+}
+void MovieClip::nextFrame() {
+    jump(std::min(currentFrame_ + 1, totalFrames_), false);
+}
+void MovieClip::prevFrame() {
+    jump(std::max(currentFrame_ - 1, 1), false);
+}
 
 void MovieClip::advanceFrame() {
     if (!playing_ || totalFrames_ <= 1) return;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/sprite.hpp"
+
 #include <functional>
 #include <list>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/sprite.hpp"
 
 namespace vz::platform {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
+#include "platform/geometry.hpp"
 
 #include <cairo.h>
-
-#include "platform/geometry.hpp"
+#include <string>
 
 namespace vz::platform {
 

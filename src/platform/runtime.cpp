@@ -1,11 +1,5 @@
 #include "platform/runtime.hpp"
 
-#include <algorithm>
-#include <cstdio>
-#include <random>
-#include <stdexcept>
-#include <utility>
-
 #include "platform/application.hpp"
 #include "platform/event.hpp"
 #include "platform/event_dispatcher.hpp"
@@ -13,6 +7,12 @@
 #include "platform/stage.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <utility>
 
 namespace vz::platform {
 
@@ -60,14 +60,18 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
-Runtime* Runtime::currentOrNull() { return currentRuntime; }
+Runtime* Runtime::currentOrNull() {
+    return currentRuntime;
+}
 
 Application& Runtime::application() {
     if (!application_) application_ = std::make_shared<Application>();
     return *application_;
 }
 
-double Runtime::nextTickTime() const { return (tickCount_ + 1) * FRAME_MS; }
+double Runtime::nextTickTime() const {
+    return (tickCount_ + 1) * FRAME_MS;
+}
 
 void Runtime::advance(double ms) {
     double target = now_ + ms;
@@ -85,7 +89,9 @@ void Runtime::runFrames(int frames) {
     }
 }
 
-void Runtime::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+void Runtime::defer(std::function<void()> fn) {
+    deferred_.push_back(std::move(fn));
+}
 
 void Runtime::drainDeferred() {
     while (!deferred_.empty()) {
@@ -102,13 +108,13 @@ void Runtime::drainDeferred() {
 }
 
 void Runtime::post(std::function<void()> fn, const Lifetime* owner) {
-    posted_.push_back({std::move(fn), owner != nullptr,
-                       owner ? owner->lifetimeToken() : std::weak_ptr<void>{}});
+    posted_.push_back(
+        {std::move(fn), owner != nullptr, owner ? owner->lifetimeToken() : std::weak_ptr<void>{}});
 }
 
 void Runtime::addPoller(const Lifetime* owner, std::function<void()> fn) {
-    pollers_.push_back({std::move(fn), owner != nullptr,
-                        owner ? owner->lifetimeToken() : std::weak_ptr<void>{}});
+    pollers_.push_back(
+        {std::move(fn), owner != nullptr, owner ? owner->lifetimeToken() : std::weak_ptr<void>{}});
 }
 
 void Runtime::runCallback(const std::function<void()>& fn) {
@@ -132,15 +138,21 @@ void Runtime::reportError(std::exception_ptr error) {
     }
 }
 
-double Runtime::random() { return random_(); }
+double Runtime::random() {
+    return random_();
+}
 
-void Runtime::setRandomSource(std::function<double()> source) { random_ = std::move(source); }
+void Runtime::setRandomSource(std::function<double()> source) {
+    random_ = std::move(source);
+}
 
 std::list<MovieClip*>::iterator Runtime::registerClip(MovieClip* clip) {
     return clips_.insert(clips_.end(), clip);
 }
 
-void Runtime::unregisterClip(std::list<MovieClip*>::iterator where) { clips_.erase(where); }
+void Runtime::unregisterClip(std::list<MovieClip*>::iterator where) {
+    clips_.erase(where);
+}
 
 void Runtime::registerFrameListener(EventDispatcher* dispatcher) {
     frameListeners_.push_back(dispatcher);
@@ -150,9 +162,13 @@ void Runtime::unregisterFrameListener(EventDispatcher* dispatcher) {
     std::erase(frameListeners_, dispatcher);
 }
 
-void Runtime::registerTimer(Timer* timer) { timers_.push_back(timer); }
+void Runtime::registerTimer(Timer* timer) {
+    timers_.push_back(timer);
+}
 
-void Runtime::unregisterTimer(Timer* timer) { std::erase(timers_, timer); }
+void Runtime::unregisterTimer(Timer* timer) {
+    std::erase(timers_, timer);
+}
 
 void Runtime::tick() {
     ++tickCount_;
@@ -221,7 +237,8 @@ void Runtime::advanceClips() {
         }
         if (auto* c = dynamic_cast<DisplayObjectContainer*>(node)) {
             const auto& kids = c->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(it->get());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                pending.push_back(it->get());
         }
     }
     std::sort(seen.begin(), seen.end());
@@ -243,7 +260,8 @@ void Runtime::dispatchEnterFrame() {
     };
     std::vector<Listener> listeners;
     listeners.reserve(frameListeners_.size());
-    for (auto* d : frameListeners_) listeners.push_back({d, d->lifetimeToken()});
+    for (auto* d : frameListeners_)
+        listeners.push_back({d, d->lifetimeToken()});
     for (const auto& l : listeners) {
         if (l.alive.expired()) continue;
         auto hold = l.dispatcher->weak_from_this().lock();

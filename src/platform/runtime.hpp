@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/lifetime.hpp"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <list>
 #include <memory>
 #include <vector>
-
-#include "platform/lifetime.hpp"
 
 namespace vz::platform {
 
@@ -123,6 +123,8 @@ private:
     Runtime* previous_;
 };
 
-inline Runtime& runtime() { return Runtime::current(); }
+inline Runtime& runtime() {
+    return Runtime::current();
+}
 
 } // namespace vz::platform

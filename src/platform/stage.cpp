@@ -30,7 +30,9 @@ void Stage::setWindowPixelSize(int w, int h) {
     Runtime::current().runCallback([this] { dispatchEvent(Event(Event::RESIZE)); });
 }
 
-void Stage::setFocus(DisplayObject* object) { focus_ = weakOf(object); }
+void Stage::setFocus(DisplayObject* object) {
+    focus_ = weakOf(object);
+}
 
 DisplayObject* Stage::targetAt(double x, double y) {
     DisplayObject* t = interactiveTargetAt({x, y});

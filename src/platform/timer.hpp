@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/event_dispatcher.hpp"
+
+#include <cstdint>
 
 namespace vz::platform {
 

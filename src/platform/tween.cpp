@@ -1,9 +1,9 @@
 #include "platform/tween.hpp"
 
+#include "platform/runtime.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/runtime.hpp"
 
 namespace vz::platform {
 
@@ -27,35 +27,51 @@ double easeValue(Ease ease, double t) {
 namespace {
 
 const char* keyOf(TweenProperty p) {
-    static const char* const names[] = {"x", "y", "scaleX", "scaleY",
-                                        "rotation", "alpha", "width", "height"};
+    static const char* const names[] = {"x",        "y",     "scaleX", "scaleY",
+                                        "rotation", "alpha", "width",  "height"};
     return names[static_cast<int>(p)];
 }
 
 std::function<double()> reader(DisplayObject* o, TweenProperty p) {
     switch (p) {
-    case TweenProperty::X: return [o] { return o->x(); };
-    case TweenProperty::Y: return [o] { return o->y(); };
-    case TweenProperty::ScaleX: return [o] { return o->scaleX(); };
-    case TweenProperty::ScaleY: return [o] { return o->scaleY(); };
-    case TweenProperty::Rotation: return [o] { return o->rotation(); };
-    case TweenProperty::Alpha: return [o] { return o->alpha(); };
-    case TweenProperty::Width: return [o] { return o->width(); };
-    case TweenProperty::Height: return [o] { return o->height(); };
+    case TweenProperty::X:
+        return [o] { return o->x(); };
+    case TweenProperty::Y:
+        return [o] { return o->y(); };
+    case TweenProperty::ScaleX:
+        return [o] { return o->scaleX(); };
+    case TweenProperty::ScaleY:
+        return [o] { return o->scaleY(); };
+    case TweenProperty::Rotation:
+        return [o] { return o->rotation(); };
+    case TweenProperty::Alpha:
+        return [o] { return o->alpha(); };
+    case TweenProperty::Width:
+        return [o] { return o->width(); };
+    case TweenProperty::Height:
+        return [o] { return o->height(); };
     }
     return [] { return 0.0; };
 }
 
 std::function<void(double)> writer(DisplayObject* o, TweenProperty p) {
     switch (p) {
-    case TweenProperty::X: return [o](double v) { o->setX(v); };
-    case TweenProperty::Y: return [o](double v) { o->setY(v); };
-    case TweenProperty::ScaleX: return [o](double v) { o->setScaleX(v); };
-    case TweenProperty::ScaleY: return [o](double v) { o->setScaleY(v); };
-    case TweenProperty::Rotation: return [o](double v) { o->setRotation(v); };
-    case TweenProperty::Alpha: return [o](double v) { o->setAlpha(v); };
-    case TweenProperty::Width: return [o](double v) { o->setWidth(v); };
-    case TweenProperty::Height: return [o](double v) { o->setHeight(v); };
+    case TweenProperty::X:
+        return [o](double v) { o->setX(v); };
+    case TweenProperty::Y:
+        return [o](double v) { o->setY(v); };
+    case TweenProperty::ScaleX:
+        return [o](double v) { o->setScaleX(v); };
+    case TweenProperty::ScaleY:
+        return [o](double v) { o->setScaleY(v); };
+    case TweenProperty::Rotation:
+        return [o](double v) { o->setRotation(v); };
+    case TweenProperty::Alpha:
+        return [o](double v) { o->setAlpha(v); };
+    case TweenProperty::Width:
+        return [o](double v) { o->setWidth(v); };
+    case TweenProperty::Height:
+        return [o](double v) { o->setHeight(v); };
     }
     return [](double) {};
 }
@@ -64,21 +80,34 @@ std::function<void(double)> writer(DisplayObject* o, TweenProperty p) {
 
 void Tweens::to(const std::shared_ptr<DisplayObject>& target,
                 std::vector<std::pair<TweenProperty, double>> properties, TweenOptions options) {
-    Tween tween{target.get(), target->lifetimeToken(), {}, 0, 0, options.ease,
-                std::move(options.onUpdate), std::move(options.onComplete)};
+    Tween tween{target.get(),
+                target->lifetimeToken(),
+                {},
+                0,
+                0,
+                options.ease,
+                std::move(options.onUpdate),
+                std::move(options.onComplete)};
     tween.startMs = Runtime::current().now() + options.delaySeconds * 1000;
     tween.durationMs = options.seconds * 1000;
     DisplayObject* o = target.get();
     for (auto [property, end] : properties) {
-        tween.channels.push_back({keyOf(property), 0, end, reader(o, property), writer(o, property)});
+        tween.channels.push_back(
+            {keyOf(property), 0, end, reader(o, property), writer(o, property)});
     }
     add(std::move(tween));
 }
 
 void Tweens::value(const Lifetime* owner, const std::string& key, double from, double to,
                    std::function<void(double)> apply, TweenOptions options) {
-    Tween tween{owner, owner ? owner->lifetimeToken() : std::weak_ptr<void>{}, {}, 0, 0,
-                options.ease, std::move(options.onUpdate), std::move(options.onComplete)};
+    Tween tween{owner,
+                owner ? owner->lifetimeToken() : std::weak_ptr<void>{},
+                {},
+                0,
+                0,
+                options.ease,
+                std::move(options.onUpdate),
+                std::move(options.onComplete)};
     tween.startMs = Runtime::current().now() + options.delaySeconds * 1000;
     tween.durationMs = options.seconds * 1000;
     tween.channels.push_back({key, from, to, [from] { return from; }, std::move(apply)});
@@ -105,9 +134,8 @@ void Tweens::killTweensOf(const void* target) {
 }
 
 bool Tweens::isTweening(const void* target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-        return t->target == target && !t->channels.empty();
-    });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const auto& t) { return t->target == target && !t->channels.empty(); });
 }
 
 void Tweens::update(double nowMs) {

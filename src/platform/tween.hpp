@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/display_object.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/display_object.hpp"
 
 namespace vz::platform {
 

@@ -1,8 +1,5 @@
 #include "shell/DataManager.hpp"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "battle/GameScreen.hpp"
 #include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
@@ -10,6 +7,9 @@
 #include "platform/runtime.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/Startup.hpp"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace vz {
 
@@ -21,12 +21,15 @@ const std::string FORCE_LOAD = "FORCE_LOAD!";
 const std::string UPDATE_PREFIX = "update:";
 const std::string ACHIEVEMENT_PREFIX = "ACHIEVEMENTS_STORE";
 
-bool loggedIn() { return UserAuthentication::hasAuthenticated; }
+bool loggedIn() {
+    return UserAuthentication::hasAuthenticated;
+}
 
 // Achievement dates travel as numbers or texts; they are read back into dates.
 pf::Value asDate(const pf::Value& v) {
     if (v.isDate()) return v;
-    if (v.isNumber()) return pf::Date(std::chrono::milliseconds(static_cast<long long>(v.asNumber())));
+    if (v.isNumber())
+        return pf::Date(std::chrono::milliseconds(static_cast<long long>(v.asNumber())));
     return v;
 }
 
@@ -108,11 +111,13 @@ void DataManager::eventCloudSaveTimerDone() {
                             {"o", overwrite ? "y" : "n"}};
     auto loader = std::make_unique<pf::URLLoader>();
     pf::URLLoader* raw = loader.get();
-    loader->addEventListener(pf::Event::COMPLETE, this, [this, raw](pf::Event&) { onReply(raw, true); });
+    loader->addEventListener(pf::Event::COMPLETE, this,
+                             [this, raw](pf::Event&) { onReply(raw, true); });
     loader->addEventListener(pf::IOErrorEvent::IO_ERROR, this,
                              [this, raw](pf::Event&) { onReply(raw, false); });
-    loader->load(pf::URLRequest(UserAuthentication::AUTH_SERVER + UserAuthentication::CLOUD_SAVE_SCRIPT,
-                                pf::URLRequestMethod::POST, std::move(fields)));
+    loader->load(
+        pf::URLRequest(UserAuthentication::AUTH_SERVER + UserAuthentication::CLOUD_SAVE_SCRIPT,
+                       pf::URLRequestMethod::POST, std::move(fields)));
     uploads_.push_back({std::move(loader), overwrite});
 }
 
@@ -173,7 +178,9 @@ bool DataManager::loadFromCloud(const std::string& text) {
     return true;
 }
 
-std::string DataManager::dumpCloud() const { return pf::encodeJson(pf::Value(cloud_->data())); }
+std::string DataManager::dumpCloud() const {
+    return pf::encodeJson(pf::Value(cloud_->data()));
+}
 
 void DataManager::purgeCloudData() {
     cloud_->clear();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/event_dispatcher.hpp"
 #include "platform/http.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/timer.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vz {
 

@@ -1,8 +1,12 @@
 #include "shell/GameClasses.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "battle/GameScreen.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
+#include "ui/DialogWindow.hpp"
+#include "ui/HelpEntry.hpp"
+#include "ui/HelpSystem.hpp"
 
 namespace vz {
 
@@ -19,6 +23,10 @@ template <class T> void defineClass(const std::string& className) {
 void registerGameClasses() {
     art::registerAll();
     defineClass<MainTitle>("mainMenu");
+    pf::Library::define("gamePlay", [] { return GameScreen::create(); });
+    defineClass<DialogWindow>("DialogWindow");
+    defineClass<HelpEntry>("HelpEntry");
+    HelpSystem::connectTiles();
 }
 
 } // namespace vz

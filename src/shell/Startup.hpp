@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "content/XmlElement.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/geometry.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/text_field.hpp"
 #include "platform/timer.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vz {
 
@@ -19,8 +19,12 @@ class Character;
 class CharacterSelectMenu;
 class Cutscene;
 class DataManager;
+class Databank;
+class GameScreen;
 class IAP;
 class MainTitle;
+class ModalDialog;
+class MultiplayerMenu;
 class XMLHandler;
 
 // The application's main object and the root of the display tree. It holds the state the whole
@@ -129,6 +133,73 @@ public:
     // Re-reads the settings that live in storage.
     void refreshLoadedData();
 
+    // ---- Screen router and match launch (StartupRouter.cpp) ----
+    static inline const std::string CAMPAIGN_UNAVAILABLE =
+        "This pilot's campaign cannot be played: its data file is missing or lists no missions.";
+    static inline const std::string CHALLENGE_ISSUED = "Your challenge has been issued.";
+    static inline const std::string ACCOUNT_IN_USE =
+        "MULTIPLE ACTIVE GAMES DETECTED!\n\nYour current Vocabrazor account is being used in more "
+        "than one location at the moment.\n\nYour most recent game data has been loaded to this "
+        "device.";
+
+    // The account data on the data server differs: the running match stores nothing more and the
+    // main menu shows the account-in-use message.
+    void dataReloadReturnToMainMenu();
+    // A random character id for a skirmish, "" when no entry is eligible.
+    static std::string SelectRandomCharacterID(const XmlElement& core, bool playableOnly = false);
+    // The screen-layout section for this build target and screen size.
+    XmlElement getCurrentUIXML() const;
+
+    void eventStartPlayingFromMainMenu();
+    void eventShowDatabankFromMainMenu();
+    void eventAddMultiplayerCharacterSelect();
+    void eventMultiplayerChallengeIssued();
+    void eventStartPlayingFromCharacterSelect();
+    void eventStartPlayingFromMultiplayerMenu();
+    void eventGameScreenDone(platform::Event& event);
+    void eventReturnToMenu();
+    void eventAcknowledgeChallengeModal();
+    void eventAcknowledgeCloudSync();
+    void eventEndCreditsComplete();
+    void startNextLevelTransitionComplete();
+    void transitionStartMPGame();
+    void returnToMainMenuReady();
+    void eventAddMenuFromEndOfQuickGame();
+
+    const std::shared_ptr<CharacterSelectMenu>& characterSelect() const { return characterSelect_; }
+    const std::shared_ptr<MultiplayerMenu>& multiplayerMenu() const { return multiplayerMenu_; }
+    const std::shared_ptr<Databank>& databank() const { return databank_; }
+    const std::shared_ptr<GameScreen>& gameScreen() const { return gameScreen_; }
+    const std::shared_ptr<Cutscene>& creditsMovie() const { return creditsMovie_; }
+    const std::shared_ptr<ModalDialog>& routerDialog() const { return routerDialog_; }
+    const std::shared_ptr<XMLHandler>& missionsHolder() const { return missionsHolder_; }
+
+private:
+    XmlElement targetUIXML() const;
+    void openCharacterSelect(bool online);
+    void startCampaignOrSkirmish();
+    void startMultiplayerMatch();
+    void playEndCredits();
+    void returnToMainMenu();
+    void putCursorOnTop();
+    void dropGameScreen();
+    void showRouterDialog(const std::string& text, bool removeAfterResponse,
+                          void (Startup::*dismissed)());
+
+    std::shared_ptr<MultiplayerMenu> multiplayerMenu_;
+    std::shared_ptr<Databank> databank_;
+    std::shared_ptr<GameScreen> gameScreen_;
+    std::shared_ptr<Cutscene> creditsMovie_;
+    std::shared_ptr<ModalDialog> routerDialog_;
+    // Set by the router's own requests and cleared when their handler runs: a transition runs every
+    // handler again for each later request, which must not build a screen twice.
+    bool nextLevelPending_ = false;
+    bool onlineStartPending_ = false;
+    bool quickMenuPending_ = false;
+    bool menuReturnPending_ = false;
+    // ---- end of the screen router ----
+
+public:
     // Look-ups of the character templates.
     static std::shared_ptr<Character> getCharacter(const std::string& id);
     static std::shared_ptr<Character> getCurrentCharacter();

@@ -1,10 +1,7 @@
-#include <sys/utsname.h>
-
-#include <cmath>
-#include <ctime>
-
+#include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
+#include "content/Tile.hpp"
 #include "economy/IAP.hpp"
 #include "frontend/AudioRecommended.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
@@ -20,6 +17,12 @@
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/TitleBar.hpp"
+
+#include <cmath>
+#include <ctime>
+#include <sys/utsname.h>
 
 namespace vz {
 
@@ -49,7 +52,9 @@ std::string makeDeviceIdentifier() {
 
 } // namespace
 
-Startup::Startup() { stop(); }
+Startup::Startup() {
+    stop();
+}
 
 Startup::~Startup() = default;
 
@@ -91,7 +96,8 @@ void Startup::init() {
     checkDataVersion();
     DEVICE_IDENTIFIER = makeDeviceIdentifier();
     if (auto cursor = pf::Library::create("reticleCursor")) addChild(cursor);
-    PseudoRandom::seedRnd(static_cast<std::int32_t>(std::ceil(pf::runtime().random() * 2123456789)));
+    PseudoRandom::seedRnd(
+        static_cast<std::int32_t>(std::ceil(pf::runtime().random() * 2123456789)));
     UserAuthentication::PreloadAuthentication();
 
     auto& data = *CURRENT_DATA;
@@ -116,6 +122,7 @@ void Startup::init() {
     STAGE_WIDTH = app.screenWidth();
     STAGE_HEIGHT = app.screenHeight();
     DEVICE_RECT = visibleArea(STAGE_WIDTH, STAGE_HEIGHT);
+    TitleBar::ACTIVE_HEIGHT = 36;
     if (app.hostPage().available()) {
         app.hostPage().addCallback("setPlayer", [](const std::vector<std::string>& arguments) {
             if (!arguments.empty()) externalSetPlayer(arguments.front());
@@ -200,7 +207,18 @@ void Startup::eventCoreDataLoaded() {
 }
 
 void Startup::buildCoreData() {
-    for (const auto& city : coreData_.child("cities").children("city")) City::add(city);
+    Tile::tileTypes = coreData_.child("tiles");
+    Tile::tileTags.clear();
+    for (const auto& tile : Tile::tileTypes.children("tile")) {
+        Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
+    }
+    HelpSystem::helpXML = getCurrentUIXML().child("helpSystem");
+    HelpSystem::helpTextXML = coreData_.child("helpEntries");
+    for (const auto& achievement : coreData_.child("achievements").children("achievement")) {
+        Achievement::add(achievement);
+    }
+    for (const auto& city : coreData_.child("cities").children("city"))
+        City::add(city);
     refreshLoadedData();
     sendDiagnostics("startup");
     for (const auto& entry : coreData_.child("characters").children("character")) {
@@ -247,15 +265,6 @@ void Startup::eventIntroComplete() {
     addMainMenu();
 }
 
-void Startup::addMainMenu() {
-    if (!mainMenu_) mainMenu_ = pf::Library::create<MainTitle>("mainMenu");
-    mainMenu_->init();
-    SoundManager::playMusicByName("intro1");
-    SoundManager::setNextSong("intro2");
-    addChild(mainMenu_);
-    CURRENT_DATA->saveData("", nullptr, false, true);
-}
-
 void Startup::eventUncaughtError(std::exception_ptr error) {
     log("uncaught error");
     pf::Application::current().reportError(error);
@@ -267,7 +276,9 @@ void Startup::eventActivate() {
     SoundManager::unmuteAll();
 }
 
-void Startup::eventDeactivate() { SoundManager::muteAll(); }
+void Startup::eventDeactivate() {
+    SoundManager::muteAll();
+}
 
 void Startup::applySoundSwitches() {
     SoundManager::masterMusicTransform.volume =
@@ -295,11 +306,16 @@ void Startup::releaseSharedState() {
     CURRENT_IAP.reset();
     CHARACTER_DATA.clear();
     City::activeCities().clear();
+    Achievement::activeAchievements().clear();
 }
 
-void Startup::quitGame() { pf::Application::current().quit(); }
+void Startup::quitGame() {
+    pf::Application::current().quit();
+}
 
-void Startup::externalSetPlayer(const std::string& id) { CURRENT_CHARACTER = id; }
+void Startup::externalSetPlayer(const std::string& id) {
+    CURRENT_CHARACTER = id;
+}
 
 pf::Rectangle Startup::visibleArea(int screenWidth, int screenHeight) {
     pf::Rectangle r{0, 0, double(PUBLISH_WIDTH), double(PUBLISH_HEIGHT)};
@@ -318,6 +334,8 @@ pf::Rectangle Startup::visibleArea(int screenWidth, int screenHeight) {
 }
 
 void Startup::refreshLoadedData() {
+    HelpSystem::loadStoredState(*CURRENT_DATA);
+    Achievement::refreshAchievementStatus();
     auto& data = *CURRENT_DATA;
     TURBOT_DEKE = data.loadData("turbotDeke").asBool(false);
     for (const char* volume : {"optionMusicVolume", "optionSoundVolume"}) {

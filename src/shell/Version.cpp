@@ -2,6 +2,8 @@
 
 namespace vz {
 
-const char* versionText() { return VZ_VERSION; }
+const char* versionText() {
+    return VZ_VERSION;
+}
 
 } // namespace vz

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "content/XmlElement.hpp"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-
-#include "content/XmlElement.hpp"
 
 namespace vz::test {
 namespace {
@@ -21,14 +20,17 @@ XmlElement coreData() {
 TEST(CoreDataTest, EveryArenaBoardUsesKnownTileTags) {
     auto core = coreData();
     std::set<std::string> tags;
-    for (const auto& tile : core.child("tiles").children("tile")) tags.insert(*tile.attribute("tag"));
-    for (const char* required : {"n", "b", "r", "x"}) EXPECT_TRUE(tags.contains(required)) << required;
+    for (const auto& tile : core.child("tiles").children("tile"))
+        tags.insert(*tile.attribute("tag"));
+    for (const char* required : {"n", "b", "r", "x"})
+        EXPECT_TRUE(tags.contains(required)) << required;
     auto cities = core.child("cities").children("city");
     EXPECT_GE(cities.size(), 6u);
     for (const auto& city : cities) {
         std::string board = city.attribute("mpTileset").value_or("");
         ASSERT_EQ(board.size(), 36u) << *city.attribute("id");
-        for (char tag : board) EXPECT_TRUE(tags.contains(std::string(1, tag))) << tag;
+        for (char tag : board)
+            EXPECT_TRUE(tags.contains(std::string(1, tag))) << tag;
     }
 }
 

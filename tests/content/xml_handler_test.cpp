@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-
 #include "content/City.hpp"
 #include "content/Mission.hpp"
 #include "content/XMLHandler.hpp"
 #include "support/harness.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -22,12 +21,10 @@ XmlElement parse(const std::string& text) {
 struct Sample : XMLHandler {
     explicit Sample(XmlElement e) : XMLHandler(std::move(e)) {}
     FieldRef field(const std::string& name) override {
-        static const FieldTable<Sample> table{{"flag", &Sample::flag},
-                                              {"color", &Sample::color},
-                                              {"count", &Sample::count},
-                                              {"factor", &Sample::factor},
-                                              {"label", &Sample::label},
-                                              {"unlockCost", &Sample::unlockCost}};
+        static const FieldTable<Sample> table{
+            {"flag", &Sample::flag},   {"color", &Sample::color},
+            {"count", &Sample::count}, {"factor", &Sample::factor},
+            {"label", &Sample::label}, {"unlockCost", &Sample::unlockCost}};
         return table.find(*this, name);
     }
     void placeFromEdge(const std::string& edge, double distance) override {
@@ -51,10 +48,13 @@ TEST(XmlHandlerTest, FillsByTheKindOfTheField) {
     const Case cases[] = {
         {R"(<a flag="false"/>)", "flag", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
         {R"(<a/>)", "flag", [](const Sample& s) { EXPECT_FALSE(s.flag); }},
-        {R"(<a color="0x80661A"/>)", "color", [](const Sample& s) { EXPECT_EQ(s.color, 8414746u); }},
-        {R"(<a factor="0x80661A"/>)", "factor", [](const Sample& s) { EXPECT_EQ(s.factor, 8414746); }},
+        {R"(<a color="0x80661A"/>)", "color",
+         [](const Sample& s) { EXPECT_EQ(s.color, 8414746u); }},
+        {R"(<a factor="0x80661A"/>)", "factor",
+         [](const Sample& s) { EXPECT_EQ(s.factor, 8414746); }},
         {R"(<a count="abc"/>)", "count", [](const Sample& s) { EXPECT_EQ(s.count, 0); }},
-        {R"(<a factor="abc"/>)", "factor", [](const Sample& s) { EXPECT_TRUE(std::isnan(s.factor)); }},
+        {R"(<a factor="abc"/>)", "factor",
+         [](const Sample& s) { EXPECT_TRUE(std::isnan(s.factor)); }},
         {R"(<a factor=""/>)", "factor", [](const Sample& s) { EXPECT_EQ(s.factor, 2.5); }},
         {R"(<a count=" -7.9 "/>)", "count", [](const Sample& s) { EXPECT_EQ(s.count, -7); }},
         {R"(<a factor="1.5e2"/>)", "factor", [](const Sample& s) { EXPECT_EQ(s.factor, 150); }},
@@ -127,7 +127,8 @@ TEST_F(CityTest, FirstCityOfAnIdWinsAndDefaultIdsCountListedCities) {
 }
 
 TEST_F(CityTest, NextAndPreviousWrapAndAnUnknownIdCountsAsTheFirst) {
-    for (const char* id : {"a", "b", "c"}) City::add(parse(std::string("<city id=\"") + id + "\"/>"));
+    for (const char* id : {"a", "b", "c"})
+        City::add(parse(std::string("<city id=\"") + id + "\"/>"));
     EXPECT_EQ(City::nextCity("c")->id, "a");
     EXPECT_EQ(City::prevCity("a")->id, "c");
     EXPECT_EQ(City::nextCity("a")->id, "b");
@@ -136,7 +137,8 @@ TEST_F(CityTest, NextAndPreviousWrapAndAnUnknownIdCountsAsTheFirst) {
 }
 
 TEST_F(CityTest, RandomCityUsesThePlatformSource) {
-    for (const char* id : {"a", "b", "c"}) City::add(parse(std::string("<city id=\"") + id + "\"/>"));
+    for (const char* id : {"a", "b", "c"})
+        City::add(parse(std::string("<city id=\"") + id + "\"/>"));
     rt.setRandomSource([] { return 0.0; });
     EXPECT_EQ(City::getRandomCityID(), "a");
     rt.setRandomSource([] { return 0.99999999; });

@@ -6,6 +6,7 @@
 #include "platform/text_field.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
+#include "ui/HelpEntry.hpp"
 #include "ui/HelpSystem.hpp"
 
 #include <cairo.h>
@@ -42,7 +43,27 @@ protected:
         holder->setName("battle");
         stage().addChild(holder);
     }
-    ~EffectClipsTest() override { HelpSystem::cardShowing = false; }
+    ~EffectClipsTest() override {
+        showCard(false);
+        HelpSystem::helpXML = {};
+        HelpSystem::targetMC.reset();
+    }
+
+    // Puts one help card on the battle (or dismisses it) the way the help system does.
+    void showCard(bool shown) {
+        if (shown == HelpSystem::isActive()) return;
+        if (!shown) {
+            HelpSystem::activeCard()->dismissHelp();
+            return;
+        }
+        cardPlacements =
+            parseXml("<helpSystem><help id=\"bannerWait\" x=\"100\" y=\"100\"/></helpSystem>");
+        HelpSystem::helpXML = cardPlacements.root;
+        HelpSystem::targetMC = holder;
+        HelpSystem::setHelpEnabled(true);
+        HelpSystem::showHelp("bannerWait", true);
+    }
+    XmlParseResult cardPlacements;
 
     // Made by name and added the way their creators do, inside one callback.
     std::shared_ptr<art::TimelineClip> spawn(const std::string& className, bool hidden = false) {
@@ -157,10 +178,10 @@ TEST_F(EffectClipsTest, BannersHoldCaptionableTextsAndIgnoreThePointer) {
 
 TEST_F(EffectClipsTest, PowerBannersWaitHiddenWhileHelpIsShowing) {
     for (const auto& banner : BANNERS) {
-        HelpSystem::cardShowing = false;
+        showCard(false);
         auto clip = spawn(banner.className);
         runFrames(5);
-        HelpSystem::cardShowing = true;
+        showCard(true);
         runFrames(40);
         if (!banner.waitsForHelp) {
             // The damage read-out ignores help and plays on, shown.
@@ -170,7 +191,7 @@ TEST_F(EffectClipsTest, PowerBannersWaitHiddenWhileHelpIsShowing) {
         }
         EXPECT_EQ(clip->currentFrame(), 1) << banner.className;
         EXPECT_FALSE(clip->visible()) << banner.className;
-        HelpSystem::cardShowing = false;
+        showCard(false);
         runFrames(1);
         EXPECT_TRUE(clip->visible()) << banner.className;
         // Shown again, it plays whole from its first frame.
@@ -179,12 +200,12 @@ TEST_F(EffectClipsTest, PowerBannersWaitHiddenWhileHelpIsShowing) {
 }
 
 TEST_F(EffectClipsTest, ABannerMadeWhileHelpIsShowingPlaysFromItsStartOnceClosed) {
-    HelpSystem::cardShowing = true;
+    showCard(true);
     auto clip = spawn("abilityNotifier");
     runFrames(20);
     EXPECT_EQ(clip->currentFrame(), 1);
     EXPECT_FALSE(clip->visible());
-    HelpSystem::cardShowing = false;
+    showCard(false);
     runFrames(1);
     EXPECT_TRUE(clip->visible());
     EXPECT_EQ(framesUntilGone(*clip), 102);
@@ -208,7 +229,7 @@ TEST_F(EffectClipsTest, HelpDuringAHiddenBannersFirstFramesDoesNotShowItEarly) {
     int ticks = 0;
     while (!clip->visible() && ticks < 200) {
         // A card shows during the ticks 11 to 15.
-        HelpSystem::cardShowing = ticks >= 10 && ticks < 15;
+        showCard(ticks >= 10 && ticks < 15);
         runFrames(1);
         ++ticks;
     }

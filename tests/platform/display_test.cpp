@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/library.hpp"
 #include "platform/sprite.hpp"
 #include "support/harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -67,9 +67,9 @@ TEST_F(DisplayTest, StageEventsReachEveryDescendantAndAHandlerMayRemoveItsObject
     log.listen(*inner, Event::REMOVED_FROM_STAGE, "inner");
     stage().addChild(outer);
     stage().removeChild(outer.get());
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"outer:addedToStage", "inner:addedToStage",
-                                                     "outer:removedFromStage",
-                                                     "inner:removedFromStage"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"outer:addedToStage", "inner:addedToStage",
+                                        "outer:removedFromStage", "inner:removedFromStage"}));
 
     auto shy = std::make_shared<Sprite>();
     Sprite* raw = shy.get();
@@ -147,6 +147,8 @@ TEST_F(DisplayTest, HitTestingFindsTheTopmostDrawnTarget) {
     auto mask = box("mask", 100, 100, 50, 50);
     front->setMask(mask);
     check({{75, 75, "back"}, {120, 120, "front"}});
+    stage().addChild(mask);
+    check({{120, 120, "front"}}); // a mask on the display list is not hit itself
 }
 
 TEST_F(DisplayTest, ShapesHandHitsToTheirParentAndMouseChildrenFalseTakesThem) {

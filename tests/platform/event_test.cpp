@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/sprite.hpp"
 #include "support/harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -39,10 +39,13 @@ protected:
 
 TEST_F(EventTest, CaptureTargetAndBubblePhasesInOrder) {
     auto note = [&](Sprite& s, const std::string& who, bool capture) {
-        s.addEventListener("PING", nullptr, [this, who](Event& e) {
-            const char* phase[] = {"", "capture", "target", "bubble"};
-            log.push_back(who + " " + phase[static_cast<int>(e.eventPhase())]);
-        }, capture);
+        s.addEventListener(
+            "PING", nullptr,
+            [this, who](Event& e) {
+                const char* phase[] = {"", "capture", "target", "bubble"};
+                log.push_back(who + " " + phase[static_cast<int>(e.eventPhase())]);
+            },
+            capture);
     };
     note(*root, "root", true);
     note(*mid, "mid", true);
@@ -92,9 +95,11 @@ TEST_F(EventTest, ListenersAreASetAndRemovalNeedsNoToken) {
 }
 
 TEST_F(EventTest, PriorityThenRegistrationOrder) {
-    leaf->addEventListener("PING", nullptr, [&](Event&) { log.push_back("low"); }, false, -1);
+    leaf->addEventListener(
+        "PING", nullptr, [&](Event&) { log.push_back("low"); }, false, -1);
     leaf->addEventListener("PING", nullptr, [&](Event&) { log.push_back("a"); });
-    leaf->addEventListener("PING", nullptr, [&](Event&) { log.push_back("high"); }, false, 5);
+    leaf->addEventListener(
+        "PING", nullptr, [&](Event&) { log.push_back("high"); }, false, 5);
     leaf->addEventListener("PING", nullptr, [&](Event&) { log.push_back("b"); });
     leaf->dispatchEvent(Event("PING"));
     EXPECT_EQ(log, (std::vector<std::string>{"high", "a", "b", "low"}));

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/file_loader.hpp"
+#include "support/harness.hpp"
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/file_loader.hpp"
-#include "support/harness.hpp"
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -41,7 +40,8 @@ TEST_F(FileLoaderTest, CompletesOnALaterTickWithTheBytes) {
 }
 
 TEST_F(FileLoaderTest, MissingAndEscapingPathsAreIOErrors) {
-    for (const char* path : {"dict/missing.dat", "../etc/passwd", "/etc/passwd", "dict/../../x", ""}) {
+    for (const char* path :
+         {"dict/missing.dat", "../etc/passwd", "/etc/passwd", "dict/../../x", ""}) {
         pf::FileLoader loader;
         std::string error;
         loader.addEventListener(pf::IOErrorEvent::IO_ERROR, nullptr, [&](pf::Event& e) {

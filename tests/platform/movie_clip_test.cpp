@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/movie_clip.hpp"
 #include "platform/timer.hpp"
 #include "support/harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -86,7 +86,8 @@ TEST_F(TimelineTest, AClipMovedByAJumpInATickIsNotAdvancedAgain) {
     stage().addChild(clip);
     rt.drainDeferred();
     pf::Timer timer(0, 1);
-    timer.addEventListener(pf::TimerEvent::TIMER, nullptr, [&](pf::Event&) { clip->gotoAndPlay(5); });
+    timer.addEventListener(pf::TimerEvent::TIMER, nullptr,
+                           [&](pf::Event&) { clip->gotoAndPlay(5); });
     timer.start();
     entered.clear();
     runFrames(1);
@@ -124,7 +125,8 @@ TEST_F(TimelineTest, SpanPartsLiveWithinTheirFramesAndSurviveJumpsInside) {
     clip->gotoAndStop(3);
     auto flash = clip->getChildByName("flash");
     ASSERT_NE(flash, nullptr);
-    EXPECT_LT(clip->getChildIndex(flash.get()), clip->getChildIndex(clip->getChildByName("body").get()));
+    EXPECT_LT(clip->getChildIndex(flash.get()),
+              clip->getChildIndex(clip->getChildByName("body").get()));
     clip->gotoAndStop(5);
     EXPECT_EQ(clip->getChildByName("flash"), flash);
     clip->gotoAndStop(6);

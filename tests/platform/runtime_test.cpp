@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "support/harness.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/timer.hpp"
 #include "platform/tween.hpp"
+#include "support/harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -27,9 +27,8 @@ TEST_F(RuntimeTest, TimersFireInDueOrderThenStartOrder) {
     std::vector<std::string> fired;
     Timer late(100, 1), early(50, 1), tieA(100, 1), tieB(100, 1);
     auto note = [&](Timer& t, std::string name) {
-        t.addEventListener(TimerEvent::TIMER, nullptr, [&fired, name](Event&) {
-            fired.push_back(name);
-        });
+        t.addEventListener(TimerEvent::TIMER, nullptr,
+                           [&fired, name](Event&) { fired.push_back(name); });
     };
     note(late, "late");
     note(early, "early");
@@ -113,7 +112,8 @@ TEST_F(RuntimeTest, TickPhasesRunInOrderAndDeferredWorkAfterEachCallback) {
     rt.tweens().value(nullptr, "v", 0, 1, [&](double) { order.push_back("tween"); },
                       {.seconds = 10});
     runFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"timer", "deferred", "clip", "enterFrame", "tween"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"timer", "deferred", "clip", "enterFrame", "tween"}));
 }
 
 TEST_F(RuntimeTest, EnterFrameReachesOnlyListenersOlderThanTheTick) {
@@ -151,7 +151,8 @@ TEST_F(RuntimeTest, ErrorsEscapingCallbacksReachTheHandlerAndTheLoopGoesOn) {
     runFrames(1);
     pressAt(5, 5);
     runFrames(2);
-    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"from timer", "from script", "from handler"}));
+    EXPECT_EQ(takeErrors(),
+              (std::vector<std::string>{"from timer", "from script", "from handler"}));
     EXPECT_EQ(later, 3);
 }
 

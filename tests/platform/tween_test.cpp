@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/sprite.hpp"
 #include "platform/tween.hpp"
 #include "support/harness.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -78,8 +78,9 @@ TEST_F(TweenTest, KillingATargetStopsItsTweensWithoutCompletion) {
     auto s = std::make_shared<pf::Sprite>();
     bool done = false;
     int updates = 0;
-    rt.tweens().to(s, {{TweenProperty::ScaleX, 3}},
-                   {.seconds = 1, .onUpdate = [&] { ++updates; }, .onComplete = [&] { done = true; }});
+    rt.tweens().to(
+        s, {{TweenProperty::ScaleX, 3}},
+        {.seconds = 1, .onUpdate = [&] { ++updates; }, .onComplete = [&] { done = true; }});
     runFrames(3);
     EXPECT_EQ(updates, 3);
     EXPECT_TRUE(rt.tweens().isTweening(s.get()));

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "battle/GameScreen.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace vz::test {
 namespace {
@@ -30,7 +29,9 @@ protected:
         UserAuthentication::hasAuthenticated = false;
         Startup::REQUIRE_CLOUD_LOAD = false;
         Startup::DEVICE_IDENTIFIER = "device-1";
-        server->answer(SCRIPT, [this](const pf::HttpRequest&) { return pf::HttpReply{200, reply}; });
+        server->answer(SCRIPT, [this](const pf::HttpRequest&) {
+            return pf::HttpReply{200, reply};
+        });
         data = std::make_unique<DataManager>();
     }
     void TearDown() override {
@@ -45,7 +46,8 @@ protected:
     void logIn() { UserAuthentication::hasAuthenticated = true; }
     std::vector<pf::URLVariables> uploads() const {
         std::vector<pf::URLVariables> out;
-        for (const auto& r : server->requests()) out.push_back(pf::requestVariables(r));
+        for (const auto& r : server->requests())
+            out.push_back(pf::requestVariables(r));
         return out;
     }
     std::string field(size_t upload, const std::string& name) const {

@@ -111,6 +111,8 @@ void collectFromCharacter(const XmlElement& root, const std::string& file,
         for (int level = 1; level <= levels; ++level)
             names.emplace(stem + std::to_string(level), file + " " + s.field);
     }
+    // Only the champion select plays the variant, and it lists the playable characters only.
+    if (fieldOf(root, "playable").value_or("").empty()) return;
     for (const auto& music : root.children("music")) {
         if (music.attribute("type").value_or("") != "background") continue;
         names.emplace(music.attribute("id").value_or("") + "cs", file + " champion select");

@@ -1,11 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-
 #include "content/Character.hpp"
 #include "content/City.hpp"
+#include "content/Tile.hpp"
 #include "frontend/AudioRecommended.hpp"
 #include "frontend/MainTitle.hpp"
 #include "online/UserAuthentication.hpp"
@@ -17,6 +12,12 @@
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "ui/TitleBar.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
 
 namespace vz::test {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(StartupTest, TheChainShowsEachStatusWithItsPauses) {
     EXPECT_EQ(status(), Startup::STATUS_ACQUIRING);
     EXPECT_EQ(Startup::ACTIVE_STAGE, root);
     EXPECT_TRUE(rt.application().keepAwake());
+    EXPECT_EQ(TitleBar::ACTIVE_HEIGHT, 36);
     advance(500);
     EXPECT_EQ(status(), Startup::STATUS_CHECKING);
     advance(40);
@@ -98,6 +100,8 @@ TEST_F(StartupTest, TheChainShowsEachStatusWithItsPauses) {
     EXPECT_EQ(status(), Startup::STATUS_NOMINAL);
     snapshotAs("loading-screen.png");
     EXPECT_FALSE(City::activeCities().empty());
+    EXPECT_EQ(Tile::tileTags.size(), 11u);
+    EXPECT_EQ(Tile::tileTags.front(), "n");
     EXPECT_EQ(Startup::CHARACTER_DATA.size(), 24u);
     EXPECT_EQ(Startup::CHARACTER_DATA.front()->id, "vadodo");
     advance(1400);
@@ -119,7 +123,8 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
     auto ok = found->getChildByName("audioOK");
     auto b = ok->getBounds(nullptr);
     clickAt(b.x + b.width / 2, b.y + b.height / 2);
-    advance(2000);
+    // The notice plays out, then the intro movie plays to its end and fades.
+    advance(7000);
     EXPECT_EQ(stored("HAS_PLAYED_INTRO"), Value(1));
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(stored("deviceQuality"), Value("low"));
@@ -135,7 +140,8 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
 }
 
 TEST_F(StartupTest, AnOldDataVersionPurgesBothCopies) {
-    for (auto [version, purged] : {std::pair{Value(5), true}, {Value(nullptr), true}, {Value(6), false}}) {
+    for (auto [version, purged] :
+         {std::pair{Value(5), true}, {Value(nullptr), true}, {Value(6), false}}) {
         {
             auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
             device->clear();

@@ -26,7 +26,9 @@ void RuntimeFixture::TearDown() {
     EXPECT_TRUE(errors_.empty()) << "uncaught errors, first: " << errors_.front();
 }
 
-std::vector<std::string> RuntimeFixture::takeErrors() { return std::exchange(errors_, {}); }
+std::vector<std::string> RuntimeFixture::takeErrors() {
+    return std::exchange(errors_, {});
+}
 
 pf::DisplayObject* RuntimeFixture::find(const std::string& path) {
     pf::DisplayObject* node = &stage();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/display_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace vz::test {
 

@@ -1,0 +1,47 @@
+#include "art/PartBuilders.hpp"
+
+namespace vz::art {
+
+PartSpec drawn(std::string name, Drawing drawing, double x, double y, double scale) {
+    PartSpec part;
+    part.name = std::move(name);
+    part.drawing = std::move(drawing);
+    part.x = x;
+    part.y = y;
+    part.scaleX = part.scaleY = scale;
+    return part;
+}
+
+PartSpec nested(std::string name, std::string clipClass, double x, double y, double scale) {
+    PartSpec part;
+    part.name = std::move(name);
+    part.clipClass = std::move(clipClass);
+    part.x = x;
+    part.y = y;
+    part.scaleX = part.scaleY = scale;
+    return part;
+}
+
+PartSpec textPart(std::string name, const CaptionStyle& style, std::string shown, bool multiline) {
+    PartSpec part;
+    part.name = std::move(name);
+    part.x = style.x;
+    part.y = style.y;
+    part.make = [style, shown, multiline] {
+        auto field = captionField(style);
+        field->setMouseEnabled(false);
+        field->setMultiline(multiline);
+        field->setWordWrap(multiline);
+        if (!shown.empty()) field->setText(shown);
+        return field;
+    };
+    return part;
+}
+
+PartSpec spanned(PartSpec part, int first, int last) {
+    part.spanFirst = first;
+    part.spanLast = last;
+    return part;
+}
+
+} // namespace vz::art

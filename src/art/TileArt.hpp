@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vz::art {
+
+// The stop frames of the tile clip's labels (every tile type id, "normal" and "empty").
+struct TileFrame {
+    std::string label;
+    int first;
+    int last;
+};
+const std::vector<TileFrame>& tileFrames();
+
+// The modifier overlay's looping looks, one label per modifier id.
+struct ModifierLook {
+    std::string id;
+    std::uint32_t color;
+};
+const std::vector<ModifierLook>& modifierLooks();
+
+// The one-shot clips that modifiers play on their tile when they end.
+const std::vector<std::string>& tileExitAnimations();
+
+// Registers the tile clip (tileTemplate, made as a Tile), its modifier overlay, the board
+// (tileboardClass, made as a TileBoard), the word row's readout (tileInfoDisplay), the refusal
+// mark (tileXEffect) and the exit animations.
+void registerTileArt();
+
+} // namespace vz::art

@@ -1,0 +1,447 @@
+#include "battle/GameScreen.hpp"
+#include "content/Achievement.hpp"
+#include "content/Tile.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
+#include "frontend/Databank.hpp"
+#include "frontend/MainTitle.hpp"
+#include "online/MultiplayerMenu.hpp"
+#include "online/UserAuthentication.hpp"
+#include "platform/file_loader.hpp"
+#include "platform/renderer.hpp"
+#include "platform/shared_object.hpp"
+#include "platform/text_fonts.hpp"
+#include "shell/Cutscene.hpp"
+#include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
+#include "shell/GameData.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "shell/TransitionAnimation.hpp"
+#include "support/harness.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/ModalDialog.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace vz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using pf::Value;
+
+std::string missionsFile(int count) {
+    std::ostringstream out;
+    out << "<character>\n    <missions>\n";
+    for (int i = 0; i < count; ++i)
+        out << "        <mission opponent=\"rival" << i << "\"/>\n";
+    out << "    </missions>\n</character>\n";
+    return out.str();
+}
+
+// The game booted to its main menu over a data folder of its own: the real core data with a
+// tall-screen layout section added, and two pilots with campaigns (vadodo of six missions,
+// zavizoda of two); every other pilot's file is missing.
+class RouterTest : public RuntimeFixture {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vz-router-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::path data = folder / "data";
+        fs::create_directories(data / "characters");
+        // The fonts register once per process, from the data folder in use then: the build's.
+        pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
+        pf::textContext();
+        fs::copy(fs::path(VZ_TEST_DATA_DIR) / "mobileCutscenes", data / "mobileCutscenes",
+                 fs::copy_options::recursive);
+        std::ifstream in(fs::path(VZ_TEST_DATA_DIR) / "core.xml");
+        std::string core((std::istreambuf_iterator<char>(in)), {});
+        core.insert(core.rfind("</core>"),
+                    "<UI target=\"iOS_640x1136\"><gameScreen tall=\"true\"/></UI>\n");
+        std::ofstream(data / "core.xml") << core;
+        std::ofstream(data / "characters" / "vadodo.xml") << missionsFile(6);
+        std::ofstream(data / "characters" / "zavizoda.xml") << missionsFile(2);
+        pf::FileLoader::setDataFolder(data.string());
+        pf::SharedObject::setStorageFolder((folder / "storage").string());
+        {
+            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
+            device->set("currentDataVersion", 6);
+            device->set("HAS_PLAYED_INTRO", 1);
+            device->flush();
+        }
+        resetSharedState();
+        registerGameClasses();
+        root = std::make_shared<Startup>();
+        stage().addChild(root);
+        root->boot();
+        advance(4000);
+        ASSERT_TRUE(shown(root->mainMenu()));
+    }
+    void TearDown() override {
+        root.reset();
+        resetSharedState();
+        Startup::releaseSharedState();
+        SoundManager::reset();
+        stage().removeChildren();
+        pf::SharedObject::closeAll();
+        pf::SharedObject::setStorageFolder("");
+        fs::remove_all(folder);
+        RuntimeFixture::TearDown();
+    }
+    static void resetSharedState() {
+        TransitionAnimation::ACTIVE_TRANSITION.reset();
+        GameScreen::CURRENT_GAME.reset();
+        CursorClass::activeCursor.reset();
+        UserAuthentication::hasAuthenticated = false;
+        UserAuthentication::username.clear();
+        Startup::IS_MULTIPLAYER_GAME = Startup::IS_QUICK_GAME = false;
+        Startup::MULTIPLAYER_DATA.clear();
+        Startup::CLOSING_ANIMATION.clear();
+        Startup::TURBOT_DEKE = Startup::REQUIRE_CLOUD_LOAD = false;
+        Startup::SKIRMISH_DIFFICULTY = 1;
+        Startup::CURRENT_LEVEL = Startup::CURRENT_VICTORY_COUNT = 0;
+        Startup::STAGE_WIDTH = Startup::STAGE_HEIGHT = -1;
+    }
+
+    bool shown(const std::shared_ptr<pf::DisplayObject>& o) const {
+        return o && o->parent() == root.get();
+    }
+    template <class T> bool shown(const std::shared_ptr<T>& o) const {
+        return shown(std::static_pointer_cast<pf::DisplayObject>(o));
+    }
+    void tap(const pf::DisplayObject& o) {
+        auto b = o.getBounds(nullptr);
+        clickAt(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    void tapPart(const pf::DisplayObjectContainer& screen, const std::string& name) {
+        auto part = screen.getChildByName(name);
+        ASSERT_NE(part, nullptr) << name;
+        tap(*part);
+    }
+    void menu(const std::string& button) { tapPart(*root->mainMenu(), button); }
+    // Long enough for a cover, the one-frame wait of the menu and an uncovering.
+    void settle() { advance(1500); }
+    Value stored(const std::string& key) { return Startup::CURRENT_DATA->loadData(key); }
+    void store(const std::string& key, Value value) { Startup::CURRENT_DATA->saveData(key, value); }
+
+    void startCampaign(const std::string& pilot) {
+        menu("startButton");
+        settle();
+        ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
+        tapPart(*root->characterSelect()->activeDisplay, pilot);
+        settle();
+    }
+    void endMatch(const std::string& panel) {
+        ASSERT_NE(GameScreen::CURRENT_GAME, nullptr);
+        tapPart(*GameScreen::CURRENT_GAME, panel);
+        settle();
+    }
+
+    fs::path folder;
+    std::shared_ptr<Startup> root;
+};
+
+TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictories) {
+    store("LOCAL_CURRENT_LEVEL_vadodo", 4);
+    store("LOCAL_CURRENT_VICTORIES_vadodo", 3);
+    store("LOCAL_CURRENT_DATA_vadodo", "moves");
+    menu("startButton");
+    settle();
+    EXPECT_FALSE(shown(root->mainMenu()));
+    ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
+    EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "the champion select uncovers";
+    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    settle();
+    auto first = GameScreen::CURRENT_GAME;
+    ASSERT_TRUE(shown(first));
+    EXPECT_TRUE(first->visible());
+    EXPECT_FALSE(shown(root->characterSelect()->activeDisplay));
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 4);
+    EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, 3);
+    EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(4));
+
+    endMatch("winButton");
+    auto second = GameScreen::CURRENT_GAME;
+    ASSERT_TRUE(shown(second));
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->disposed());
+    EXPECT_FALSE(shown(first));
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
+    EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(5));
+    EXPECT_TRUE(stored("LOCAL_CURRENT_DATA_vadodo").isNull());
+    EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_vadodo"), Value(-1));
+
+    endMatch("loseButton");
+    EXPECT_NE(GameScreen::CURRENT_GAME, second);
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 5) << "a defeat replays the same mission";
+    EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(5));
+    fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(pf::snapshot(stage(), (shots / "router-battle.png").string()));
+}
+
+TEST_F(RouterTest, WinningTheLastMissionPlaysTheClosingMovieThenTheCreditsThenTheMenu) {
+    store("LOCAL_CURRENT_LEVEL_vadodo", 5);
+    startCampaign("vadodo");
+    ASSERT_EQ(Startup::CURRENT_LEVEL, 5);
+    Startup::CLOSING_ANIMATION = "victoryVadodo";
+    endMatch("winButton");
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "no battle screen is made for the credits";
+    EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(-1));
+    EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(1));
+    EXPECT_EQ(stored(Achievement::TRACKING_PREFIX + "spFinish"), Value(1));
+    auto closing = root->creditsMovie();
+    ASSERT_TRUE(shown(closing));
+    EXPECT_EQ(Startup::CLOSING_ANIMATION, "CREDITS");
+    advance(5000);
+    auto credits = root->creditsMovie();
+    ASSERT_TRUE(shown(credits));
+    EXPECT_NE(credits, closing);
+    EXPECT_EQ(Startup::CLOSING_ANIMATION, "");
+    EXPECT_FALSE(shown(root->mainMenu()));
+    advance(9000);
+    EXPECT_EQ(root->creditsMovie(), nullptr);
+    EXPECT_TRUE(shown(root->mainMenu()));
+
+    startCampaign("vadodo");
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 0) << "a completed campaign starts again from its first";
+    EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, 1);
+}
+
+TEST_F(RouterTest, ChoosingTheDecoyPlaysTheCampaignOfZavizoda) {
+    menu("startButton");
+    settle();
+    auto& select = *root->characterSelect()->activeDisplay;
+    EXPECT_EQ(select.getChildByName("zavizoda"), nullptr);
+    fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(pf::snapshot(stage(), (shots / "router-champion-select.png").string()));
+    tapPart(select, "turbot");
+    settle();
+    EXPECT_EQ(Startup::CURRENT_CHARACTER, "zavizoda");
+    EXPECT_TRUE(Startup::TURBOT_DEKE);
+    EXPECT_EQ(stored("turbotDeke"), Value(true));
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
+    EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, 0);
+    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+}
+
+TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResumesTheLast) {
+    menu("startButton");
+    settle();
+    auto select = root->characterSelect()->activeDisplay;
+    tapPart(*select, "vivi");
+    settle();
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_TRUE(shown(select));
+    std::shared_ptr<ModalDialog> notice;
+    for (const auto& child : root->children()) {
+        if (auto d = std::dynamic_pointer_cast<ModalDialog>(child)) notice = d;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->messageText()->text().find(Startup::CAMPAIGN_UNAVAILABLE), std::string::npos);
+    tap(*notice);
+    EXPECT_FALSE(shown(notice));
+
+    store("LOCAL_CURRENT_LEVEL_vadodo", 40);
+    tapPart(*select, "vadodo");
+    settle();
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
+    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+}
+
+TEST_F(RouterTest, AStoredSkirmishResumesAndItsEndReturnsToTheMenu) {
+    GameData record;
+    record.startingPlayer = "mel";
+    record.secondPlayer = "vivi";
+    record.stageID = "foundry";
+    record.gameID = 4321;
+    store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
+    store("LOCAL_CURRENT_DATA_mel", "campaign");
+    menu("skirmishButton");
+    settle();
+    EXPECT_TRUE(Startup::IS_QUICK_GAME);
+    EXPECT_EQ(Startup::CURRENT_CHARACTER, "mel");
+    EXPECT_EQ(Startup::SKIRMISH_OPPONENT, "vivi");
+    EXPECT_EQ(Startup::SKIRMISH_CITY, "foundry");
+    EXPECT_EQ(Startup::SKIRMISH_ID, 4321);
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
+    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_FALSE(shown(root->mainMenu()));
+    endMatch("winButton");
+    EXPECT_TRUE(shown(root->mainMenu()));
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_mel"), Value(-1));
+    EXPECT_EQ(stored("LOCAL_CURRENT_DATA_mel"), Value("campaign"));
+}
+
+TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
+    rt.setRandomSource([] { return 0.9999; });
+    struct Case {
+        double difficulty;
+        const char* player;
+        const char* opponent;
+    };
+    // The last entry of each list: "mel" of the playable ones, "crowd2" of all but support.
+    for (const Case& c :
+         {Case{1, "mel", "mel"}, Case{1.6, "mel", "crowd2"}, Case{2, "crowd2", "crowd2"}}) {
+        Startup::SKIRMISH_DIFFICULTY = c.difficulty;
+        menu("skirmishButton");
+        settle();
+        EXPECT_EQ(Startup::CURRENT_CHARACTER, c.player) << c.difficulty;
+        EXPECT_EQ(Startup::SKIRMISH_OPPONENT, c.opponent) << c.difficulty;
+        EXPECT_EQ(Startup::SKIRMISH_ID, 999900);
+        EXPECT_FALSE(Startup::SKIRMISH_CITY.empty());
+        endMatch("loseButton");
+        ASSERT_TRUE(shown(root->mainMenu())) << c.difficulty;
+    }
+    auto none = parseXml(R"(<core><characters><character id="t" support="true" playable="true"/>
+                           <character id="n" playable="false"/></characters></core>)");
+    EXPECT_EQ(Startup::SelectRandomCharacterID(none.root, true), "");
+    EXPECT_EQ(Startup::SelectRandomCharacterID(none.root), "n");
+}
+
+class OnlineRouterTest : public RouterTest {
+protected:
+    void SetUp() override {
+        RouterTest::SetUp();
+        UserAuthentication::hasAuthenticated = true;
+        UserAuthentication::username = "pilot";
+    }
+    std::shared_ptr<MultiplayerMenu> openLobby() {
+        menu("multiplayerButton");
+        settle();
+        return root->multiplayerMenu();
+    }
+};
+
+TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
+    auto lobby = openLobby();
+    ASSERT_TRUE(shown(lobby));
+    EXPECT_TRUE(shown(root->mainMenu())) << "the lobby opens over the menu";
+    EXPECT_EQ(lobby->activeGameRequests(), 1);
+    EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr);
+    tapPart(*lobby, "newChallenge");
+    EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "no transition to the select";
+    EXPECT_FALSE(shown(lobby));
+    auto select = root->characterSelect()->activeDisplay;
+    ASSERT_TRUE(shown(select));
+    tapPart(*select, "vadodo");
+    auto dialog = root->routerDialog();
+    ASSERT_TRUE(shown(dialog));
+    EXPECT_NE(dialog->messageText()->text().find(Startup::CHALLENGE_ISSUED), std::string::npos);
+    settle();
+    EXPECT_TRUE(shown(dialog)) << "the message waits for its tap";
+    tap(*dialog);
+    EXPECT_TRUE(shown(dialog)) << "and stays until the root is cleared";
+    settle();
+    EXPECT_TRUE(shown(root->mainMenu()));
+    EXPECT_FALSE(shown(dialog));
+    EXPECT_FALSE(shown(select));
+}
+
+TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMenu) {
+    auto oldMenu = root->mainMenu();
+    auto lobby = openLobby();
+    tapPart(*lobby, "newChallenge");
+    Startup::MULTIPLAYER_DATA = "a challenge record";
+    Tile::INVERT_OWNED_TILES = true;
+    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    settle();
+    ASSERT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_EQ(root->mainMenu(), nullptr) << "an online match drops the menu";
+    EXPECT_TRUE(shown(root->characterSelect()->activeDisplay)) << "it stays beneath the battle";
+    EXPECT_FALSE(Tile::INVERT_OWNED_TILES);
+    endMatch("winButton");
+    ASSERT_TRUE(shown(root->mainMenu()));
+    EXPECT_NE(root->mainMenu(), oldMenu);
+    EXPECT_TRUE(stored("LOCAL_CURRENT_TIMER_" + Startup::CURRENT_CHARACTER).isNull());
+    EXPECT_TRUE(stored("LOCAL_CURRENT_DATA_" + Startup::CURRENT_CHARACTER).isNull());
+}
+
+TEST_F(OnlineRouterTest, AMatchOpenedFromTheLobbyStartsBehindAnInputBlocker) {
+    auto lobby = openLobby();
+    Startup::IS_MULTIPLAYER_GAME = false;
+    lobby->dispatchEvent(pf::Event(MultiplayerMenu::START_TOURNAMENT));
+    EXPECT_TRUE(Startup::IS_MULTIPLAYER_GAME);
+    auto blocker = root->getChildByName("inputBlocker");
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->alpha(), 0);
+    settle();
+    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_FALSE(shown(lobby));
+    EXPECT_EQ(root->multiplayerMenu(), nullptr);
+}
+
+TEST_F(RouterTest, AnAccountInUseElsewhereStopsTheMatchSavingAndShowsTheNotice) {
+    startCampaign("vadodo");
+    auto battle = GameScreen::CURRENT_GAME;
+    ASSERT_NE(battle, nullptr);
+    root->dataReloadReturnToMainMenu();
+    EXPECT_FALSE(battle->safeToSave);
+    settle();
+    EXPECT_TRUE(battle->disposed());
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_TRUE(shown(root->mainMenu()));
+    auto dialog = root->routerDialog();
+    ASSERT_TRUE(shown(dialog));
+    EXPECT_NE(dialog->messageText()->text().find("MULTIPLE ACTIVE GAMES DETECTED!"),
+              std::string::npos);
+    EXPECT_TRUE(Startup::REQUIRE_CLOUD_LOAD);
+    tap(*dialog);
+    EXPECT_FALSE(Startup::REQUIRE_CLOUD_LOAD);
+}
+
+TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreIgnored) {
+    startCampaign("vadodo");
+    auto battle = GameScreen::CURRENT_GAME;
+    endMatch("quitButton");
+    EXPECT_TRUE(shown(root->mainMenu()));
+    EXPECT_TRUE(battle->disposed());
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    battle->dispatchEvent(pf::Event(GameScreen::END_GAME_SCREEN, true));
+    settle();
+    EXPECT_TRUE(shown(root->mainMenu()));
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+
+    menu("databankButton");
+    settle();
+    ASSERT_TRUE(shown(root->databank()));
+    EXPECT_FALSE(shown(root->mainMenu()));
+    root->eventShowDatabankFromMainMenu();
+    EXPECT_TRUE(shown(root->databank())) << "a repeated request changes nothing";
+    tapPart(*root->databank(), "backButton");
+    settle();
+    EXPECT_TRUE(shown(root->mainMenu()));
+    EXPECT_FALSE(shown(root->databank()));
+}
+
+TEST_F(RouterTest, ALaterRequestDuringTheSameTransitionBuildsNoSecondBattle) {
+    menu("startButton");
+    settle();
+    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    advance(500);
+    auto battle = GameScreen::CURRENT_GAME;
+    ASSERT_NE(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "still uncovering";
+    TransitionAnimation::addTransition();
+    settle();
+    EXPECT_EQ(GameScreen::CURRENT_GAME, battle);
+    EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
+    EXPECT_FALSE(battle->disposed());
+}
+
+TEST_F(RouterTest, TheOnlineBattleTakesTheScreenSizeLayoutWhenThereIsOne) {
+    EXPECT_EQ(root->getCurrentUIXML().attribute("target").value_or(""), "iOS");
+    Startup::STAGE_WIDTH = 640;
+    Startup::STAGE_HEIGHT = 1136;
+    EXPECT_EQ(root->getCurrentUIXML().attribute("target").value_or(""), "iOS_640x1136");
+    Startup::STAGE_HEIGHT = 960;
+    EXPECT_EQ(root->getCurrentUIXML().attribute("target").value_or(""), "iOS");
+}
+
+} // namespace
+} // namespace vz::test

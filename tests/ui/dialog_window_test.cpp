@@ -1,0 +1,398 @@
+#include "art/ArtLibrary.hpp"
+#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
+#include "platform/renderer.hpp"
+#include "platform/sprite.hpp"
+#include "shell/DataManager.hpp"
+#include "shell/Startup.hpp"
+#include "support/harness.hpp"
+#include "ui/ButtonClass.hpp"
+#include "ui/DialogWindow.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace vz::test {
+namespace {
+
+constexpr std::uint32_t VADODO_HUE = 0x44CC77, ZANWU_HUE = 0xFF9933;
+
+// A battle screen whose background clip has one labelled sequence.
+std::shared_ptr<GameScreen> battleWithArena() {
+    auto game = std::make_shared<GameScreen>();
+    game->darkenLayer = std::make_shared<pf::Sprite>();
+    game->darkenLayer->setAlpha(0);
+    auto arena = std::make_shared<pf::MovieClip>();
+    arena->addLabel("storm", 1);
+    game->backgroundContainer = arena;
+    return game;
+}
+
+class DialogWindowTest : public RuntimeFixture {
+protected:
+    static void SetUpTestSuite() { art::registerAll(); }
+    void SetUp() override { prepare(); }
+    void TearDown() override {
+        clear();
+        RuntimeFixture::TearDown();
+    }
+    // A fresh window, storage and cast, for the next case of a table.
+    void again() {
+        clear();
+        prepare();
+    }
+    void prepare() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vz-dialog-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        pf::SharedObject::setStorageFolder(folder.string());
+        Startup::CURRENT_DATA = std::make_shared<DataManager>();
+        Startup::CURRENT_CHARACTER = "vadodo";
+        Startup::CHARACTER_DATA = {pilot("vadodo", "Vadodo", VADODO_HUE),
+                                   pilot("zanwu", "Zanwu", ZANWU_HUE)};
+        battle = std::make_shared<pf::Sprite>();
+        battle->setName("battle");
+        stage().addChild(battle);
+    }
+    void clear() {
+        window.reset();
+        stage().removeChildren();
+        GameScreen::CURRENT_GAME.reset();
+        Startup::CHARACTER_DATA.clear();
+        Startup::CURRENT_DATA.reset();
+        pf::SharedObject::setStorageFolder("");
+        std::filesystem::remove_all(folder);
+    }
+    static std::shared_ptr<Character> pilot(const std::string& id, const std::string& name,
+                                            std::uint32_t hue) {
+        auto c = std::make_shared<Character>();
+        c->id = id;
+        c->name = name;
+        c->speechHue = hue;
+        return c;
+    }
+    // Starts a dialog the way the battle does: a new window at the origin of its parent.
+    DialogWindow& play(const std::string& speeches) {
+        parsed = parseXml("<dialog type=\"intro\">" + speeches + "</dialog>");
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        window = std::make_shared<DialogWindow>();
+        window->setName("dialog");
+        battle->addChild(window);
+        battle->addEventListener(DialogWindow::DIALOG_COMPLETE, &log, [this](pf::Event&) {
+            log.note(window->visible() ? "complete while shown" : "complete");
+        });
+        window->beginDialog(parsed.root);
+        return *window;
+    }
+    // Runs frames until the reveal has begun (the slide in has ended); the next frame reveals.
+    void untilRevealing() {
+        for (int i = 0; i < 60 && !window->revealing(); ++i)
+            runFrames(1);
+        ASSERT_TRUE(window->revealing());
+    }
+    void untilComplete() {
+        for (int i = 0; i < 400 && window->revealing(); ++i)
+            runFrames(1);
+        ASSERT_FALSE(window->revealing());
+    }
+    void tap() { click("battle.dialog.clickArea"); }
+    bool skipShown() const {
+        return window->currentSkipButton && window->currentSkipButton->parent() == window.get();
+    }
+    std::string text(const char* field) { return window->child<pf::TextField>(field)->text(); }
+
+    std::filesystem::path folder;
+    std::shared_ptr<pf::Sprite> battle;
+    std::shared_ptr<DialogWindow> window;
+    XmlParseResult parsed;
+    EventLog log;
+};
+
+const std::string TRAIL(DialogWindow::TRAILING_SPACES, ' ');
+
+TEST_F(DialogWindowTest, ADialogWithoutSpeechesCompletesDuringBeginAndStaysHidden) {
+    play("");
+    EXPECT_EQ(log.entries, std::vector<std::string>{"complete"});
+    EXPECT_FALSE(window->visible());
+}
+
+TEST_F(DialogWindowTest, RevealPaceFollowsTheRate) {
+    struct Case {
+        const char* rate;
+        std::vector<int> revealedAfterEachFrame;
+    } cases[] = {
+        {"", {4, 8, 12}},
+        {" rate=\"2\"", {0, 1, 1, 2}},
+        {" rate=\"0.5\"", {2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        play(std::string("<speech speaker=\"vadodo\"") + c.rate + ">Hello there, pilot.</speech>");
+        untilRevealing();
+        for (int expected : c.revealedAfterEachFrame) {
+            runFrames(1);
+            EXPECT_EQ(window->textIndex, expected);
+        }
+        again();
+    }
+}
+
+TEST_F(DialogWindowTest, AWholeSpeechRevealsItsTrailingSpacesThenWaitsForATap) {
+    auto& w =
+        play("<speech speaker=\"vadodo\">Hi.</speech><speech speaker=\"vadodo\">Two.</speech>");
+    untilRevealing();
+    EXPECT_EQ(text("playerText"), "Hi." + TRAIL);
+    EXPECT_EQ(text("playerName"), "Vadodo");
+    EXPECT_EQ(w.currentDialogIndex, 1);
+    untilComplete();
+    EXPECT_EQ(w.textIndex, 3 + DialogWindow::TRAILING_SPACES);
+    EXPECT_TRUE(skipShown());
+    runFrames(30);
+    EXPECT_EQ(text("playerText"), "Hi." + TRAIL);
+    tap();
+    // Same side: no slide, the next speech starts at once.
+    EXPECT_TRUE(w.revealing());
+    EXPECT_FALSE(skipShown());
+    EXPECT_EQ(text("playerText"), "Two." + TRAIL);
+}
+
+TEST_F(DialogWindowTest, AnEarlyTapHurriesEveryLaterSpeechButEachStillWaitsForATap) {
+    auto& w = play("<speech speaker=\"vadodo\">The first thing I have to say.</speech>"
+                   "<speech speaker=\"vadodo\">The second thing.</speech>");
+    untilRevealing();
+    runFrames(2);
+    ASSERT_EQ(w.textIndex, 8);
+    tap();
+    EXPECT_TRUE(w.hurryUp);
+    EXPECT_EQ(w.textIndex, w.currentTextBox->length());
+    EXPECT_FALSE(w.revealing());
+    EXPECT_TRUE(skipShown());
+    tap();
+    ASSERT_TRUE(w.revealing());
+    runFrames(1);
+    EXPECT_EQ(w.textIndex, w.currentTextBox->length());
+    EXPECT_FALSE(w.revealing());
+    EXPECT_TRUE(skipShown());
+    EXPECT_EQ(log.entries.size(), 0u);
+}
+
+TEST_F(DialogWindowTest, ALateTapCompletesOnlyThatSpeech) {
+    auto& w = play("<speech speaker=\"vadodo\">The first thing I have to say.</speech>"
+                   "<speech speaker=\"vadodo\">The second thing.</speech>");
+    untilRevealing();
+    runFrames(5);
+    ASSERT_EQ(w.textIndex, 20);
+    tap();
+    EXPECT_FALSE(w.hurryUp);
+    EXPECT_EQ(w.textIndex, w.currentTextBox->length());
+    tap();
+    runFrames(1);
+    EXPECT_EQ(w.textIndex, 4);
+}
+
+TEST_F(DialogWindowTest, AGraveAccentHaltsTheRevealUntilATap) {
+    auto& w = play("<speech speaker=\"vadodo\">Wait`... now go.</speech>");
+    untilRevealing();
+    runFrames(20);
+    EXPECT_EQ(w.textIndex, 4);
+    EXPECT_TRUE(w.revealing());
+    tap();
+    EXPECT_EQ(w.textIndex, w.currentTextBox->length());
+    EXPECT_EQ(text("playerText"), "Wait`... now go." + TRAIL);
+    EXPECT_TRUE(w.hurryUp);
+}
+
+TEST_F(DialogWindowTest, ASpeechOnTheOtherSideSlidesOverWithTheNewIconShownAtOnce) {
+    auto& w =
+        play("<speech speaker=\"vadodo\">Mine.</speech><speech speaker=\"zanwu\">Yours.</speech>");
+    untilRevealing();
+    EXPECT_EQ(w.x(), 0);
+    ASSERT_TRUE(w.playerIcon);
+    EXPECT_EQ(w.playerIcon->parent(), &w);
+    EXPECT_GT(w.playerIcon->scaleX(), 0);
+    untilComplete();
+    tap();
+    EXPECT_FALSE(w.revealing());
+    ASSERT_TRUE(w.enemyIcon);
+    EXPECT_EQ(w.enemyIcon->parent(), &w);
+    EXPECT_LT(w.enemyIcon->scaleX(), 0);
+    const double place = DialogWindow::DEFAULT_CONTAINER_WIDTH - w.windowWidth();
+    runFrames(7);
+    EXPECT_GT(w.x(), 0);
+    EXPECT_LT(w.x(), place);
+    EXPECT_FALSE(w.revealing());
+    runFrames(9);
+    EXPECT_DOUBLE_EQ(w.x(), place);
+    EXPECT_TRUE(w.revealing());
+    EXPECT_EQ(text("enemyName"), "Zanwu");
+    EXPECT_EQ(text("playerName"), "");
+}
+
+TEST_F(DialogWindowTest, SidesFollowTheSpeakerTheForcedSideAndThePlayersName) {
+    struct Case {
+        const char* speech;
+        const char* side;
+        const char* nameField;
+        const char* name;
+    } cases[] = {
+        {"<speech speaker=\"zanwu\" forceSide=\"player\">Hi.</speech>", "player", "playerName",
+         "Zanwu"},
+        {"<speech speaker=\"vadodo\" forceSide=\"enemy\">Hi.</speech>", "enemy", "enemyName",
+         "Vadodo"},
+        {"<speech speaker=\"vadodo\" forceSide=\"left\">Hi.</speech>", "player", "playerName",
+         "Vadodo"},
+        {"<speech speaker=\"Vadodo\" label=\"THE SAGE\">Hi.</speech>", "player", "playerName",
+         "THE SAGE"},
+        {"<speech speaker=\"crowd\" label=\"CROWD\">Boo!</speech>", "enemy", "enemyName", "CROWD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speech);
+        play(c.speech);
+        untilRevealing();
+        EXPECT_EQ(window->currentSpeaker, c.side);
+        EXPECT_EQ(text(c.nameField), c.name);
+        again();
+    }
+}
+
+TEST_F(DialogWindowTest, HuesTintTheBarsAndSetTheTextsBaseColour) {
+    struct Case {
+        const char* speech;
+        std::int32_t playerBar, enemyBar;
+        std::uint32_t base;
+    } cases[] = {
+        {"<speech speaker=\"zanwu\">Hi.</speech>", ZANWU_HUE, ZANWU_HUE, 0x804D1A},
+        {"<speech speaker=\"vadodo\" hue=\"0x0000FF\">Hi.</speech>", VADODO_HUE, VADODO_HUE,
+         0x000080},
+        {"<speech speaker=\"zanwu\" playerHue=\"0x202020\" enemyHue=\"16711680\">Hi.</speech>",
+         0x202020, 0xFF0000, 0x101010},
+        {"<speech speaker=\"crowd\" label=\"CROWD\">Boo!</speech>", 0x666666, 0x666666, 0x333333},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speech);
+        auto& w = play(c.speech);
+        untilRevealing();
+        EXPECT_EQ(w.playerHue, c.playerBar);
+        EXPECT_EQ(w.enemyHue, c.enemyBar);
+        EXPECT_EQ(w.textTargetColor, c.base);
+        const auto& bar = w.getChildByName("playerMainBar")->colorTransform();
+        EXPECT_DOUBLE_EQ(bar.redMultiplier, 0.5);
+        EXPECT_DOUBLE_EQ(bar.redOffset, ((c.playerBar >> 16) & 0xFF) * 0.5);
+        runFrames(1);
+        EXPECT_EQ(w.currentTextBox->getTextFormat(0, 1).color, c.base);
+        runFrames(6);
+        // The first letters have brightened to (almost) white; the unrevealed tail keeps the base.
+        EXPECT_GE(*w.currentTextBox->getTextFormat(0, 1).color & 0xFF, 0xFEu);
+        const int last = w.currentTextBox->length() - 1;
+        EXPECT_EQ(w.currentTextBox->getTextFormat(last, last + 1).color, c.base);
+        again();
+    }
+}
+
+TEST_F(DialogWindowTest, SkipEndsTheDialogBrighteningTheArenaAndCompletingOnce) {
+    GameScreen::CURRENT_GAME = battleWithArena();
+    auto& w = play("<speech speaker=\"vadodo\">One.</speech><speech speaker=\"zanwu\">Two.</speech>"
+                   "<speech speaker=\"vadodo\">Three.</speech>");
+    runFrames(16);
+    EXPECT_DOUBLE_EQ(GameScreen::CURRENT_GAME->darkenLayer->alpha(), 0.8);
+    tap();
+    ASSERT_TRUE(skipShown());
+    const auto r = Startup::DEVICE_RECT;
+    const auto& skip = *w.currentSkipButton;
+    EXPECT_DOUBLE_EQ(skip.x(), r.x + r.width - w.x() - skip.width() - 4);
+    EXPECT_DOUBLE_EQ(skip.y(), r.y + r.height - w.y() - skip.height() - 4);
+    const auto centre = skip.getBounds(&stage());
+    clickAt(centre.x + centre.width / 2, centre.y + centre.height / 2);
+    EXPECT_FALSE(skipShown());
+    EXPECT_TRUE(log.entries.empty());
+    runFrames(16);
+    EXPECT_EQ(log.entries, std::vector<std::string>{"complete"});
+    EXPECT_FALSE(w.visible());
+    EXPECT_DOUBLE_EQ(GameScreen::CURRENT_GAME->darkenLayer->alpha(), 0);
+    EXPECT_DOUBLE_EQ(w.x(), DialogWindow::DEFAULT_CONTAINER_WIDTH);
+    runFrames(30);
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(DialogWindowTest, EverySpeakingCharacterIsMarkedEncountered) {
+    play("<speech speaker=\"vadodo\">One.</speech><speech speaker=\"zanwu\">Two.</speech>"
+         "<speech speaker=\"crowd\" label=\"CROWD\">Three.</speech>");
+    for (int speech = 0; speech < 3; ++speech) {
+        untilRevealing();
+        tap();
+        tap();
+    }
+    auto& data = *Startup::CURRENT_DATA;
+    EXPECT_TRUE(data.loadData("ENCOUNTERED_vadodo").asBool());
+    EXPECT_TRUE(data.loadData("ENCOUNTERED_zanwu").asBool());
+    EXPECT_TRUE(data.loadData("ENCOUNTERED_crowd").isNull());
+    EXPECT_TRUE(Startup::getCharacter("zanwu")->hasBeenEncountered);
+}
+
+TEST_F(DialogWindowTest, AStalledSpeechWaitsOffScreenThenRevealsWhileSlidingIn) {
+    auto& w = play("<speech speaker=\"vadodo\">One.</speech>"
+                   "<speech speaker=\"vadodo\" stallTimer=\"300\">Two.</speech>");
+    untilRevealing();
+    untilComplete();
+    tap();
+    EXPECT_FALSE(w.revealing());
+    advance(250);
+    EXPECT_GT(w.x(), DialogWindow::DEFAULT_CONTAINER_WIDTH / 2);
+    EXPECT_FALSE(w.revealing());
+    advance(100);
+    EXPECT_TRUE(w.revealing());
+    EXPECT_EQ(text("playerText"), "Two." + TRAIL);
+    advance(600);
+    EXPECT_DOUBLE_EQ(w.x(), 0);
+}
+
+TEST_F(DialogWindowTest, BackgroundActionsPlayTheArenaAndUnknownLabelsAreIgnored) {
+    GameScreen::CURRENT_GAME = battleWithArena();
+    auto arena = GameScreen::CURRENT_GAME->backgroundContainer;
+    arena->stop();
+    play("<speech speaker=\"vadodo\" backgroundAction=\"storm\">One.</speech>"
+         "<speech speaker=\"vadodo\" backgroundAction=\"nowhere\">Two.</speech>");
+    untilRevealing();
+    EXPECT_TRUE(arena->isPlaying());
+    tap();
+    tap();
+    EXPECT_TRUE(window->revealing());
+    EXPECT_TRUE(takeErrors().empty());
+}
+
+// Mended: the brightness list follows the text, and a rate at or below zero still ends.
+TEST_F(DialogWindowTest, LongSpeechesAndNonPositiveRatesStillComplete) {
+    const std::string longText(600, 'a');
+    for (const std::string rate : {"0", "-1", "2"}) {
+        SCOPED_TRACE(rate);
+        auto& w =
+            play("<speech speaker=\"vadodo\" rate=\"" + rate + "\">" + longText + "</speech>");
+        untilRevealing();
+        EXPECT_EQ(w.textAlphas.size(), longText.size() + DialogWindow::TRAILING_SPACES);
+        if (rate != "2") untilComplete();
+        if (rate == "2") tap();
+        EXPECT_EQ(w.textIndex, w.currentTextBox->length());
+        again();
+    }
+}
+
+TEST_F(DialogWindowTest, SnapshotOfADialogueMidReveal) {
+    auto backdrop = std::make_shared<pf::Sprite>();
+    auto& g = backdrop->graphics();
+    g.beginGradientFill(pf::GradientType::Linear, {0x1A1030, 0x07060F}, {1, 1}, {0, 255},
+                        pf::Matrix::gradientBox(640, 960, 90, 0, 0));
+    g.drawRect(0, 0, 640, 960);
+    g.endFill();
+    battle->addChildAt(backdrop, 0);
+    play("<speech speaker=\"zanwu\">So the old sage sends a pilot to the Foundry. Spell fast, "
+         "little one: my cannons do not wait for slow words.</speech>");
+    untilRevealing();
+    runFrames(14);
+    const auto dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(pf::snapshot(stage(), (dir / "dialog-window.png").string()));
+}
+
+} // namespace
+} // namespace vz::test
