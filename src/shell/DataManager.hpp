@@ -48,6 +48,7 @@ public:
     const std::shared_ptr<platform::SharedObject>& cloudSharedObject() const { return cloud_; }
     const platform::Timer& cloudSaveTimer() const { return cloudSaveTimer_; }
     const std::shared_ptr<platform::MovieClip>& saveIndicator() const { return saveIndicator_; }
+    size_t uploadsInFlight() const { return uploads_.size(); }
 
 private:
     struct Upload {

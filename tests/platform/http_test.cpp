@@ -2,18 +2,15 @@
 #include "platform/http_curl.hpp"
 #include "platform/http_fake.hpp"
 #include "support/harness.hpp"
+#include "support/local_server.hpp"
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <memory>
-#include <mutex>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <stdexcept>
-#include <thread>
 
 namespace vz::test {
 namespace {
@@ -212,64 +209,32 @@ TEST_F(FakeHttpTest, HeldRequestsAndFireAndForget) {
     EXPECT_EQ(fake->requests()[1].body, "word=zap");
 }
 
-// A real server on 127.0.0.1 in this process, and the curl transport against it.
-class LocalServer {
-public:
-    explicit LocalServer(std::unique_ptr<httplib::Server> server, std::string scheme = "http")
-        : server_(std::move(server)), scheme_(std::move(scheme)) {
-        server_->Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(listParams(req), "text/plain");
-        });
-        server_->Post("/form", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + "\n" + listParams(req),
-                            "text/plain");
-        });
-        server_->Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("no such page", "text/plain");
-        });
-        server_->Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
-            auto wait = std::chrono::milliseconds(std::stoi(req.get_param_value("ms")));
-            std::unique_lock lock(mutex_);
-            stopping_.wait_for(lock, wait, [this] { return stopped_; });
-            res.set_content("late", "text/plain");
-        });
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) throw std::runtime_error("no free port on 127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        for (int i = 0; i < 400 && !server_->is_running(); ++i)
-            std::this_thread::sleep_for(5ms);
-    }
-    ~LocalServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        stopping_.notify_all();
-        server_->stop();
-        thread_.join();
-    }
+std::string listParams(const httplib::Request& req) {
+    std::string out;
+    for (const auto& [name, value] : req.params)
+        out += name + "=" + value + "\n";
+    return out;
+}
 
-    std::string url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    static std::string listParams(const httplib::Request& req) {
-        std::string out;
-        for (const auto& [name, value] : req.params)
-            out += name + "=" + value + "\n";
-        return out;
-    }
-
-    std::unique_ptr<httplib::Server> server_;
-    std::string scheme_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable stopping_;
-    bool stopped_ = false;
-};
+// The routes the curl transport is tried against.
+void addTestRoutes(LocalServer& local) {
+    auto& routes = local.routes();
+    routes.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(listParams(req), "text/plain");
+    });
+    routes.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "\n" + listParams(req),
+                        "text/plain");
+    });
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such page", "text/plain");
+    });
+    routes.Get("/slow", [&local](const httplib::Request& req, httplib::Response& res) {
+        local.pause(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+        res.set_content("late", "text/plain");
+    });
+}
 
 // A TLS server whose certificate no authority signed.
 std::unique_ptr<httplib::Server> selfSignedServer() {
@@ -290,24 +255,16 @@ std::unique_ptr<httplib::Server> selfSignedServer() {
 class CurlHttpTest : public RuntimeFixture {
 protected:
     static void SetUpTestSuite() {
-        // A proxy from the environment must not see loopback traffic.
-        setenv("no_proxy", "127.0.0.1", 1);
-        server = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
+        server = std::make_unique<LocalServer>();
+        addTestRoutes(*server);
     }
     static void TearDownTestSuite() { server.reset(); }
 
     CurlHttpTest() { pf::setTransport(curl); }
     ~CurlHttpTest() override { pf::setTransport(nullptr); }
 
-    // Runs ticks while real time passes, until `done` or the limit.
-    template <class Done> bool runUntil(Done done, std::chrono::milliseconds limit = 5s) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            rt.advance(pf::Runtime::FRAME_MS);
-            std::this_thread::sleep_for(2ms);
-        }
-        return done();
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+        return test::runUntil(rt, done, limit);
     }
 
     static inline std::unique_ptr<LocalServer> server;
@@ -374,6 +331,7 @@ TEST_F(CurlHttpTest, ACancelledReplyNeverArrives) {
 
 TEST_F(CurlHttpTest, AnUntrustedCertificateIsRefused) {
     LocalServer tls(selfSignedServer(), "https");
+    addTestRoutes(tls);
     URLLoader loader;
     LoaderLog log(loader);
     loader.load(URLRequest(tls.url("/echo")));
