@@ -44,20 +44,6 @@ struct Layout {
     bool storeItem;
 };
 
-CaptionStyle caption(const char* font, double size, std::uint32_t colour, pf::TextFormatAlign align,
-                     double x, double y, double width, double height) {
-    CaptionStyle style;
-    style.font = font;
-    style.size = size;
-    style.color = colour;
-    style.align = align;
-    style.x = x;
-    style.y = y;
-    style.width = width;
-    style.height = height;
-    return style;
-}
-
 const Layout SQUARE{
     100,
     100,

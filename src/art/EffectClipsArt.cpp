@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipSpec.hpp"
+#include "art/PartBuilders.hpp"
 #include "platform/sprite.hpp"
 
 #include <string>
@@ -83,14 +84,6 @@ PartSpec textHolder(const std::string& name, double y, const CaptionStyle& style
         return holder;
     };
     return part;
-}
-
-Keyframe key(const std::string& part, int at, Ease ease = Ease::Linear) {
-    Keyframe k;
-    k.part = part;
-    k.at = at;
-    k.ease = ease;
-    return k;
 }
 
 // A text slides in from the right and out to the left, fading.

@@ -40,20 +40,6 @@ constexpr std::uint32_t RETICLE = 0x66FFCC, RETICLE_OUTLINE = 0x06231A;
 constexpr std::uint32_t LOOK_COLOURS[LOOKS] = {0xFF3333, 0x33FF66, 0x33CCFF, 0xFFCC00, 0xFFFFFF};
 constexpr double RING_RADIUS = 13, TICK_INNER = 9, TICK_OUTER = 20;
 
-CaptionStyle caption(const char* font, double size, std::uint32_t colour, pf::TextFormatAlign align,
-                     double x, double y, double width, double height) {
-    CaptionStyle style;
-    style.font = font;
-    style.size = size;
-    style.color = colour;
-    style.align = align;
-    style.x = x;
-    style.y = y;
-    style.width = width;
-    style.height = height;
-    return style;
-}
-
 CaptionStyle shifted(CaptionStyle style, double by, std::uint32_t colour) {
     style.x += by;
     style.y += by;

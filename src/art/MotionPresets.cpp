@@ -1,20 +1,10 @@
 #include "art/MotionPresets.hpp"
 
+#include "art/PartBuilders.hpp"
+
 #include <algorithm>
 
 namespace vz::art::motion {
-
-namespace {
-
-Keyframe key(const std::string& part, int at, Ease ease) {
-    Keyframe k;
-    k.part = part;
-    k.at = at;
-    k.ease = ease;
-    return k;
-}
-
-} // namespace
 
 std::vector<Keyframe> idleBob(const std::string& part, int first, int last, double height,
                               int period) {

@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipSpec.hpp"
+#include "art/PartBuilders.hpp"
 
 namespace vz::art {
 
@@ -98,14 +99,6 @@ std::function<pf::DisplayObjectPtr()> text(const std::string& name, CaptionStyle
         field->setText(value);
         return field;
     };
-}
-
-Keyframe key(const std::string& part, int at, Ease ease = Ease::Linear) {
-    Keyframe k;
-    k.part = part;
-    k.at = at;
-    k.ease = ease;
-    return k;
 }
 
 ClipSpec cardSpec(const MovieCard& card) {

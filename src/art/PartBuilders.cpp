@@ -38,6 +38,29 @@ PartSpec textPart(std::string name, const CaptionStyle& style, std::string shown
     return part;
 }
 
+CaptionStyle caption(const char* font, double size, std::uint32_t colour,
+                     platform::TextFormatAlign align, double x, double y, double width,
+                     double height) {
+    CaptionStyle style;
+    style.font = font;
+    style.size = size;
+    style.color = colour;
+    style.align = align;
+    style.x = x;
+    style.y = y;
+    style.width = width;
+    style.height = height;
+    return style;
+}
+
+Keyframe key(std::string part, int at, Ease ease) {
+    Keyframe k;
+    k.part = std::move(part);
+    k.at = at;
+    k.ease = ease;
+    return k;
+}
+
 PartSpec spanned(PartSpec part, int first, int last) {
     part.spanFirst = first;
     part.spanLast = last;

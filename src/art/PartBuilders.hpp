@@ -15,6 +15,13 @@ PartSpec nested(std::string name, std::string clipClass, double x = 0, double y 
 // A multiline field wraps at its width.
 PartSpec textPart(std::string name, const CaptionStyle& style, std::string shown = {},
                   bool multiline = false);
+// A caption style from its font, size, colour, alignment and box.
+CaptionStyle caption(const char* font, double size, std::uint32_t colour,
+                     platform::TextFormatAlign align, double x, double y, double width,
+                     double height);
+// A keyframe of a part on a frame, with no channel set yet.
+Keyframe key(std::string part, int at, Ease ease = Ease::Linear);
+
 // The part exists only while the playhead is within [first, last].
 PartSpec spanned(PartSpec part, int first, int last);
 

@@ -181,14 +181,6 @@ void drawCross(pf::Graphics& g, const Palette& p) {
     });
 }
 
-Keyframe key(const std::string& part, int at, Ease ease = Ease::Linear) {
-    Keyframe k;
-    k.part = part;
-    k.at = at;
-    k.ease = ease;
-    return k;
-}
-
 // A mark pops in from small, overshooting a little.
 void popIn(ClipSpec& spec, const std::string& part, int first) {
     auto small = key(part, first, Ease::EaseOut), over = key(part, first + 6, Ease::EaseInOut),

@@ -4,6 +4,7 @@
 #include "art/CaptionText.hpp"
 #include "art/ClipSpec.hpp"
 #include "art/MovieArt.hpp"
+#include "art/PartBuilders.hpp"
 
 #include <algorithm>
 
@@ -100,14 +101,6 @@ void drawLock(pf::Graphics& g, const Palette& p) {
     g.endFill();
 }
 
-Keyframe at(const std::string& part, int frame, Ease ease = Ease::Linear) {
-    Keyframe k;
-    k.part = part;
-    k.at = frame;
-    k.ease = ease;
-    return k;
-}
-
 ClipSpec transAnimationSpec() {
     ClipSpec spec;
     spec.totalFrames = TOTAL_FRAMES;
@@ -120,22 +113,23 @@ ClipSpec transAnimationSpec() {
                   {.name = "lock", .drawing = drawLock, .x = 320, .y = SEAM}};
 
     // Closing: the doors slam in, gathering speed; the lock appears as they meet.
-    auto topOpen = at("topDoor", 1, Ease::EaseInOut), topShut = at("topDoor", 11);
-    auto botOpen = at("bottomDoor", 1, Ease::EaseInOut), botShut = at("bottomDoor", 11);
+    auto topOpen = key("topDoor", 1, Ease::EaseInOut), topShut = key("topDoor", 11);
+    auto botOpen = key("bottomDoor", 1, Ease::EaseInOut), botShut = key("bottomDoor", 11);
     topOpen.dy = -TRAVEL, topShut.dy = 0, botOpen.dy = TRAVEL, botShut.dy = 0;
-    auto lockHidden = at("lock", 8, Ease::EaseOut), lockShown = at("lock", SHUT_FRAME);
+    auto lockHidden = key("lock", 8, Ease::EaseOut), lockShown = key("lock", SHUT_FRAME);
     lockHidden.alpha = 0, lockHidden.scaleX = lockHidden.scaleY = 0.4;
     lockShown.alpha = 1, lockShown.scaleX = lockShown.scaleY = 1;
-    auto lockStart = at("lock", 1);
+    auto lockStart = key("lock", 1);
     lockStart.alpha = 0;
     spec.keyframes = {topOpen, topShut, botOpen, botShut, lockStart, lockHidden, lockShown};
 
     // Opening: the lock turns away, then the doors part.
-    auto lockTurn = at("lock", OPEN_FRAME, Ease::EaseInOut), lockGone = at("lock", 18);
+    auto lockTurn = key("lock", OPEN_FRAME, Ease::EaseInOut), lockGone = key("lock", 18);
     lockTurn.alpha = 1, lockTurn.rotation = 0, lockGone.alpha = 0, lockGone.rotation = 90;
     lockGone.scaleX = lockGone.scaleY = 0.6;
-    auto topHold = at("topDoor", 16, Ease::EaseInOut), topGone = at("topDoor", TOTAL_FRAMES);
-    auto botHold = at("bottomDoor", 16, Ease::EaseInOut), botGone = at("bottomDoor", TOTAL_FRAMES);
+    auto topHold = key("topDoor", 16, Ease::EaseInOut), topGone = key("topDoor", TOTAL_FRAMES);
+    auto botHold = key("bottomDoor", 16, Ease::EaseInOut),
+         botGone = key("bottomDoor", TOTAL_FRAMES);
     topHold.dy = 0, topGone.dy = -TRAVEL, botHold.dy = 0, botGone.dy = TRAVEL;
     spec.keyframes.insert(spec.keyframes.end(),
                           {lockTurn, lockGone, topHold, topGone, botHold, botGone});
