@@ -5,6 +5,8 @@
 #include "platform/movie_clip.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
+#include "shell/GameData.hpp"
+#include "shell/Startup.hpp"
 
 #include <memory>
 #include <string>
@@ -20,6 +22,37 @@ public:
     // The local player's and the opponent's copies in the running match.
     static inline std::shared_ptr<Character> CURRENT_PLAYER;
     static inline std::shared_ptr<Character> CURRENT_ENEMY;
+
+    // Set by powers: the computer opponent drops the word it has chosen and searches again.
+    static inline bool AI_FORCE_RECALCULATE = false;
+    // The board's height on the screen; power banners are placed there.
+    double tileBoardYTarget = 0;
+    // The match record of the running match, or none.
+    std::shared_ptr<GameData> gameData;
+
+    // The loot factor of a kind ("health", "damage", "energy") for a side: 1 but for the
+    // player's side of a local match with a record.
+    static double getUpgradeModifier(const Character& character, const std::string& kind) {
+        const auto& game = CURRENT_GAME;
+        if (Startup::IS_MULTIPLAYER_GAME || !game || !game->gameData) return 1;
+        if (game->playerCharacter.get() != &character) return 1;
+        const GameData& record = *game->gameData;
+        if (kind == "health") return 1 + record.playerUpgradeHealth / 100.0;
+        if (kind == "damage") return 1 + record.playerUpgradeDamage / 100.0;
+        if (kind == "energy") return 1 + record.playerUpgradeEnergy / 100.0;
+        return 1;
+    }
+    // Appends a move (action code, its data, the board's letters) to the match record; nothing
+    // while the match is rebuilt or replayed. The last flag tells a move that ends the turn.
+    virtual void saveGameData(const std::string& action, const std::string& data,
+                              const std::string& letters, bool = false) {
+        if (isLoadingData || replayMode || !gameData) return;
+        TurnData move;
+        move.action = action;
+        move.actionData = data;
+        move.newLetters = letters;
+        gameData->gameMoves.push_back(std::move(move));
+    }
 
     // While false the match writes nothing to storage.
     bool safeToSave = true;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "content/Ability.hpp"
+#include "content/MatchHealthBar.hpp"
+#include "content/MatchRobot.hpp"
 #include "content/Mission.hpp"
 #include "content/XMLHandler.hpp"
 #include "platform/display_object.hpp"
+#include "platform/geometry.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -11,6 +15,11 @@
 #include <vector>
 
 namespace vz {
+
+class GameScreen;
+class Tile;
+class TileBoard;
+class WordBoard;
 
 // A pilot with its robot, its powers and its campaign, read from its character file. The
 // templates live for the whole run; a match works on copies made with cloneFromXML.
@@ -104,22 +113,108 @@ public:
 
     // The side's tile owner number in a match: 2 for the local player, 1 for the opponent.
     std::int32_t ownerID = 0;
-    // Scales this side's health; callers multiply tile damage to this side by it.
+    // Scales this side's maximum health and the flat bonuses of its powers; callers multiply
+    // power and tile damage to this side by it.
     double healthFactor = 1;
+    // Read freely; write through setCurHealth, which drives the health bar and the warning.
     double curHealth = 0;
+    double curEnergy = 0;
     // Health never rises above it.
     double maxHealingLevel = std::numeric_limits<double>::quiet_NaN();
-    bool canDie = true;
+    // Health at the first change of health in the current frame; -1 when none is recorded.
+    double _previousHealth = -1;
     // While set, the word row shows per-tile damage and energy.
     bool displayExtendedInfo = false;
-    // While set, the side may spell with the other side's tiles.
+    // While set, the side may spell with the other side's tiles: kept in step with the powers
+    // whenever they change.
     bool canUseEnemyTiles = false;
+    // The temporary adjustments set by powers, cleared at the start of each of the side's turns.
+    bool tempEnergyToHealth = false;
+    bool tempEnergyToAttack = false;
+    bool tempWordHint = false;
+    std::string tempUsedTileAction;
+    // The container of the robot's effects, made and placed by the battle.
+    std::shared_ptr<platform::DisplayObjectContainer> mechaEffectLayer;
 
+    // Sets the health factor and the scaled maximum, and fills health and the ceiling.
+    void adjustMaxHealth(double factor);
+    // Starts the side's match state with its opponent, health bar and robot (each may be none).
+    void startBattle(const std::shared_ptr<Character>& opponent,
+                     const std::shared_ptr<MatchHealthBar>& healthBar,
+                     const platform::DisplayObjectPtr& robot);
     // Applies a change of health (negative is damage) and gives the new health.
-    double adjustHealth(double change);
+    double adjustHealth(double change, bool allowDeathAnimation = true, bool bypassShield = false);
+    // Energy plus the change, held between 0 and maxEnergy.
+    double adjustEnergy(double change);
+    void setCurHealth(double value);
+    bool canDie() const { return canDie_; }
+    // A side at 0 health or less stays able to die.
+    void setCanDie(bool value);
     // The factor this side takes for a damage type: the `modifier` of the `intrinsics`/`damage`
     // entry of that `type`, 1 when there is none or it is empty.
     double intrinsicModifier(const std::string& intrinsicToCheck) const;
+
+    // Activates the first power of that name after seeding the board's generator; false, with
+    // nothing changed, when the side is dead, no power has the name, energy is below its cost or
+    // its activations are used up.
+    bool activateAbility(const std::string& name, TileBoard* board, WordBoard* wordRow,
+                         std::int32_t seed = Ability::NO_SEED);
+    bool activateAbilityByIndex(std::int32_t index, TileBoard* board, WordBoard* wordRow,
+                                std::int32_t seed = Ability::NO_SEED);
+    // The computer's try at its powers, third to first, in phase "PREWORD", "POSTWORD" or
+    // "STUMPED"; the index of the power activated, or -1.
+    std::int32_t aiActivateAbility(TileBoard* board, WordBoard* wordRow,
+                                   std::int32_t seed = Ability::NO_SEED,
+                                   const std::string& phase = "PREWORD");
+    void setAbilityOdds(std::int32_t index, double odds);
+
+    // Turn hooks: automatic activations (each recorded through the screen), the powers' actions
+    // after each attack or reload, and at the end of the side's turn.
+    void startOfTurnActions(TileBoard* board, WordBoard* wordRow,
+                            std::int32_t seed = Ability::NO_SEED, GameScreen* screen = nullptr);
+    void endOfAttackActions(TileBoard* board);
+    void endOfTurnActions(TileBoard* board);
+    void resetTemporaryAdjustments();
+
+    const std::vector<std::shared_ptr<Ability>>& abilities() const { return abilities_; }
+    // None outside 0 to 2.
+    std::shared_ptr<Ability> getAbilityByIndex(std::int32_t index) const;
+    std::shared_ptr<Ability> getAbilityByName(const std::string& powerName) const;
+    std::shared_ptr<Ability> getAbilityByLabel(const std::string& label) const;
+    std::int32_t getAbilityIndexByName(const std::string& powerName) const;
+
+    // Sums over the powers; an idle power adds nothing.
+    std::int32_t availableTurns() const;
+    std::int32_t minWordLength() const;
+    std::int32_t maxWordLength() const;
+    double tempDamageAdd() const;
+    double tempEnergyAdd() const;
+    double tempDamageMultiply() const;
+    double tempEnergyMultiply() const;
+    double overrideDamageMultiplier() const;
+    double overrideEnergyMultiplier() const;
+    double vampireHealth() const;
+    bool energyShield() const;
+    bool replayLastWord() const;
+    std::int32_t playRandomTiles() const;
+    bool freeReload() const;
+    // False takes one activation from each active free-reload power; true does nothing.
+    void setFreeReload(bool value);
+
+    // The robot, created from the file's robot class on first read (none when no such class).
+    platform::DisplayObjectPtr currentMecha();
+    void setCurrentMecha(platform::DisplayObjectPtr robot);
+    // The robot's match operations, when it has a robot that offers them.
+    MatchRobot* robot();
+    // The stage position of the robot's charge point; the origin without one.
+    platform::Point weaponChargePoint();
+
+    std::shared_ptr<Character> currentOpponent() const { return currentOpponent_.lock(); }
+    std::shared_ptr<MatchHealthBar> activeHealthBar() const { return activeHealthBar_.lock(); }
+
+    const std::vector<std::shared_ptr<Tile>>& lastWordPlayed() const { return lastWordPlayed_; }
+    // Stores a copy of each tile, in order.
+    void setLastWordPlayed(const std::vector<std::shared_ptr<Tile>>& tiles);
 
 protected:
     void XMLLoaded() override;
@@ -132,6 +227,17 @@ private:
     std::vector<std::string> backgroundMusic_;
     std::vector<std::string> actionMusic_;
     std::int32_t currentActionMusic_ = ACTION_MUSIC_UNSET;
+
+    void refreshPowerFlags();
+    void eventHitCheck();
+
+    std::vector<std::shared_ptr<Ability>> abilities_;
+    bool canDie_ = true;
+    bool _hasSoundedHealthWarning = false;
+    std::weak_ptr<Character> currentOpponent_;
+    std::weak_ptr<MatchHealthBar> activeHealthBar_;
+    platform::DisplayObjectPtr currentMecha_;
+    std::vector<std::shared_ptr<Tile>> lastWordPlayed_;
 };
 
 } // namespace vz

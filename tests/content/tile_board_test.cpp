@@ -312,7 +312,7 @@ TEST_F(TileBoardTest, FiredWordCostsAndDropsModifiersThatDoNotPersist) {
     }
     board->cancelUsedTileModifiers(*speller);
     // Poison floor(-60 x 0.5) x 2, repair +80 x 2.
-    EXPECT_EQ(speller->curHealth, -60 + 160);
+    EXPECT_EQ(speller->curHealth, HEALTH - 60 + 160);
     EXPECT_FALSE(board->GetTile(20)->currentTileModifier());
     EXPECT_TRUE(board->GetTile(21)->currentTileModifier());
     EXPECT_TRUE(board->GetTile(22)->currentTileModifier());

@@ -79,13 +79,17 @@ protected:
         return m;
     }
 
-    // A side with its owner number and, optionally, its intrinsic damage factors.
+    // A side with its owner number and, optionally, its intrinsic damage factors, at HEALTH of
+    // a large maximum so that damage and healing both show.
+    static constexpr double HEALTH = 5000;
     static std::shared_ptr<Character> character(std::int32_t ownerID,
                                                 const std::string& intrinsics = "") {
         auto c = std::make_shared<Character>();
         c->updateXML(
             parseOrFail("<character><intrinsics>" + intrinsics + "</intrinsics></character>"));
         c->ownerID = ownerID;
+        c->maxHealth = c->maxHealingLevel = 2 * HEALTH;
+        c->curHealth = HEALTH;
         return c;
     }
 

@@ -207,17 +207,17 @@ TEST_F(TileTest, CountdownResurrectsThenEndsWithDamageAndExitAnimation) {
 
     tile->updateModifier();
     tile->updateModifier();
-    EXPECT_EQ(target->curHealth, 0);
+    EXPECT_EQ(target->curHealth, HEALTH);
     EXPECT_EQ(childrenNamed(*tile, "tileExplosionEffect"), 0);
     tile->updateModifier();
     EXPECT_FALSE(tile->currentTileModifier());
     EXPECT_FALSE(partVisible(*tile, "modifierOverlay"));
     // floor(-250 x 0.5) x health factor 2.
-    EXPECT_EQ(target->curHealth, -250);
-    EXPECT_EQ(user->curHealth, 0);
+    EXPECT_EQ(target->curHealth, HEALTH - 250);
+    EXPECT_EQ(user->curHealth, HEALTH);
     EXPECT_EQ(childrenNamed(*tile, "tileExplosionEffect"), 1);
     tile->updateModifier();
-    EXPECT_EQ(target->curHealth, -250);
+    EXPECT_EQ(target->curHealth, HEALTH - 250);
 }
 
 TEST_F(TileTest, NoExitAnimationWhileTheMatchIsRebuilt) {
@@ -240,8 +240,8 @@ TEST_F(TileTest, LeechHealsItsUserAndHurtsItsTargetOnTimeout) {
     leech->countdown = 1;
     tile->setCurrentTileModifier(leech);
     tile->updateModifier();
-    EXPECT_EQ(user->curHealth, 225);
-    EXPECT_EQ(target->curHealth, -150);
+    EXPECT_EQ(user->curHealth, HEALTH + 225);
+    EXPECT_EQ(target->curHealth, HEALTH - 150);
 }
 
 TEST_F(TileTest, ValuesAdjustedToTheCharacterHit) {

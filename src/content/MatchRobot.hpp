@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/display_object.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace vz {
+
+// What a side in a match drives on its robot. A robot clip implements it next to its display
+// object; the character finds it with dynamic_cast, so a side without a robot (or with art that
+// lacks these operations) simply skips the calls.
+class MatchRobot {
+public:
+    virtual ~MatchRobot() = default;
+
+    // Queues an animation state, played at once when the robot is idle.
+    virtual void addToStateQueue(const std::string& label) = 0;
+    // Plays the next queued state, or the fallback; flushing empties the queue first.
+    virtual void runNextCommandInQueue(const std::string& fallback, bool flush) = 0;
+    virtual bool supressAnimations() const = 0;
+    virtual void setSupressAnimations(bool value) = 0;
+    virtual std::string matchDeathAnimation() const = 0;
+    virtual void showDamage(std::int32_t amount, bool heavy) = 0;
+    virtual void setOutlineFilter(std::uint32_t color) = 0;
+    virtual void setCacheBitmaps(bool value) = 0;
+    // The marker at the muzzle, in the robot's coordinates; none when the art has none.
+    virtual const platform::DisplayObject* chargePoint() const = 0;
+};
+
+} // namespace vz
