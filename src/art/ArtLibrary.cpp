@@ -58,10 +58,10 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
     Entry& entry = found->second;
     if (entry.compiled) return entry.compiled;
     if (entry.describe) {
-        ClipSpec spec = entry.describe();
-        Palette palette = spec.palette;
+        ClipDesign design = entry.describe();
+        Palette palette = design.palette;
         entry.compiled = std::make_shared<ClipClass>(
-            className, Timeline::compile(className, std::move(spec)), palette);
+            className, Timeline::compile(className, std::move(design)), palette);
         return entry.compiled;
     }
     if (entry.resolving) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "art/ClipClass.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/Palette.hpp"
 
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace vz::art {
 
-using Describe = std::function<ClipSpec()>;
+using Describe = std::function<ClipDesign()>;
 
 // Registers a clip class: its art is described on first use, compiled once and shared by every
 // instance; Library::create(className) makes a plain TimelineClip of it. A code class of the same

@@ -72,7 +72,7 @@ const Layout STORE{
     caption("Aldrich", 11, SUBTITLE_COLOUR, pf::TextFormatAlign::Left, 76, 40, 218, 20),
     true};
 
-SegmentSpec stopAt(int first, int last, std::vector<std::string> labels = {}) {
+SegmentDesign stopAt(int first, int last, std::vector<std::string> labels = {}) {
     return {first, last, std::move(labels), SegmentEnd::Stop, {}};
 }
 
@@ -99,15 +99,15 @@ Keyframe scaledAbout(std::string part, int at, double scale, double size, double
 
 // One frame per entry of `labels`, from frame 2 on, each holding its own drawn part; frame 1 is
 // blank. Every frame stops the clip.
-void addLabelledFrames(ClipSpec& spec, const std::vector<std::string>& labels,
-                       const std::function<std::vector<PartSpec>(const std::string&)>& partsOf) {
-    spec.totalFrames = int(labels.size()) + 1;
-    spec.segments.push_back(stopAt(1, 1));
+void addLabelledFrames(ClipDesign& design, const std::vector<std::string>& labels,
+                       const std::function<std::vector<PartDesign>(const std::string&)>& partsOf) {
+    design.totalFrames = int(labels.size()) + 1;
+    design.segments.push_back(stopAt(1, 1));
     for (size_t i = 0; i < labels.size(); ++i) {
         const int frame = int(i) + 2;
-        spec.segments.push_back(stopAt(frame, frame, {labels[i]}));
+        design.segments.push_back(stopAt(frame, frame, {labels[i]}));
         for (auto& part : partsOf(labels[i]))
-            spec.parts.push_back(spanned(std::move(part), frame, frame));
+            design.parts.push_back(spanned(std::move(part), frame, frame));
     }
 }
 
@@ -116,7 +116,7 @@ std::vector<std::string> iconLabels() {
 }
 
 // A pictogram and its drop shadow, drawn at (x, y).
-std::vector<PartSpec> iconParts(const std::string& label, double x, double y, double scale) {
+std::vector<PartDesign> iconParts(const std::string& label, double x, double y, double scale) {
     IconDrawing draw = iconDrawing(label);
     if (!draw) throw std::invalid_argument("no pictogram for the icon '" + label + "'");
     return {drawn(
@@ -127,49 +127,49 @@ std::vector<PartSpec> iconParts(const std::string& label, double x, double y, do
                 y, scale)};
 }
 
-ClipSpec backgroundSpec(const Layout& layout) {
-    ClipSpec spec;
-    spec.parts = {drawn("panel", [layout](pf::Graphics& g, const Palette&) {
+ClipDesign backgroundDesign(const Layout& layout) {
+    ClipDesign design;
+    design.parts = {drawn("panel", [layout](pf::Graphics& g, const Palette&) {
         g.lineStyle(2, PANEL_EDGE);
         g.beginGradientFill(pf::GradientType::Linear, {PANEL_TOP, PANEL_BOTTOM}, {1, 1}, {0, 255},
                             pf::Matrix::gradientBox(layout.width, layout.height, 90, 0, 0));
         g.drawRoundRect(0, 0, layout.width, layout.height, RADIUS);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
 // Drawn in white; the button tints the whole mask with its caption colour.
-ClipSpec colorMaskSpec(const Layout& layout) {
+ClipDesign colorMaskDesign(const Layout& layout) {
     const double w = layout.width, h = layout.height;
-    ClipSpec spec;
-    spec.totalFrames = FLASHER_LAST;
-    spec.segments = {stopAt(1, 1), stopAt(FLASHER_FIRST, FLASHER_LAST, {"flasher"})};
-    spec.parts = {drawn("wash",
-                        [w, h](pf::Graphics& g, const Palette&) {
-                            g.beginGradientFill(pf::GradientType::Linear, {0xFFFFFF, 0xFFFFFF},
-                                                {0.34, 0.12}, {0, 255},
-                                                pf::Matrix::gradientBox(w, h, 90, 0, 0));
-                            g.drawRoundRect(3, 3, w - 6, h - 6, RADIUS - 3);
-                            g.endFill();
-                        }),
-                  drawn("rim",
-                        [w, h](pf::Graphics& g, const Palette&) {
-                            g.beginFill(0xFFFFFF);
-                            g.drawRoundRect(1, 1, w - 2, h - 2, RADIUS - 1);
-                            g.drawRoundRect(4, 4, w - 8, h - 8, RADIUS - 4);
-                            g.endFill();
-                        }),
-                  drawn("pulse", [w, h](pf::Graphics& g, const Palette&) {
-                      g.beginFill(0xFFFFFF, 0.75);
-                      g.drawRoundRect(3, 3, w - 6, h - 6, RADIUS - 3);
-                      g.endFill();
-                  })};
-    spec.keyframes.push_back(alphaAt("pulse", 1, 0));
+    ClipDesign design;
+    design.totalFrames = FLASHER_LAST;
+    design.segments = {stopAt(1, 1), stopAt(FLASHER_FIRST, FLASHER_LAST, {"flasher"})};
+    design.parts = {drawn("wash",
+                          [w, h](pf::Graphics& g, const Palette&) {
+                              g.beginGradientFill(pf::GradientType::Linear, {0xFFFFFF, 0xFFFFFF},
+                                                  {0.34, 0.12}, {0, 255},
+                                                  pf::Matrix::gradientBox(w, h, 90, 0, 0));
+                              g.drawRoundRect(3, 3, w - 6, h - 6, RADIUS - 3);
+                              g.endFill();
+                          }),
+                    drawn("rim",
+                          [w, h](pf::Graphics& g, const Palette&) {
+                              g.beginFill(0xFFFFFF);
+                              g.drawRoundRect(1, 1, w - 2, h - 2, RADIUS - 1);
+                              g.drawRoundRect(4, 4, w - 8, h - 8, RADIUS - 4);
+                              g.endFill();
+                          }),
+                    drawn("pulse", [w, h](pf::Graphics& g, const Palette&) {
+                        g.beginFill(0xFFFFFF, 0.75);
+                        g.drawRoundRect(3, 3, w - 6, h - 6, RADIUS - 3);
+                        g.endFill();
+                    })};
+    design.keyframes.push_back(alphaAt("pulse", 1, 0));
     for (int f = FLASHER_FIRST; f <= FLASHER_LAST; f += FLASHER_PULSE)
-        spec.keyframes.push_back(alphaAt("pulse", f, ((f - FLASHER_FIRST) / FLASHER_PULSE) % 2));
-    spec.keyframes.push_back(alphaAt("pulse", FLASHER_LAST, 0));
-    return spec;
+        design.keyframes.push_back(alphaAt("pulse", f, ((f - FLASHER_FIRST) / FLASHER_PULSE) % 2));
+    design.keyframes.push_back(alphaAt("pulse", FLASHER_LAST, 0));
+    return design;
 }
 
 // A light sheen over the top half, above the tint.
@@ -182,101 +182,102 @@ Drawing glossOf(const Layout& layout) {
     };
 }
 
-ClipSpec squareButtonSpec(const Layout& layout, const std::string& name) {
-    ClipSpec spec;
-    spec.parts = {nested("bg", name + "Background"), nested("colorMask", name + "ColorMask"),
-                  drawn("gloss", glossOf(layout))};
+ClipDesign squareButtonDesign(const Layout& layout, const std::string& name) {
+    ClipDesign design;
+    design.parts = {nested("bg", name + "Background"), nested("colorMask", name + "ColorMask"),
+                    drawn("gloss", glossOf(layout))};
     if (layout.storeItem) {
-        spec.parts.push_back(nested("baseRarity", "buttonRarityBase", layout.iconX, layout.iconY));
-        spec.parts.push_back(nested("typeIcon", "buttonItemType", layout.iconX, layout.iconY));
-        spec.parts.push_back(nested("topRarity", "buttonRarityTop", layout.iconX, layout.iconY));
+        design.parts.push_back(
+            nested("baseRarity", "buttonRarityBase", layout.iconX, layout.iconY));
+        design.parts.push_back(nested("typeIcon", "buttonItemType", layout.iconX, layout.iconY));
+        design.parts.push_back(nested("topRarity", "buttonRarityTop", layout.iconX, layout.iconY));
     }
-    spec.parts.push_back(textPart("title", layout.title));
-    spec.parts.push_back(textPart("subtitle", layout.subtitle));
-    addLabelledFrames(spec, iconLabels(), [&layout](const std::string& label) {
+    design.parts.push_back(textPart("title", layout.title));
+    design.parts.push_back(textPart("subtitle", layout.subtitle));
+    addLabelledFrames(design, iconLabels(), [&layout](const std::string& label) {
         return iconParts(label, layout.iconX, layout.iconY, layout.iconScale);
     });
-    return spec;
+    return design;
 }
 
 std::vector<std::string> rarityLabels() {
     return {vz::SquareButton::RARITIES.begin(), vz::SquareButton::RARITIES.end()};
 }
 
-ClipSpec rarityClipSpec(void (*draw)(pf::Graphics&, std::uint32_t)) {
-    ClipSpec spec;
-    addLabelledFrames(spec, rarityLabels(), [draw](const std::string& rarity) {
+ClipDesign rarityClipDesign(void (*draw)(pf::Graphics&, std::uint32_t)) {
+    ClipDesign design;
+    addLabelledFrames(design, rarityLabels(), [draw](const std::string& rarity) {
         const std::uint32_t colour = rarityColour(rarity);
-        return std::vector<PartSpec>{
+        return std::vector<PartDesign>{
             drawn(rarity, [draw, colour](pf::Graphics& g, const Palette&) { draw(g, colour); })};
     });
-    return spec;
+    return design;
 }
 
-ClipSpec itemTypeSpec() {
-    ClipSpec spec;
+ClipDesign itemTypeDesign() {
+    ClipDesign design;
     const std::vector<std::string> types(vz::SquareButton::ITEM_TYPES.begin(),
                                          vz::SquareButton::ITEM_TYPES.end());
-    addLabelledFrames(spec, types, [](const std::string& type) {
+    addLabelledFrames(design, types, [](const std::string& type) {
         IconDrawing draw = itemTypeDrawing(type);
         if (!draw) throw std::invalid_argument("no item icon for the type '" + type + "'");
-        return std::vector<PartSpec>{
+        return std::vector<PartDesign>{
             drawn(
                 type + "Shadow", [draw](pf::Graphics& g, const Palette&) { draw(g, shadowInk()); },
                 SHADOW_OFFSET, SHADOW_OFFSET),
             drawn(type, [draw](pf::Graphics& g, const Palette&) { draw(g, iconInk()); })};
     });
-    return spec;
+    return design;
 }
 
 // Four frames of a white sheet fading out; the code removes it on the last.
-ClipSpec flashSpec() {
-    ClipSpec spec;
-    spec.totalFrames = FLASH_FRAMES;
-    spec.segments = {stopAt(1, FLASH_FRAMES)};
-    spec.parts = {drawn("flash", [](pf::Graphics& g, const Palette&) {
+ClipDesign flashDesign() {
+    ClipDesign design;
+    design.totalFrames = FLASH_FRAMES;
+    design.segments = {stopAt(1, FLASH_FRAMES)};
+    design.parts = {drawn("flash", [](pf::Graphics& g, const Palette&) {
         g.beginFill(FLASH_COLOUR);
         g.drawRoundRect(0, 0, 100, 100, RADIUS);
         g.endFill();
     })};
-    spec.keyframes = {alphaAt("flash", 1, 0.85), alphaAt("flash", FLASH_FRAMES, 0)};
-    return spec;
+    design.keyframes = {alphaAt("flash", 1, 0.85), alphaAt("flash", FLASH_FRAMES, 0)};
+    return design;
 }
 
 // Pops in over frames 1 to 8 and rests; from "closeButton" it swells and shrinks away by 15.
-ClipSpec characterInfoSpec() {
+ClipDesign characterInfoDesign() {
     constexpr double SCALE = 0.5, SIZE = 100 * SCALE;
-    ClipSpec spec;
-    spec.totalFrames = INFO_LAST;
-    spec.segments = {stopAt(1, INFO_REST), stopAt(INFO_CLOSE, INFO_LAST, {"closeButton"})};
-    spec.parts = {nested("infoButton", "buttonSquare", 0, 0, SCALE)};
-    spec.keyframes = {scaledAbout("infoButton", 1, 0.2, SIZE, 0),
-                      scaledAbout("infoButton", 5, 1.15, SIZE, 1),
-                      scaledAbout("infoButton", INFO_REST, 1, SIZE, 1),
-                      scaledAbout("infoButton", INFO_CLOSE, 1, SIZE, 1),
-                      scaledAbout("infoButton", 11, 1.15, SIZE, 1),
-                      scaledAbout("infoButton", INFO_LAST, 0, SIZE, 0, Ease::EaseInOut)};
-    return spec;
+    ClipDesign design;
+    design.totalFrames = INFO_LAST;
+    design.segments = {stopAt(1, INFO_REST), stopAt(INFO_CLOSE, INFO_LAST, {"closeButton"})};
+    design.parts = {nested("infoButton", "buttonSquare", 0, 0, SCALE)};
+    design.keyframes = {scaledAbout("infoButton", 1, 0.2, SIZE, 0),
+                        scaledAbout("infoButton", 5, 1.15, SIZE, 1),
+                        scaledAbout("infoButton", INFO_REST, 1, SIZE, 1),
+                        scaledAbout("infoButton", INFO_CLOSE, 1, SIZE, 1),
+                        scaledAbout("infoButton", 11, 1.15, SIZE, 1),
+                        scaledAbout("infoButton", INFO_LAST, 0, SIZE, 0, Ease::EaseInOut)};
+    return design;
 }
 
 // Shown at once, fading in again whenever the player wakes it (frame 2), held for about three
 // seconds, then faded out by its last frame.
-ClipSpec cutsceneControlSpec(void (*glyph)(pf::Graphics&, const IconInk&)) {
+ClipDesign cutsceneControlDesign(void (*glyph)(pf::Graphics&, const IconInk&)) {
     constexpr double HALF = 28;
-    ClipSpec spec;
-    spec.totalFrames = CUTSCENE_LAST;
-    spec.segments = {stopAt(1, CUTSCENE_LAST)};
-    spec.parts = {drawn(
+    ClipDesign design;
+    design.totalFrames = CUTSCENE_LAST;
+    design.segments = {stopAt(1, CUTSCENE_LAST)};
+    design.parts = {drawn(
         "glyph", [glyph](pf::Graphics& g, const Palette&) { glyph(g, iconInk()); }, HALF, HALF)};
-    spec.keyframes = {alphaAt("glyph", 1, 0.3), alphaAt("glyph", 2, 0.3), alphaAt("glyph", 7, 1),
-                      alphaAt("glyph", 105, 1), alphaAt("glyph", CUTSCENE_LAST, 0)};
-    return spec;
+    design.keyframes = {alphaAt("glyph", 1, 0.3), alphaAt("glyph", 2, 0.3), alphaAt("glyph", 7, 1),
+                        alphaAt("glyph", 105, 1), alphaAt("glyph", CUTSCENE_LAST, 0)};
+    return design;
 }
 
-ClipSpec captionedSymbolSpec() {
-    ClipSpec spec;
-    spec.parts = {nested("clickSkip", "buttonSquare", 0, 0, 0.8)};
-    return spec;
+ClipDesign captionedSymbolDesign() {
+    ClipDesign design;
+    design.parts = {nested("clickSkip", "buttonSquare", 0, 0, 0.8)};
+    return design;
 }
 
 template <class T> void defineCodeClass(const std::string& className) {
@@ -284,9 +285,9 @@ template <class T> void defineCodeClass(const std::string& className) {
 }
 
 void defineSquareButton(const std::string& className, const Layout& layout) {
-    defineClip(className + "Background", [layout] { return backgroundSpec(layout); });
-    defineClip(className + "ColorMask", [layout] { return colorMaskSpec(layout); });
-    defineClip(className, [layout, className] { return squareButtonSpec(layout, className); });
+    defineClip(className + "Background", [layout] { return backgroundDesign(layout); });
+    defineClip(className + "ColorMask", [layout] { return colorMaskDesign(layout); });
+    defineClip(className, [layout, className] { return squareButtonDesign(layout, className); });
     pf::Library::define(className,
                         [className] { return std::make_shared<vz::SquareButton>(className); });
 }
@@ -294,14 +295,14 @@ void defineSquareButton(const std::string& className, const Layout& layout) {
 } // namespace
 
 void registerButtonArt() {
-    defineClip("buttonRarityBase", [] { return rarityClipSpec(drawRarityBase); });
-    defineClip("buttonRarityTop", [] { return rarityClipSpec(drawRarityTop); });
-    defineClip("buttonItemType", itemTypeSpec);
+    defineClip("buttonRarityBase", [] { return rarityClipDesign(drawRarityBase); });
+    defineClip("buttonRarityTop", [] { return rarityClipDesign(drawRarityTop); });
+    defineClip("buttonItemType", itemTypeDesign);
     defineSquareButton("buttonSquare", SQUARE);
     defineSquareButton("buttonSquareWide", WIDE);
     defineSquareButton("buttonSquareLootPurchase", STORE);
 
-    defineClip("tileFlashEffect", flashSpec);
+    defineClip("tileFlashEffect", flashDesign);
     pf::Library::define("tileFlashEffect", [] {
         auto flash = std::make_shared<TimelineClip>("tileFlashEffect");
         flash->addFrameScript(FLASH_FRAMES, [raw = flash.get()] {
@@ -311,15 +312,15 @@ void registerButtonArt() {
         return flash;
     });
 
-    defineClip("buttonCharacterInfo", characterInfoSpec);
+    defineClip("buttonCharacterInfo", characterInfoDesign);
     defineCodeClass<vz::buttonCharacterInfo>("buttonCharacterInfo");
-    defineClip("cutsceneCloseButton", [] { return cutsceneControlSpec(drawCloseGlyph); });
+    defineClip("cutsceneCloseButton", [] { return cutsceneControlDesign(drawCloseGlyph); });
     defineCodeClass<vz::cutsceneCloseButton>("cutsceneCloseButton");
-    defineClip("cutsceneRotateButton", [] { return cutsceneControlSpec(drawRotateGlyph); });
+    defineClip("cutsceneRotateButton", [] { return cutsceneControlDesign(drawRotateGlyph); });
     defineCodeClass<vz::cutsceneRotateButton>("cutsceneRotateButton");
-    defineClip("helpDisableTutorial", captionedSymbolSpec);
+    defineClip("helpDisableTutorial", captionedSymbolDesign);
     defineCodeClass<vz::helpDisableTutorial>("helpDisableTutorial");
-    defineClip("skipButton", captionedSymbolSpec);
+    defineClip("skipButton", captionedSymbolDesign);
     defineCodeClass<vz::skipButton>("skipButton");
 }
 

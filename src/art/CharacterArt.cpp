@@ -108,24 +108,24 @@ void drawDamage(pf::Graphics& g, const Palette&) {
     g.endFill();
 }
 
-ClipSpec iconSpec(const IconLook& look, bool damaged) {
-    ClipSpec spec;
-    spec.palette.primary = look.color;
-    spec.palette.secondary = (look.color >> 1) & 0x7F7F7F;
-    spec.palette.glow = damaged ? 0xFF3300 : 0xFFFFFF;
+ClipDesign iconDesign(const IconLook& look, bool damaged) {
+    ClipDesign design;
+    design.palette.primary = look.color;
+    design.palette.secondary = (look.color >> 1) & 0x7F7F7F;
+    design.palette.glow = damaged ? 0xFF3300 : 0xFFFFFF;
     const Head head = look.head;
-    spec.parts.push_back({.name = "head", .drawing = [head](pf::Graphics& g, const Palette& p) {
-                              drawHead(g, p, head);
-                          }});
-    if (damaged) spec.parts.push_back({.name = "damage", .drawing = drawDamage});
-    return spec;
+    design.parts.push_back({.name = "head", .drawing = [head](pf::Graphics& g, const Palette& p) {
+                                drawHead(g, p, head);
+                            }});
+    if (damaged) design.parts.push_back({.name = "damage", .drawing = drawDamage});
+    return design;
 }
 
 // The icon pieces are white where they take the character's tint.
-ClipSpec pieceSpec(Drawing drawing) {
-    ClipSpec spec;
-    if (drawing) spec.parts.push_back({.name = "shape", .drawing = std::move(drawing)});
-    return spec;
+ClipDesign pieceDesign(Drawing drawing) {
+    ClipDesign design;
+    if (drawing) design.parts.push_back({.name = "shape", .drawing = std::move(drawing)});
+    return design;
 }
 
 void drawBorderFrame(pf::Graphics& g, const Palette&) {
@@ -163,35 +163,37 @@ pf::DisplayObjectPtr textHolder(const std::string& fieldName, const CaptionStyle
     return holder;
 }
 
-void fadeInAndOut(ClipSpec& spec, const std::vector<std::string>& parts, int shownAt, int holdTo) {
+void fadeInAndOut(ClipDesign& design, const std::vector<std::string>& parts, int shownAt,
+                  int holdTo) {
     for (const auto& part : parts) {
-        spec.keyframes.push_back({.part = part, .at = 1, .scaleX = 0.6, .scaleY = 0.6, .alpha = 0});
-        spec.keyframes.push_back({.part = part,
-                                  .at = shownAt,
-                                  .scaleX = 1,
-                                  .scaleY = 1,
-                                  .alpha = 1,
-                                  .ease = Ease::EaseOut});
-        spec.keyframes.push_back({.part = part, .at = holdTo + 1, .alpha = 1});
-        spec.keyframes.push_back({.part = part, .at = spec.totalFrames, .alpha = 0});
+        design.keyframes.push_back(
+            {.part = part, .at = 1, .scaleX = 0.6, .scaleY = 0.6, .alpha = 0});
+        design.keyframes.push_back({.part = part,
+                                    .at = shownAt,
+                                    .scaleX = 1,
+                                    .scaleY = 1,
+                                    .alpha = 1,
+                                    .ease = Ease::EaseOut});
+        design.keyframes.push_back({.part = part, .at = holdTo + 1, .alpha = 1});
+        design.keyframes.push_back({.part = part, .at = design.totalFrames, .alpha = 0});
     }
 }
 
-ClipSpec databankCharacterSpec() {
-    ClipSpec spec;
-    spec.totalFrames = 27;
-    spec.segments = {{.first = 1, .last = 15, .end = SegmentEnd::Stop},
-                     {.first = 16, .last = 27, .end = SegmentEnd::Stop}};
-    spec.parts.push_back(
+ClipDesign databankCharacterDesign() {
+    ClipDesign design;
+    design.totalFrames = 27;
+    design.segments = {{.first = 1, .last = 15, .end = SegmentEnd::Stop},
+                       {.first = 16, .last = 27, .end = SegmentEnd::Stop}};
+    design.parts.push_back(
         {.name = "panel",
          .drawing = [](pf::Graphics& g, const Palette&) { drawPanel(g, 560, 560, PEACH); },
          .x = 40,
          .y = 200});
-    spec.parts.push_back({.name = "iconHolder",
-                          .make = [] { return std::make_shared<pf::Sprite>(); },
-                          .x = 270,
-                          .y = 230});
-    spec.parts.push_back(
+    design.parts.push_back({.name = "iconHolder",
+                            .make = [] { return std::make_shared<pf::Sprite>(); },
+                            .x = 270,
+                            .y = 230});
+    design.parts.push_back(
         {.name = "title",
          .make =
              [] {
@@ -201,7 +203,7 @@ ClipSpec databankCharacterSpec() {
              },
          .x = 60,
          .y = 345});
-    spec.parts.push_back(
+    design.parts.push_back(
         {.name = "descriptionText",
          .make =
              [] {
@@ -211,16 +213,16 @@ ClipSpec databankCharacterSpec() {
              },
          .x = 70,
          .y = 405});
-    fadeInAndOut(spec, {"panel", "iconHolder", "title", "descriptionText"}, 15, 15);
-    return spec;
+    fadeInAndOut(design, {"panel", "iconHolder", "title", "descriptionText"}, 15, 15);
+    return design;
 }
 
-ClipSpec databankAchievementSpec() {
-    ClipSpec spec;
-    spec.totalFrames = 50;
-    spec.segments = {{.first = 1, .last = 25, .end = SegmentEnd::Stop},
-                     {.first = 26, .last = 50, .end = SegmentEnd::Stop}};
-    spec.parts.push_back(
+ClipDesign databankAchievementDesign() {
+    ClipDesign design;
+    design.totalFrames = 50;
+    design.segments = {{.first = 1, .last = 25, .end = SegmentEnd::Stop},
+                       {.first = 26, .last = 50, .end = SegmentEnd::Stop}};
+    design.parts.push_back(
         {.name = "panel",
          .drawing = [](pf::Graphics& g, const Palette&) { drawPanel(g, 560, 420, 0x00FF00); },
          .x = 40,
@@ -242,14 +244,14 @@ ClipSpec databankAchievementSpec() {
     for (const auto& t : texts) {
         const std::string field = t.field;
         const CaptionStyle style = t.style;
-        spec.parts.push_back({.name = t.part,
-                              .make = [field, style] { return textHolder(field, style); },
-                              .x = 320 - style.width / 2,
-                              .y = t.y});
+        design.parts.push_back({.name = t.part,
+                                .make = [field, style] { return textHolder(field, style); },
+                                .x = 320 - style.width / 2,
+                                .y = t.y});
         parts.emplace_back(t.part);
     }
-    fadeInAndOut(spec, parts, 25, 25);
-    return spec;
+    fadeInAndOut(design, parts, 25, 25);
+    return design;
 }
 
 pf::DisplayObjectPtr makeNotifier() {
@@ -299,19 +301,19 @@ pf::DisplayObjectPtr makeNotifier() {
 }
 
 // Slides in from above, holds while it can be tapped away, closes from "closeNotice".
-ClipSpec achievementNotifierSpec() {
-    ClipSpec spec;
-    spec.totalFrames = 240;
-    spec.segments = {
+ClipDesign achievementNotifierDesign() {
+    ClipDesign design;
+    design.totalFrames = 240;
+    design.segments = {
         {.first = 1, .last = 218},
         {.first = 219, .last = 240, .labels = {"closeNotice"}, .end = SegmentEnd::Stop}};
-    spec.parts.push_back({.name = "notifier", .make = makeNotifier, .x = 20, .y = 40});
-    spec.keyframes = {{.part = "notifier", .at = 1, .dy = -220, .alpha = 0},
-                      {.part = "notifier", .at = 14, .dy = 0, .alpha = 1, .ease = Ease::EaseOut},
-                      {.part = "notifier", .at = 218, .dy = 0, .alpha = 1},
-                      {.part = "notifier", .at = 219, .dy = 0, .alpha = 1},
-                      {.part = "notifier", .at = 240, .dy = -220, .alpha = 0}};
-    return spec;
+    design.parts.push_back({.name = "notifier", .make = makeNotifier, .x = 20, .y = 40});
+    design.keyframes = {{.part = "notifier", .at = 1, .dy = -220, .alpha = 0},
+                        {.part = "notifier", .at = 14, .dy = 0, .alpha = 1, .ease = Ease::EaseOut},
+                        {.part = "notifier", .at = 218, .dy = 0, .alpha = 1},
+                        {.part = "notifier", .at = 219, .dy = 0, .alpha = 1},
+                        {.part = "notifier", .at = 240, .dy = -220, .alpha = 0}};
+    return design;
 }
 
 } // namespace
@@ -319,16 +321,16 @@ ClipSpec achievementNotifierSpec() {
 void registerCharacterArt() {
     for (const auto& look : ICONS) {
         const std::string icon = std::string(look.id) + "Mecha_icon";
-        defineClip(icon, [&look] { return iconSpec(look, false); });
-        defineClip(icon + "_damage", [&look] { return iconSpec(look, true); });
+        defineClip(icon, [&look] { return iconDesign(look, false); });
+        defineClip(icon + "_damage", [&look] { return iconDesign(look, true); });
     }
-    defineClip("iconBorder", [] { return pieceSpec(drawBorderFrame); });
-    defineClip("iconBorderMultiplier", [] { return pieceSpec(drawBorderTint); });
-    defineClip("iconBackground", [] { return pieceSpec(nullptr); });
-    defineClip("iconBackgroundMask", [] { return pieceSpec(drawBackgroundMask); });
-    defineClip("databankCharacter", databankCharacterSpec);
-    defineClip("databankAchievement", databankAchievementSpec);
-    defineClip("achievementNotifier", achievementNotifierSpec);
+    defineClip("iconBorder", [] { return pieceDesign(drawBorderFrame); });
+    defineClip("iconBorderMultiplier", [] { return pieceDesign(drawBorderTint); });
+    defineClip("iconBackground", [] { return pieceDesign(nullptr); });
+    defineClip("iconBackgroundMask", [] { return pieceDesign(drawBackgroundMask); });
+    defineClip("databankCharacter", databankCharacterDesign);
+    defineClip("databankAchievement", databankAchievementDesign);
+    defineClip("achievementNotifier", achievementNotifierDesign);
 }
 
 } // namespace vz::art

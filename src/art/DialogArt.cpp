@@ -48,7 +48,7 @@ void drawTab(pf::Graphics& g, std::uint32_t colour, double alpha, bool leftEnd) 
     g.endFill();
 }
 
-PartSpec bar(std::string name, std::uint32_t colour, double alpha, bool leftEnd, double offset) {
+PartDesign bar(std::string name, std::uint32_t colour, double alpha, bool leftEnd, double offset) {
     const double x = (leftEnd ? 0 : WIDTH - TAB_WIDTH) + offset;
     return drawn(
         std::move(name),
@@ -73,19 +73,19 @@ CaptionStyle style(const char* font, double size, pf::TextFormatAlign align, dou
     return s;
 }
 
-ClipSpec clickAreaSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("hit", [](pf::Graphics& g, const Palette&) {
+ClipDesign clickAreaDesign() {
+    ClipDesign design;
+    design.parts = {drawn("hit", [](pf::Graphics& g, const Palette&) {
         g.beginFill(0x000000, 0.004);
         g.drawRect(0, 0, WIDTH, HEIGHT);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
-ClipSpec windowSpec() {
-    ClipSpec spec;
-    spec.parts = {
+ClipDesign windowDesign() {
+    ClipDesign design;
+    design.parts = {
         drawn("body",
               [](pf::Graphics& g, const Palette&) {
                   g.lineStyle(2, BODY_EDGE);
@@ -124,14 +124,14 @@ ClipSpec windowSpec() {
         // On top of the art, so a tap anywhere on the strip reaches it.
         nested("clickArea", "dialogClickArea"),
     };
-    return spec;
+    return design;
 }
 
 } // namespace
 
 void registerDialogArt() {
-    defineClip("dialogClickArea", clickAreaSpec);
-    defineClip("DialogWindow", windowSpec);
+    defineClip("dialogClickArea", clickAreaDesign);
+    defineClip("DialogWindow", windowDesign);
 }
 
 } // namespace vz::art

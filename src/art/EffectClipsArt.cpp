@@ -2,7 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/PartBuilders.hpp"
 #include "platform/sprite.hpp"
 
@@ -71,8 +71,8 @@ void drawLaserBand(pf::Graphics& g, const Palette& p) {
     g.endFill();
 }
 
-PartSpec textHolder(const std::string& name, double y, const CaptionStyle& style) {
-    PartSpec part;
+PartDesign textHolder(const std::string& name, double y, const CaptionStyle& style) {
+    PartDesign part;
     part.name = name;
     part.x = BAND_CENTRE_X;
     part.y = y;
@@ -87,7 +87,7 @@ PartSpec textHolder(const std::string& name, double y, const CaptionStyle& style
 }
 
 // A text slides in from the right and out to the left, fading.
-void slideText(ClipSpec& spec, const std::string& part, int first, int arrive, int leave,
+void slideText(ClipDesign& design, const std::string& part, int first, int arrive, int leave,
                int last) {
     auto in = key(part, first, Ease::EaseOut), there = key(part, arrive),
          away = key(part, leave, Ease::EaseInOut), out = key(part, last);
@@ -95,17 +95,17 @@ void slideText(ClipSpec& spec, const std::string& part, int first, int arrive, i
     there.dx = 0, there.alpha = 1;
     away.dx = 0, away.alpha = 1;
     out.dx = -120, out.alpha = 0;
-    spec.keyframes.insert(spec.keyframes.end(), {in, there, away, out});
+    design.keyframes.insert(design.keyframes.end(), {in, there, away, out});
 }
 
-ClipSpec bannerSpec(const BannerLook& look) {
-    ClipSpec spec;
-    spec.totalFrames = look.frames;
-    spec.palette.primary = look.edge;
-    spec.palette.light = look.core;
-    spec.palette.dark = look.plate;
+ClipDesign bannerDesign(const BannerLook& look) {
+    ClipDesign design;
+    design.totalFrames = look.frames;
+    design.palette.primary = look.edge;
+    design.palette.light = look.core;
+    design.palette.dark = look.plate;
 
-    PartSpec band;
+    PartDesign band;
     band.name = "laserBackground";
     band.drawing = drawLaserBand;
     band.x = BAND_CENTRE_X;
@@ -119,8 +119,8 @@ ClipSpec bannerSpec(const BannerLook& look) {
                        .halo = true};
     CaptionStyle description{
         .size = 21, .color = BANNER_DESCRIPTION, .x = -TEXT_W / 2, .width = TEXT_W, .halo = true};
-    spec.parts = {band, textHolder("titleText", 8, title),
-                  textHolder("descriptionText", 56, description)};
+    design.parts = {band, textHolder("titleText", 8, title),
+                    textHolder("descriptionText", 56, description)};
 
     // The band opens from a line, holds, then closes to a line as the texts leave.
     auto open = key("laserBackground", 1, Ease::EaseOut),
@@ -131,32 +131,32 @@ ClipSpec bannerSpec(const BannerLook& look) {
     opened.scaleX = 1, opened.scaleY = 1, opened.alpha = 1;
     closing.scaleX = 1, closing.scaleY = 1, closing.alpha = 1;
     closed.scaleX = 1.1, closed.scaleY = 0.05, closed.alpha = 0;
-    spec.keyframes = {open, opened, closing, closed};
-    slideText(spec, "titleText", 1, look.inEnd + 2, look.outStart, look.frames - 2);
-    slideText(spec, "descriptionText", 3, look.inEnd + 4, look.outStart + 2, look.frames);
-    return spec;
+    design.keyframes = {open, opened, closing, closed};
+    slideText(design, "titleText", 1, look.inEnd + 2, look.outStart, look.frames - 2);
+    slideText(design, "descriptionText", 3, look.inEnd + 4, look.outStart + 2, look.frames);
+    return design;
 }
 
-ClipSpec flashSpec() {
-    ClipSpec spec;
-    spec.totalFrames = FLASH_FRAMES;
-    spec.palette.primary = 0xFFFFFF;
-    PartSpec fill;
+ClipDesign flashDesign() {
+    ClipDesign design;
+    design.totalFrames = FLASH_FRAMES;
+    design.palette.primary = 0xFFFFFF;
+    PartDesign fill;
     fill.name = "fill";
     fill.drawing = drawFlash;
-    spec.parts = {fill};
+    design.parts = {fill};
     auto full = key("fill", 1), bright = key("fill", 3, Ease::EaseInOut),
          gone = key("fill", FLASH_FRAMES);
     full.alpha = 1, bright.alpha = 0.8, gone.alpha = 0;
-    spec.keyframes = {full, bright, gone};
-    return spec;
+    design.keyframes = {full, bright, gone};
+    return design;
 }
 
 } // namespace
 
 void registerEffectClipsArt() {
     const std::string design = "flashWhite";
-    defineClip(design, flashSpec);
+    defineClip(design, flashDesign);
     for (const auto& colour : FLASH_COLOURS) {
         if (colour.className == design) continue;
         Palette palette;
@@ -164,7 +164,7 @@ void registerEffectClipsArt() {
         defineVariant(colour.className, design, palette);
     }
     for (const auto& look : BANNERS) {
-        defineClip(look.className, [look] { return bannerSpec(look); });
+        defineClip(look.className, [look] { return bannerDesign(look); });
     }
 }
 

@@ -71,28 +71,28 @@ pf::DisplayObjectPtr makeMenuButton(const MenuButton& b) {
     return button;
 }
 
-ClipSpec mainMenuSpec() {
-    ClipSpec spec;
-    spec.parts.push_back({.name = "background", .drawing = drawBackdrop});
-    spec.parts.push_back({.name = "titleClip",
-                          .make =
-                              [] {
-                                  return caption("titleText",
-                                                 {
-                                                     .font = "Audiowide",
-                                                     .size = 64,
-                                                     .color = 0x33FFFF,
-                                                     .width = 640,
-                                                     .height = 90,
-                                                 },
-                                                 "VOCABRAZOR");
-                              },
-                          .y = 200});
+ClipDesign mainMenuDesign() {
+    ClipDesign design;
+    design.parts.push_back({.name = "background", .drawing = drawBackdrop});
+    design.parts.push_back({.name = "titleClip",
+                            .make =
+                                [] {
+                                    return caption("titleText",
+                                                   {
+                                                       .font = "Audiowide",
+                                                       .size = 64,
+                                                       .color = 0x33FFFF,
+                                                       .width = 640,
+                                                       .height = 90,
+                                                   },
+                                                   "VOCABRAZOR");
+                                },
+                            .y = 200});
     for (const auto& b : MENU_BUTTONS) {
-        spec.parts.push_back(
+        design.parts.push_back(
             {.name = b.name, .make = [&b] { return makeMenuButton(b); }, .x = 170, .y = b.y});
     }
-    return spec;
+    return design;
 }
 
 void drawSpeaker(pf::Graphics& g, const Palette&) {
@@ -134,39 +134,39 @@ pf::DisplayObjectPtr makeOkButton() {
     return button;
 }
 
-ClipSpec audioRecommendedSpec() {
-    ClipSpec spec;
-    spec.totalFrames = 59;
-    spec.parts.push_back({.name = "background", .drawing = drawBackdrop});
-    spec.parts.push_back({.name = "speaker", .drawing = drawSpeaker, .x = 300, .y = 330});
-    spec.parts.push_back({.name = "message",
-                          .make =
-                              [] {
-                                  return caption("messageText",
-                                                 {
-                                                     .font = "Audiowide",
-                                                     .size = 30,
-                                                     .width = 640,
-                                                     .height = 120,
-                                                 },
-                                                 "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
-                              },
-                          .y = 430});
-    spec.parts.push_back({.name = "audioOK", .make = makeOkButton, .x = 220, .y = 600});
+ClipDesign audioRecommendedDesign() {
+    ClipDesign design;
+    design.totalFrames = 59;
+    design.parts.push_back({.name = "background", .drawing = drawBackdrop});
+    design.parts.push_back({.name = "speaker", .drawing = drawSpeaker, .x = 300, .y = 330});
+    design.parts.push_back({.name = "message",
+                            .make =
+                                [] {
+                                    return caption("messageText",
+                                                   {
+                                                       .font = "Audiowide",
+                                                       .size = 30,
+                                                       .width = 640,
+                                                       .height = 120,
+                                                   },
+                                                   "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
+                                },
+                            .y = 430});
+    design.parts.push_back({.name = "audioOK", .make = makeOkButton, .x = 220, .y = 600});
     for (const char* part : {"background", "speaker", "message", "audioOK"}) {
-        spec.keyframes.push_back({.part = part, .at = 1, .alpha = 0});
-        spec.keyframes.push_back({.part = part, .at = 12, .alpha = 1});
-        spec.keyframes.push_back({.part = part, .at = 21, .alpha = 1, .ease = Ease::EaseInOut});
-        spec.keyframes.push_back({.part = part, .at = 58, .alpha = 0});
+        design.keyframes.push_back({.part = part, .at = 1, .alpha = 0});
+        design.keyframes.push_back({.part = part, .at = 12, .alpha = 1});
+        design.keyframes.push_back({.part = part, .at = 21, .alpha = 1, .ease = Ease::EaseInOut});
+        design.keyframes.push_back({.part = part, .at = 58, .alpha = 0});
     }
-    return spec;
+    return design;
 }
 
 } // namespace
 
 void registerFrontendArt() {
-    defineClip("mainMenu", mainMenuSpec);
-    defineClip("audioRecommended", audioRecommendedSpec);
+    defineClip("mainMenu", mainMenuDesign);
+    defineClip("audioRecommended", audioRecommendedDesign);
 }
 
 } // namespace vz::art

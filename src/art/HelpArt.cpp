@@ -29,7 +29,7 @@ Keyframe alphaAt(std::string part, int at, double alpha) {
 
 // The badge: a plate the code redraws, and the prompt above it, which stays and breathes while
 // the card waits for a tap.
-ClipSpec badgeSpec() {
+ClipDesign badgeDesign() {
     const CaptionStyle prompt{.font = "Audiowide",
                               .size = 13,
                               .color = 0xFFFFFF,
@@ -37,51 +37,51 @@ ClipSpec badgeSpec() {
                               .y = -1,
                               .width = 158,
                               .height = 26};
-    ClipSpec spec;
-    spec.totalFrames = LAST_FRAME;
-    spec.segments = {SegmentSpec{1, LAST_FRAME, {"breathe"}, SegmentEnd::Loop, "breathe"}};
-    spec.parts = {drawn("plate",
-                        [](pf::Graphics& g, const Palette&) {
-                            g.lineStyle(2, LINE);
-                            g.beginFill(FRAME);
-                            g.drawRect(6, -8, 170, 40);
-                            g.endFill();
-                        }),
-                  textPart("prompt", prompt, "TAP TO CONTINUE")};
-    spec.keyframes = {alphaAt("prompt", 1, 1), alphaAt("prompt", PULSE_PEAK, 0.55),
-                      alphaAt("prompt", LAST_FRAME, 1)};
-    return spec;
+    ClipDesign design;
+    design.totalFrames = LAST_FRAME;
+    design.segments = {SegmentDesign{1, LAST_FRAME, {"breathe"}, SegmentEnd::Loop, "breathe"}};
+    design.parts = {drawn("plate",
+                          [](pf::Graphics& g, const Palette&) {
+                              g.lineStyle(2, LINE);
+                              g.beginFill(FRAME);
+                              g.drawRect(6, -8, 170, 40);
+                              g.endFill();
+                          }),
+                    textPart("prompt", prompt, "TAP TO CONTINUE")};
+    design.keyframes = {alphaAt("prompt", 1, 1), alphaAt("prompt", PULSE_PEAK, 0.55),
+                        alphaAt("prompt", LAST_FRAME, 1)};
+    return design;
 }
 
 // A round help badge with a question mark.
-ClipSpec dexieSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("disc",
-                        [](pf::Graphics& g, const Palette&) {
-                            const double r = ICON_SIZE / 2;
-                            g.lineStyle(3, LINE);
-                            g.beginGradientFill(
-                                pf::GradientType::Radial, {0x6F8BFF, BOX}, {1, 1}, {0, 255},
-                                pf::Matrix::gradientBox(ICON_SIZE, ICON_SIZE, 0, 0, 0));
-                            g.drawCircle(r, r, r);
-                            g.endFill();
-                            g.lineStyle();
-                        }),
-                  textPart("mark",
-                           CaptionStyle{.font = "Audiowide",
-                                        .size = 34,
-                                        .color = TITLE_YELLOW,
-                                        .x = 0,
-                                        .y = 6,
-                                        .width = ICON_SIZE,
-                                        .height = 44},
-                           "?")};
-    return spec;
+ClipDesign dexieDesign() {
+    ClipDesign design;
+    design.parts = {drawn("disc",
+                          [](pf::Graphics& g, const Palette&) {
+                              const double r = ICON_SIZE / 2;
+                              g.lineStyle(3, LINE);
+                              g.beginGradientFill(
+                                  pf::GradientType::Radial, {0x6F8BFF, BOX}, {1, 1}, {0, 255},
+                                  pf::Matrix::gradientBox(ICON_SIZE, ICON_SIZE, 0, 0, 0));
+                              g.drawCircle(r, r, r);
+                              g.endFill();
+                              g.lineStyle();
+                          }),
+                    textPart("mark",
+                             CaptionStyle{.font = "Audiowide",
+                                          .size = 34,
+                                          .color = TITLE_YELLOW,
+                                          .x = 0,
+                                          .y = 6,
+                                          .width = ICON_SIZE,
+                                          .height = 44},
+                             "?")};
+    return design;
 }
 
-ClipSpec calloutSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("pointer", [](pf::Graphics& g, const Palette&) {
+ClipDesign calloutDesign() {
+    ClipDesign design;
+    design.parts = {drawn("pointer", [](pf::Graphics& g, const Palette&) {
         g.lineStyle(2, LINE);
         g.beginFill(FRAME);
         g.moveTo(0, 0);
@@ -90,10 +90,10 @@ ClipSpec calloutSpec() {
         g.lineTo(0, 0);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
-ClipSpec cardSpec() {
+ClipDesign cardDesign() {
     CaptionStyle text;
     text.font = "Aldrich";
     text.size = 16;
@@ -103,11 +103,11 @@ ClipSpec cardSpec() {
     text.y = 6;
     text.width = 388;
     text.height = 100;
-    ClipSpec spec;
-    spec.totalFrames = LAST_FRAME;
-    spec.segments = {SegmentSpec{1, 1, {}, SegmentEnd::Next, {}},
-                     SegmentSpec{2, LAST_FRAME, {"breathe"}, SegmentEnd::Loop, "breathe"}};
-    spec.parts = {
+    ClipDesign design;
+    design.totalFrames = LAST_FRAME;
+    design.segments = {SegmentDesign{1, 1, {}, SegmentEnd::Next, {}},
+                       SegmentDesign{2, LAST_FRAME, {"breathe"}, SegmentEnd::Loop, "breathe"}};
+    design.parts = {
         nested("clickOverlay", "blackMask"),
         drawn("bg",
               [](pf::Graphics& g, const Palette&) {
@@ -122,16 +122,16 @@ ClipSpec cardSpec() {
         nested("dexieIcon", "helpDexieIcon", 400 - ICON_SIZE / 2, -ICON_SIZE / 2),
         nested("disableTutorial", "helpDisableTutorial", 520, 2),
     };
-    return spec;
+    return design;
 }
 
 } // namespace
 
 void registerHelpArt() {
-    defineClip("helpClickBadge", badgeSpec);
-    defineClip("helpDexieIcon", dexieSpec);
-    defineClip("helpCallout", calloutSpec);
-    defineClip("HelpEntry", cardSpec);
+    defineClip("helpClickBadge", badgeDesign);
+    defineClip("helpDexieIcon", dexieDesign);
+    defineClip("helpCallout", calloutDesign);
+    defineClip("HelpEntry", cardDesign);
 }
 
 } // namespace vz::art

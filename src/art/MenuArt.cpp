@@ -61,9 +61,9 @@ Keyframe pose(std::string part, int at, double scale, double alpha, double rotat
 
 // The title bar.
 
-ClipSpec barBackgroundSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("strip", [](pf::Graphics& g, const Palette&) {
+ClipDesign barBackgroundDesign() {
+    ClipDesign design;
+    design.parts = {drawn("strip", [](pf::Graphics& g, const Palette&) {
         g.beginGradientFill(pf::GradientType::Linear, {BAR_TOP, BAR_BOTTOM}, {1, 1}, {0, 255},
                             pf::Matrix::gradientBox(BAR_WIDTH, BAR_HEIGHT, 90, 0, 0));
         g.drawRect(0, 0, BAR_WIDTH, BAR_HEIGHT);
@@ -74,65 +74,67 @@ ClipSpec barBackgroundSpec() {
         g.drawRect(0, BAR_HEIGHT, BAR_WIDTH, 6);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
 // Drawn in white; the bar tints the whole mask with its colour.
-ClipSpec barColorMaskSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("glaze",
-                        [](pf::Graphics& g, const Palette&) {
-                            g.beginGradientFill(
-                                pf::GradientType::Linear, {0xFFFFFF, 0xFFFFFF}, {0.42, 0.10},
-                                {0, 255}, pf::Matrix::gradientBox(BAR_WIDTH, BAR_HEIGHT, 90, 0, 0));
-                            g.drawRect(0, 0, BAR_WIDTH, BAR_HEIGHT);
-                            g.endFill();
-                            g.beginFill(0xFFFFFF, 0.55);
-                            g.drawRect(0, 0, BAR_WIDTH, 1);
-                            g.endFill();
-                        }),
-                  drawn("edge", [](pf::Graphics& g, const Palette&) {
-                      g.beginFill(0xFFFFFF);
-                      g.drawRect(0, BAR_HEIGHT - 3, BAR_WIDTH, 3);
-                      g.endFill();
-                      // A slanted tab under the title.
-                      g.beginFill(0xFFFFFF, 0.85);
-                      g.moveTo(0, BAR_HEIGHT - 7);
-                      g.lineTo(300, BAR_HEIGHT - 7);
-                      g.lineTo(304, BAR_HEIGHT - 3);
-                      g.lineTo(0, BAR_HEIGHT - 3);
-                      g.lineTo(0, BAR_HEIGHT - 7);
-                      g.endFill();
-                  })};
-    return spec;
+ClipDesign barColorMaskDesign() {
+    ClipDesign design;
+    design.parts = {drawn("glaze",
+                          [](pf::Graphics& g, const Palette&) {
+                              g.beginGradientFill(
+                                  pf::GradientType::Linear, {0xFFFFFF, 0xFFFFFF}, {0.42, 0.10},
+                                  {0, 255},
+                                  pf::Matrix::gradientBox(BAR_WIDTH, BAR_HEIGHT, 90, 0, 0));
+                              g.drawRect(0, 0, BAR_WIDTH, BAR_HEIGHT);
+                              g.endFill();
+                              g.beginFill(0xFFFFFF, 0.55);
+                              g.drawRect(0, 0, BAR_WIDTH, 1);
+                              g.endFill();
+                          }),
+                    drawn("edge", [](pf::Graphics& g, const Palette&) {
+                        g.beginFill(0xFFFFFF);
+                        g.drawRect(0, BAR_HEIGHT - 3, BAR_WIDTH, 3);
+                        g.endFill();
+                        // A slanted tab under the title.
+                        g.beginFill(0xFFFFFF, 0.85);
+                        g.moveTo(0, BAR_HEIGHT - 7);
+                        g.lineTo(300, BAR_HEIGHT - 7);
+                        g.lineTo(304, BAR_HEIGHT - 3);
+                        g.lineTo(0, BAR_HEIGHT - 3);
+                        g.lineTo(0, BAR_HEIGHT - 7);
+                        g.endFill();
+                    })};
+    return design;
 }
 
-ClipSpec titleBarSpec() {
+ClipDesign titleBarDesign() {
     const CaptionStyle title =
         caption("Audiowide", 20, 0xFFFFFF, pf::TextFormatAlign::Left, 8, 3, 440, 30);
-    ClipSpec spec;
-    spec.parts = {nested("bgClip", "titleBarBackground"), nested("colorMask", "titleBarColorMask"),
-                  textPart("titleShadow", shifted(title, 1, SHADOW)), textPart("titleText", title),
-                  nested("creditDisplay", "creditsDisplay", BAR_WIDTH - COUNTER_WIDTH, 0)};
-    return spec;
+    ClipDesign design;
+    design.parts = {
+        nested("bgClip", "titleBarBackground"), nested("colorMask", "titleBarColorMask"),
+        textPart("titleShadow", shifted(title, 1, SHADOW)), textPart("titleText", title),
+        nested("creditDisplay", "creditsDisplay", BAR_WIDTH - COUNTER_WIDTH, 0)};
+    return design;
 }
 
 // A plain black square of 100 units; owners size it and set its opacity.
-ClipSpec blackMaskSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("square", [](pf::Graphics& g, const Palette&) {
+ClipDesign blackMaskDesign() {
+    ClipDesign design;
+    design.parts = {drawn("square", [](pf::Graphics& g, const Palette&) {
         g.beginFill(0x000000);
         g.drawRect(0, 0, 100, 100);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
 // The credits counter: credits on the left half, waiting loot tiles on the right.
 
-ClipSpec counterPanelSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("panel", [](pf::Graphics& g, const Palette&) {
+ClipDesign counterPanelDesign() {
+    ClipDesign design;
+    design.parts = {drawn("panel", [](pf::Graphics& g, const Palette&) {
         g.lineStyle(1, COUNTER_EDGE);
         g.beginGradientFill(pf::GradientType::Linear, {COUNTER_TOP, COUNTER_BOTTOM}, {0.95, 0.95},
                             {0, 255},
@@ -154,12 +156,12 @@ ClipSpec counterPanelSpec() {
         g.drawRect(11, 12, 4, 10);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
-ClipSpec lootIconSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("tile", [](pf::Graphics& g, const Palette&) {
+ClipDesign lootIconDesign() {
+    ClipDesign design;
+    design.parts = {drawn("tile", [](pf::Graphics& g, const Palette&) {
         g.beginFill(LOOT_TILE_DARK);
         g.drawRoundRect(1, 1, 17, 17, 5);
         g.endFill();
@@ -174,12 +176,12 @@ ClipSpec lootIconSpec() {
         g.lineTo(8, 3);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
-ClipSpec lootReadySpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("mark", [](pf::Graphics& g, const Palette&) {
+ClipDesign lootReadyDesign() {
+    ClipDesign design;
+    design.parts = {drawn("mark", [](pf::Graphics& g, const Palette&) {
         g.beginFill(LOOT_READY, 0.35);
         g.drawCircle(0, 0, 6);
         g.endFill();
@@ -187,44 +189,44 @@ ClipSpec lootReadySpec() {
         g.drawCircle(0, 0, 3.5);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
 // Invisible: it only takes the taps on the loot half.
-ClipSpec lootAreaSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("area", [](pf::Graphics& g, const Palette&) {
+ClipDesign lootAreaDesign() {
+    ClipDesign design;
+    design.parts = {drawn("area", [](pf::Graphics& g, const Palette&) {
         g.beginFill(0x000000, 0);
         g.drawRect(0, 0, COUNTER_WIDTH - COUNTER_HALF, COUNTER_HEIGHT);
         g.endFill();
     })};
-    return spec;
+    return design;
 }
 
-std::vector<PartSpec> counterNumber(const std::string& name, double x) {
+std::vector<PartDesign> counterNumber(const std::string& name, double x) {
     const CaptionStyle number =
         caption("Audiowide", 14, 0xFFFFFF, pf::TextFormatAlign::Right, x, 1, 62, 20);
     return {textPart(name + "Shadow2", shifted(number, 2, 0x0B3A4A)),
             textPart(name + "Shadow1", shifted(number, 1, SHADOW)), textPart(name, number)};
 }
 
-ClipSpec creditsDisplaySpec() {
-    ClipSpec spec;
-    spec.parts = {nested("panel", "creditsDisplayPanel")};
+ClipDesign creditsDisplayDesign() {
+    ClipDesign design;
+    design.parts = {nested("panel", "creditsDisplayPanel")};
     for (auto& part : counterNumber("creditAmount", 22))
-        spec.parts.push_back(std::move(part));
-    spec.parts.push_back(
+        design.parts.push_back(std::move(part));
+    design.parts.push_back(
         textPart("creditsLabel",
                  caption("Aldrich", 8, COUNTER_LABEL, pf::TextFormatAlign::Right, 22, 20, 62, 12)));
-    spec.parts.push_back(nested("lootIcon", "creditsLootIcon", COUNTER_HALF + 7, 9));
-    spec.parts.push_back(nested("lootIconReady", "creditsLootReady", COUNTER_HALF + 22, 9));
+    design.parts.push_back(nested("lootIcon", "creditsLootIcon", COUNTER_HALF + 7, 9));
+    design.parts.push_back(nested("lootIconReady", "creditsLootReady", COUNTER_HALF + 22, 9));
     for (auto& part : counterNumber("lootAmount", COUNTER_HALF + 22))
-        spec.parts.push_back(std::move(part));
-    spec.parts.push_back(
+        design.parts.push_back(std::move(part));
+    design.parts.push_back(
         textPart("lootLabel", caption("Aldrich", 8, COUNTER_LABEL, pf::TextFormatAlign::Right,
                                       COUNTER_HALF + 22, 20, 62, 12)));
-    spec.parts.push_back(nested("lootMaskClickArea", "creditsLootArea", COUNTER_HALF, 0));
-    return spec;
+    design.parts.push_back(nested("lootMaskClickArea", "creditsLootArea", COUNTER_HALF, 0));
+    return design;
 }
 
 // The pointer, centred on its origin (the pointer's hot spot).
@@ -250,12 +252,13 @@ void drawTicks(pf::Graphics& g) {
     g.lineStyle();
 }
 
-ClipSpec reticleSpec() {
-    ClipSpec spec;
-    spec.totalFrames = POINTER_FRAMES;
-    spec.segments = {{1, PRESS_LAST, {}, SegmentEnd::Next, {}},
-                     {REST_FRAME, REST_FRAME, {CursorClass::END_ANIMATION}, SegmentEnd::Stop, {}}};
-    spec.parts = {
+ClipDesign reticleDesign() {
+    ClipDesign design;
+    design.totalFrames = POINTER_FRAMES;
+    design.segments = {
+        {1, PRESS_LAST, {}, SegmentEnd::Next, {}},
+        {REST_FRAME, REST_FRAME, {CursorClass::END_ANIMATION}, SegmentEnd::Stop, {}}};
+    design.parts = {
         drawn("ring", [](pf::Graphics& g, const Palette&) { drawRing(g, RETICLE, RING_RADIUS); }),
         drawn("ticks", [](pf::Graphics& g, const Palette&) { drawTicks(g); }),
         drawn("dot", [](pf::Graphics& g, const Palette&) {
@@ -267,28 +270,28 @@ ClipSpec reticleSpec() {
             g.endFill();
         })};
     // The press: a ripple spreads and fades while the reticle snaps in and turns into place.
-    PartSpec ripple = drawn("ripple", [](pf::Graphics& g, const Palette&) {
+    PartDesign ripple = drawn("ripple", [](pf::Graphics& g, const Palette&) {
         g.lineStyle(3, 0xFFFFFF, 0.9);
         g.drawCircle(0, 0, RING_RADIUS + 3);
         g.lineStyle();
     });
     ripple.spanFirst = 1;
     ripple.spanLast = PRESS_LAST;
-    spec.parts.push_back(std::move(ripple));
-    spec.keyframes = {pose("ring", 1, 1.7, 0.4),
-                      pose("ring", 8, 0.82, 1),
-                      pose("ring", PRESS_LAST, 1, 1, 0, Ease::EaseInOut),
-                      pose("ticks", 1, 1.4, 0.5, 45),
-                      pose("ticks", 10, 1, 1, 0),
-                      pose("ripple", 1, 0.6, 1),
-                      pose("ripple", 14, 2.6, 0, 0, Ease::Linear)};
+    design.parts.push_back(std::move(ripple));
+    design.keyframes = {pose("ring", 1, 1.7, 0.4),
+                        pose("ring", 8, 0.82, 1),
+                        pose("ring", PRESS_LAST, 1, 1, 0, Ease::EaseInOut),
+                        pose("ticks", 1, 1.4, 0.5, 45),
+                        pose("ticks", 10, 1, 1, 0),
+                        pose("ripple", 1, 0.6, 1),
+                        pose("ripple", 14, 2.6, 0, 0, Ease::Linear)};
     // The five further looks: a coloured ring that swells in and settles.
     for (int look = 0; look < LOOKS; ++look) {
         const int first = REST_FRAME + 1 + look * LOOK_LENGTH, last = first + LOOK_LENGTH - 1;
-        spec.segments.push_back({first, last, {}, SegmentEnd::Stop, {}});
+        design.segments.push_back({first, last, {}, SegmentEnd::Stop, {}});
         const std::uint32_t colour = LOOK_COLOURS[look];
         const std::string name = "look" + std::to_string(look + 1);
-        PartSpec halo = drawn(name, [colour](pf::Graphics& g, const Palette&) {
+        PartDesign halo = drawn(name, [colour](pf::Graphics& g, const Palette&) {
             g.beginFill(colour, 0.22);
             g.drawCircle(0, 0, RING_RADIUS + 4);
             g.endFill();
@@ -296,32 +299,32 @@ ClipSpec reticleSpec() {
         });
         halo.spanFirst = first;
         halo.spanLast = last;
-        spec.parts.push_back(std::move(halo));
-        spec.keyframes.push_back(pose(name, first, 0.5, 0));
-        spec.keyframes.push_back(pose(name, first + 4, 1.2, 1));
-        spec.keyframes.push_back(pose(name, last, 1, 1, 0, Ease::EaseInOut));
+        design.parts.push_back(std::move(halo));
+        design.keyframes.push_back(pose(name, first, 0.5, 0));
+        design.keyframes.push_back(pose(name, first + 4, 1.2, 1));
+        design.keyframes.push_back(pose(name, last, 1, 1, 0, Ease::EaseInOut));
     }
-    return spec;
+    return design;
 }
 
 } // namespace
 
 void registerMenuArt() {
-    defineClip("titleBarBackground", barBackgroundSpec);
-    defineClip("titleBarColorMask", barColorMaskSpec);
-    defineClip("titleBarObject", titleBarSpec);
+    defineClip("titleBarBackground", barBackgroundDesign);
+    defineClip("titleBarColorMask", barColorMaskDesign);
+    defineClip("titleBarObject", titleBarDesign);
     pf::Library::define("titleBarObject", [] { return std::make_shared<vz::TitleBar>(); });
 
-    defineClip("blackMask", blackMaskSpec);
+    defineClip("blackMask", blackMaskDesign);
 
-    defineClip("creditsDisplayPanel", counterPanelSpec);
-    defineClip("creditsLootIcon", lootIconSpec);
-    defineClip("creditsLootReady", lootReadySpec);
-    defineClip("creditsLootArea", lootAreaSpec);
-    defineClip("creditsDisplay", creditsDisplaySpec);
+    defineClip("creditsDisplayPanel", counterPanelDesign);
+    defineClip("creditsLootIcon", lootIconDesign);
+    defineClip("creditsLootReady", lootReadyDesign);
+    defineClip("creditsLootArea", lootAreaDesign);
+    defineClip("creditsDisplay", creditsDisplayDesign);
     pf::Library::define("creditsDisplay", [] { return std::make_shared<vz::CreditsDisplay>(); });
 
-    defineClip("reticleCursor", reticleSpec);
+    defineClip("reticleCursor", reticleDesign);
     pf::Library::define("reticleCursor", [] { return vz::CursorClass::make<vz::reticleCursor>(); });
 }
 

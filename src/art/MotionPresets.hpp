@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 
 #include <string>
 #include <vector>

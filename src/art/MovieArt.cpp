@@ -2,7 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/PartBuilders.hpp"
 
 namespace vz::art {
@@ -101,24 +101,24 @@ std::function<pf::DisplayObjectPtr()> text(const std::string& name, CaptionStyle
     };
 }
 
-ClipSpec cardSpec(const MovieCard& card) {
-    ClipSpec spec;
-    spec.totalFrames = card.frames;
-    spec.palette = cardPalette();
+ClipDesign cardDesign(const MovieCard& card) {
+    ClipDesign design;
+    design.totalFrames = card.frames;
+    design.palette = cardPalette();
     const int last = card.frames;
-    spec.parts.push_back({.name = "backdrop", .drawing = drawBackdrop});
-    spec.parts.push_back({.name = "ring", .drawing = drawRing, .x = AREA_W / 2, .y = 230});
-    spec.parts.push_back({.name = "title",
-                          .make = text("titleText",
-                                       {.font = "Audiowide",
-                                        .size = 52,
-                                        .color = 0xFFFFFF,
-                                        .width = AREA_W,
-                                        .height = 72,
-                                        .halo = true},
-                                       card.title),
-                          .y = 194});
-    spec.parts.push_back(
+    design.parts.push_back({.name = "backdrop", .drawing = drawBackdrop});
+    design.parts.push_back({.name = "ring", .drawing = drawRing, .x = AREA_W / 2, .y = 230});
+    design.parts.push_back({.name = "title",
+                            .make = text("titleText",
+                                         {.font = "Audiowide",
+                                          .size = 52,
+                                          .color = 0xFFFFFF,
+                                          .width = AREA_W,
+                                          .height = 72,
+                                          .halo = true},
+                                         card.title),
+                            .y = 194});
+    design.parts.push_back(
         {.name = "subtitle",
          .make =
              text("subtitleText", {.size = 24, .color = 0xFFCC99, .width = AREA_W, .height = 36},
@@ -128,7 +128,7 @@ ClipSpec cardSpec(const MovieCard& card) {
     for (const auto& line : card.rollLines)
         roll += (roll.empty() ? "" : "\n") + line;
     if (!roll.empty()) {
-        spec.parts.push_back(
+        design.parts.push_back(
             {.name = "roll",
              .make =
                  [roll] {
@@ -141,7 +141,7 @@ ClipSpec cardSpec(const MovieCard& card) {
                  },
              .y = 340});
     }
-    spec.parts.push_back({.name = "curtain", .drawing = drawCurtain});
+    design.parts.push_back({.name = "curtain", .drawing = drawCurtain});
 
     // Opening from black, the ring turning the whole time, the texts rising in.
     auto open = key("curtain", 1, Ease::EaseOut), opened = key("curtain", 16);
@@ -157,16 +157,16 @@ ClipSpec cardSpec(const MovieCard& card) {
     subHidden.alpha = 0, subShown.alpha = 1;
     auto titleStart = key("title", 1), subStart = key("subtitle", 1);
     titleStart.alpha = 0, subStart.alpha = 0;
-    spec.keyframes = {open,       opened,      closing,    closed,   ringFrom,  ringTo,
-                      titleStart, titleHidden, titleShown, subStart, subHidden, subShown};
+    design.keyframes = {open,       opened,      closing,    closed,   ringFrom,  ringTo,
+                        titleStart, titleHidden, titleShown, subStart, subHidden, subShown};
     if (!roll.empty()) {
         auto below = key("roll", 40), above = key("roll", last - 20);
         below.dy = 220, below.alpha = 0, above.dy = -40, above.alpha = 1;
         auto rollStart = key("roll", 1);
         rollStart.alpha = 0, rollStart.dy = 220;
-        spec.keyframes.insert(spec.keyframes.end(), {rollStart, below, above});
+        design.keyframes.insert(design.keyframes.end(), {rollStart, below, above});
     }
-    return spec;
+    return design;
 }
 
 } // namespace
@@ -178,7 +178,7 @@ const std::vector<MovieCard>& movieCards() {
 
 void registerMovieArt() {
     for (const auto& card : movieCards()) {
-        defineClip(card.clipClass, [&card] { return cardSpec(card); });
+        defineClip(card.clipClass, [&card] { return cardDesign(card); });
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <cmath>
@@ -73,10 +73,10 @@ void drawViewerFrame(pf::Graphics& g, const Palette&) {
     }
 }
 
-ClipSpec infoPanelArtSpec() {
-    ClipSpec spec;
-    spec.parts = {drawn("backdrop", drawViewerBackdrop), drawn("frame", drawViewerFrame)};
-    return spec;
+ClipDesign infoPanelArtDesign() {
+    ClipDesign design;
+    design.parts = {drawn("backdrop", drawViewerBackdrop), drawn("frame", drawViewerFrame)};
+    return design;
 }
 
 void drawNoticeBackdrop(pf::Graphics& g, const Palette&) {
@@ -115,16 +115,16 @@ void drawErrorMark(pf::Graphics& g, const Palette&) {
     g.lineTo(-11, 11);
 }
 
-ClipSpec communicatingScreenSpec() {
-    ClipSpec spec;
-    spec.totalFrames = CREDENTIALS_FRAME;
-    spec.segments = {
+ClipDesign communicatingScreenDesign() {
+    ClipDesign design;
+    design.totalFrames = CREDENTIALS_FRAME;
+    design.segments = {
         {1, SPIN_FRAMES, {"communicating"}, SegmentEnd::Loop, "communicating"},
         {ERROR_FRAME, ERROR_FRAME, {"errorState"}, SegmentEnd::Stop, ""},
         {CREDENTIALS_FRAME, CREDENTIALS_FRAME, {"errorCredentials"}, SegmentEnd::Stop, ""},
     };
     const double titleY = BOX_Y + 110, hintY = BOX_Y + 150;
-    spec.parts = {
+    design.parts = {
         drawn("backdrop", drawNoticeBackdrop),
         drawn("box", drawNoticeBox),
         spanned(drawn("spinner", drawSpinner, CENTRE_X, ICON_Y), 1, SPIN_FRAMES),
@@ -156,15 +156,15 @@ ClipSpec communicatingScreenSpec() {
     end.at = SPIN_FRAMES;
     // One dot a frame pair, so the loop back to frame 1 turns on without a jump.
     end.rotation = 360.0 * (SPIN_FRAMES - 1) / SPIN_FRAMES;
-    spec.keyframes = {start, end};
-    return spec;
+    design.keyframes = {start, end};
+    return design;
 }
 
 } // namespace
 
 void registerPaneArt() {
-    defineClip("infoPanelArt", infoPanelArtSpec);
-    defineClip("communicatingScreen", communicatingScreenSpec);
+    defineClip("infoPanelArt", infoPanelArtDesign);
+    defineClip("communicatingScreen", communicatingScreenDesign);
 }
 
 } // namespace vz::art

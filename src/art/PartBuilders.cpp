@@ -2,8 +2,8 @@
 
 namespace vz::art {
 
-PartSpec drawn(std::string name, Drawing drawing, double x, double y, double scale) {
-    PartSpec part;
+PartDesign drawn(std::string name, Drawing drawing, double x, double y, double scale) {
+    PartDesign part;
     part.name = std::move(name);
     part.drawing = std::move(drawing);
     part.x = x;
@@ -12,8 +12,8 @@ PartSpec drawn(std::string name, Drawing drawing, double x, double y, double sca
     return part;
 }
 
-PartSpec nested(std::string name, std::string clipClass, double x, double y, double scale) {
-    PartSpec part;
+PartDesign nested(std::string name, std::string clipClass, double x, double y, double scale) {
+    PartDesign part;
     part.name = std::move(name);
     part.clipClass = std::move(clipClass);
     part.x = x;
@@ -22,8 +22,9 @@ PartSpec nested(std::string name, std::string clipClass, double x, double y, dou
     return part;
 }
 
-PartSpec textPart(std::string name, const CaptionStyle& style, std::string shown, bool multiline) {
-    PartSpec part;
+PartDesign textPart(std::string name, const CaptionStyle& style, std::string shown,
+                    bool multiline) {
+    PartDesign part;
     part.name = std::move(name);
     part.x = style.x;
     part.y = style.y;
@@ -61,7 +62,7 @@ Keyframe key(std::string part, int at, Ease ease) {
     return k;
 }
 
-PartSpec spanned(PartSpec part, int first, int last) {
+PartDesign spanned(PartDesign part, int first, int last) {
     part.spanFirst = first;
     part.spanLast = last;
     return part;

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 
 #include <string>
 
 namespace vz::art {
 
 // Shorthands for the parts of a clip description.
-PartSpec drawn(std::string name, Drawing drawing, double x = 0, double y = 0, double scale = 1);
-PartSpec nested(std::string name, std::string clipClass, double x = 0, double y = 0,
-                double scale = 1);
+PartDesign drawn(std::string name, Drawing drawing, double x = 0, double y = 0, double scale = 1);
+PartDesign nested(std::string name, std::string clipClass, double x = 0, double y = 0,
+                  double scale = 1);
 // A text field for the code to caption, placed where the style says and deaf to the pointer.
 // A multiline field wraps at its width.
-PartSpec textPart(std::string name, const CaptionStyle& style, std::string shown = {},
-                  bool multiline = false);
+PartDesign textPart(std::string name, const CaptionStyle& style, std::string shown = {},
+                    bool multiline = false);
 // A caption style from its font, size, colour, alignment and box.
 CaptionStyle caption(const char* font, double size, std::uint32_t colour,
                      platform::TextFormatAlign align, double x, double y, double width,
@@ -23,6 +23,6 @@ CaptionStyle caption(const char* font, double size, std::uint32_t colour,
 Keyframe key(std::string part, int at, Ease ease = Ease::Linear);
 
 // The part exists only while the playhead is within [first, last].
-PartSpec spanned(PartSpec part, int first, int last);
+PartDesign spanned(PartDesign part, int first, int last);
 
 } // namespace vz::art

@@ -2,7 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <string>
@@ -182,20 +182,20 @@ void drawCross(pf::Graphics& g, const Palette& p) {
 }
 
 // A mark pops in from small, overshooting a little.
-void popIn(ClipSpec& spec, const std::string& part, int first) {
+void popIn(ClipDesign& design, const std::string& part, int first) {
     auto small = key(part, first, Ease::EaseOut), over = key(part, first + 6, Ease::EaseInOut),
          settled = key(part, first + 10);
     small.scaleX = small.scaleY = 0.3, small.alpha = 0;
     over.scaleX = over.scaleY = 1.2, over.alpha = 1;
     settled.scaleX = settled.scaleY = 1, settled.alpha = 1;
-    spec.keyframes.insert(spec.keyframes.end(), {small, over, settled});
+    design.keyframes.insert(design.keyframes.end(), {small, over, settled});
 }
 
-ClipSpec loadingScreenSpec() {
-    ClipSpec spec;
-    spec.totalFrames = SCAN_FRAMES;
-    spec.palette = loadingPalette();
-    spec.segments = {{1, SCAN_FRAMES, {"scan"}, SegmentEnd::Loop, "scan"}};
+ClipDesign loadingScreenDesign() {
+    ClipDesign design;
+    design.totalFrames = SCAN_FRAMES;
+    design.palette = loadingPalette();
+    design.segments = {{1, SCAN_FRAMES, {"scan"}, SegmentEnd::Loop, "scan"}};
     CaptionStyle title{.font = "Audiowide",
                        .size = 64,
                        .color = TITLE_COLOR,
@@ -206,12 +206,12 @@ ClipSpec loadingScreenSpec() {
                        .halo = true};
     CaptionStyle status{
         .size = 22, .color = STATUS_COLOR, .x = 20, .y = STATUS_Y, .width = 600, .height = 34};
-    spec.parts = {drawn("background", drawBackground, 0, 0),
-                  drawn("emblem", drawEmblem, CENTRE_X, EMBLEM_Y),
-                  textPart("title", title, GAME_NAME),
-                  textPart("loadingStatus", status),
-                  drawn("scanTrack", drawScanTrack, CENTRE_X, SCAN_Y),
-                  drawn("scanBar", drawScanBar, CENTRE_X, SCAN_Y)};
+    design.parts = {drawn("background", drawBackground, 0, 0),
+                    drawn("emblem", drawEmblem, CENTRE_X, EMBLEM_Y),
+                    textPart("title", title, GAME_NAME),
+                    textPart("loadingStatus", status),
+                    drawn("scanTrack", drawScanTrack, CENTRE_X, SCAN_Y),
+                    drawn("scanBar", drawScanBar, CENTRE_X, SCAN_Y)};
 
     auto left = key("scanBar", 1, Ease::EaseInOut),
          right = key("scanBar", SCAN_FRAMES / 2 + 1, Ease::EaseInOut),
@@ -222,67 +222,67 @@ ClipSpec loadingScreenSpec() {
          lit = key("emblem", SCAN_FRAMES / 2 + 1, Ease::EaseInOut),
          dimAgain = key("emblem", SCAN_FRAMES);
     dim.alpha = 0.75, lit.alpha = 1, dimAgain.alpha = 0.76;
-    spec.keyframes = {left, right, back, dim, lit, dimAgain};
-    return spec;
+    design.keyframes = {left, right, back, dim, lit, dimAgain};
+    return design;
 }
 
-ClipSpec cloudSaveIndicatorSpec() {
-    ClipSpec spec;
-    spec.totalFrames = CLOUD_SAVE_FRAMES;
-    spec.palette = badgePalette();
-    spec.segments = {
+ClipDesign cloudSaveIndicatorDesign() {
+    ClipDesign design;
+    design.totalFrames = CLOUD_SAVE_FRAMES;
+    design.palette = badgePalette();
+    design.segments = {
         {CLOUD_SAVE_UPLOADING, CLOUD_SAVE_SUCCESS - 1, {"uploading"}, SegmentEnd::Next, ""},
         {CLOUD_SAVE_SUCCESS, CLOUD_SAVE_FAIL - 1, {"success"}, SegmentEnd::Next, ""},
         {CLOUD_SAVE_FAIL, CLOUD_SAVE_FRAMES, {"fail"}, SegmentEnd::Next, ""},
     };
-    PartSpec arrow = drawn("arrow", drawArrow, ICON_X, ICON_Y);
+    PartDesign arrow = drawn("arrow", drawArrow, ICON_X, ICON_Y);
     arrow.spanFirst = 4;
     arrow.spanLast = CLOUD_SAVE_SUCCESS - 1;
-    PartSpec check = drawn("check", drawCheck, ICON_X, ICON_Y);
+    PartDesign check = drawn("check", drawCheck, ICON_X, ICON_Y);
     check.spanFirst = CLOUD_SAVE_SUCCESS;
     check.spanLast = CLOUD_SAVE_FAIL - 1;
-    PartSpec cross = drawn("cross", drawCross, ICON_X, ICON_Y);
+    PartDesign cross = drawn("cross", drawCross, ICON_X, ICON_Y);
     cross.spanFirst = CLOUD_SAVE_FAIL;
     cross.spanLast = CLOUD_SAVE_FRAMES;
-    spec.parts = {drawn("cloud", drawCloud, 0, 0), arrow, check, cross};
+    design.parts = {drawn("cloud", drawCloud, 0, 0), arrow, check, cross};
 
     // Resting unseen, then fading in while the arrow rises into place.
     auto hidden = key("cloud", 3, Ease::EaseOut), shown = key("cloud", CLOUD_SAVE_UPLOADING - 1);
     hidden.alpha = 0, shown.alpha = 1;
     auto arrowIn = key("arrow", 4, Ease::EaseOut), arrowThere = key("arrow", 12);
     arrowIn.alpha = 0, arrowIn.dy = 8, arrowThere.alpha = 1, arrowThere.dy = 0;
-    spec.keyframes = {hidden, shown, arrowIn, arrowThere};
+    design.keyframes = {hidden, shown, arrowIn, arrowThere};
     // Uploading: the arrow rises and sinks back, pulsing, once per pass.
     const int up = CLOUD_SAVE_UPLOADING, mid = (CLOUD_SAVE_UPLOADING + CLOUD_SAVE_SUCCESS) / 2;
     auto low = key("arrow", up, Ease::EaseInOut), high = key("arrow", mid, Ease::EaseInOut),
          lowAgain = key("arrow", CLOUD_SAVE_SUCCESS - 1);
     low.dy = 2, low.alpha = 1, high.dy = -4, high.alpha = 0.55, lowAgain.dy = 2, lowAgain.alpha = 1;
-    spec.keyframes.insert(spec.keyframes.end(), {low, high, lowAgain});
+    design.keyframes.insert(design.keyframes.end(), {low, high, lowAgain});
     // Success: the check pops in, holds, and the badge fades away.
-    popIn(spec, "check", CLOUD_SAVE_SUCCESS);
+    popIn(design, "check", CLOUD_SAVE_SUCCESS);
     auto stay = key("cloud", CLOUD_SAVE_SUCCESS + 40, Ease::EaseInOut),
          fade = key("cloud", CLOUD_SAVE_FAIL - 2);
     stay.alpha = 1, fade.alpha = 0, fade.dy = -6;
     auto checkStay = key("check", CLOUD_SAVE_SUCCESS + 40, Ease::EaseInOut),
          checkFade = key("check", CLOUD_SAVE_FAIL - 2);
     checkStay.alpha = 1, checkFade.alpha = 0, checkFade.dy = -6;
-    spec.keyframes.insert(spec.keyframes.end(), {stay, fade, checkStay, checkFade});
+    design.keyframes.insert(design.keyframes.end(), {stay, fade, checkStay, checkFade});
     // Fail: the cross pops in with a shake of the badge, then both stay.
-    popIn(spec, "cross", CLOUD_SAVE_FAIL);
+    popIn(design, "cross", CLOUD_SAVE_FAIL);
     const double shakes[] = {0, 3, -3, 2, -2, 0};
     for (int i = 0; i < 6; ++i) {
         auto k = key("cloud", CLOUD_SAVE_FAIL + 2 * i);
         k.dx = shakes[i];
-        spec.keyframes.push_back(k);
+        design.keyframes.push_back(k);
     }
-    return spec;
+    return design;
 }
 
 } // namespace
 
 void registerShellArt() {
-    defineClip("loadingScreen", loadingScreenSpec);
-    defineClip("cloudSaveIndicator", cloudSaveIndicatorSpec);
+    defineClip("loadingScreen", loadingScreenDesign);
+    defineClip("cloudSaveIndicator", cloudSaveIndicatorDesign);
 }
 
 } // namespace vz::art

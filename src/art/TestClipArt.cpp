@@ -113,7 +113,8 @@ void drawLamp(pf::Graphics& g, std::uint32_t color, const Palette& p) {
     g.endFill();
 }
 
-SegmentSpec segment(int first, int last, std::string label, SegmentEnd end, std::string loop = {}) {
+SegmentDesign segment(int first, int last, std::string label, SegmentEnd end,
+                      std::string loop = {}) {
     return {first, last, {std::move(label)}, end, std::move(loop)};
 }
 
@@ -137,12 +138,12 @@ Keyframe fade(std::string part, int at, double alpha, double scale = 1) {
 
 } // namespace
 
-ClipSpec testClipSpec() {
+ClipDesign testClipDesign() {
     using namespace motion;
     constexpr int FIRE = TEST_CLIP_FIRE_FRAME;
-    ClipSpec spec;
-    spec.totalFrames = 60;
-    spec.segments = {
+    ClipDesign design;
+    design.totalFrames = 60;
+    design.segments = {
         segment(1, 12, "idle", SegmentEnd::Loop, "idle"),
         segment(13, 24, "fire", SegmentEnd::Loop, "idle"),
         segment(25, 32, "hit", SegmentEnd::Loop, "idle"),
@@ -151,68 +152,69 @@ ClipSpec testClipSpec() {
         segment(53, 60, "victory_loop", SegmentEnd::Loop, "victory_loop"),
     };
 
-    PartSpec lamp;
+    PartDesign lamp;
     lamp.name = "lamp";
     lamp.clipClass = "artTestLamp";
     lamp.x = 0;
     lamp.y = -201;
-    PartSpec chargePoint;
+    PartDesign chargePoint;
     chargePoint.name = "chargePoint";
     // The muzzle of the aimed arm.
     chargePoint.x = 128;
     chargePoint.y = -150;
-    PartSpec flash = drawn("flash", drawFlash, 120, -150);
+    PartDesign flash = drawn("flash", drawFlash, 120, -150);
     flash.spanFirst = FIRE;
     flash.spanLast = FIRE + 2;
-    spec.parts = {drawn("shadow", drawShadow, 0, 0),
-                  drawn("legs", drawLegs, 0, -70),
-                  drawn("body", drawBody, 0, -70),
-                  drawn("head", drawHead, 0, -186),
-                  lamp,
-                  drawn("arm", drawArm, 34, -130),
-                  chargePoint,
-                  flash};
+    design.parts = {drawn("shadow", drawShadow, 0, 0),
+                    drawn("legs", drawLegs, 0, -70),
+                    drawn("body", drawBody, 0, -70),
+                    drawn("head", drawHead, 0, -186),
+                    lamp,
+                    drawn("arm", drawArm, 34, -130),
+                    chargePoint,
+                    flash};
 
     const char* upper[] = {"body", "head", "lamp", "arm"};
     for (const char* part : upper) {
-        spec.keyframes = join({spec.keyframes, idleBob(part, 1, 12, 4, 12),
-                               hitShake(part, 25, 32, 8), victory(part, 45, 52, 26)});
+        design.keyframes = join({design.keyframes, idleBob(part, 1, 12, 4, 12),
+                                 hitShake(part, 25, 32, 8), victory(part, 45, 52, 26)});
     }
-    spec.keyframes = join({spec.keyframes, victory("legs", 45, 52, 26), aim("arm", 13, 16, 24, -12),
-                           recoil("arm", FIRE, 16, 4), recoil("body", FIRE, 4, 3),
-                           collapse("body", 33, 44, 8, 4), collapse("head", 33, 44, 100, 170),
-                           collapse("lamp", 33, 44, 100, 190), collapse("arm", 33, 44, 15, 105),
-                           aim("arm", 53, 55, 60, -50), idleBob("head", 53, 60, 3, 8)});
-    spec.keyframes.push_back(lampFrame(1, 1));
-    spec.keyframes.push_back(lampFrame(25, 2));
-    spec.keyframes.push_back(lampFrame(33, 2));
-    spec.keyframes.push_back(lampFrame(45, 1));
-    spec.keyframes.push_back(fade("flash", FIRE, 1));
-    spec.keyframes.push_back(fade("flash", FIRE + 2, 0.2, 1.7));
-    spec.keyframes.push_back(fade("lamp", 36, 1));
-    spec.keyframes.push_back(fade("lamp", 44, 0));
-    return spec;
+    design.keyframes =
+        join({design.keyframes, victory("legs", 45, 52, 26), aim("arm", 13, 16, 24, -12),
+              recoil("arm", FIRE, 16, 4), recoil("body", FIRE, 4, 3),
+              collapse("body", 33, 44, 8, 4), collapse("head", 33, 44, 100, 170),
+              collapse("lamp", 33, 44, 100, 190), collapse("arm", 33, 44, 15, 105),
+              aim("arm", 53, 55, 60, -50), idleBob("head", 53, 60, 3, 8)});
+    design.keyframes.push_back(lampFrame(1, 1));
+    design.keyframes.push_back(lampFrame(25, 2));
+    design.keyframes.push_back(lampFrame(33, 2));
+    design.keyframes.push_back(lampFrame(45, 1));
+    design.keyframes.push_back(fade("flash", FIRE, 1));
+    design.keyframes.push_back(fade("flash", FIRE + 2, 0.2, 1.7));
+    design.keyframes.push_back(fade("lamp", 36, 1));
+    design.keyframes.push_back(fade("lamp", 44, 0));
+    return design;
 }
 
-ClipSpec testLampSpec() {
-    ClipSpec spec;
-    spec.totalFrames = 2;
-    spec.segments = {segment(1, 1, "ok", SegmentEnd::Stop),
-                     segment(2, 2, "alert", SegmentEnd::Stop)};
-    PartSpec stem = drawn("stem", drawLampStem, 0, 0);
-    PartSpec ok = drawn(
+ClipDesign testLampDesign() {
+    ClipDesign design;
+    design.totalFrames = 2;
+    design.segments = {segment(1, 1, "ok", SegmentEnd::Stop),
+                       segment(2, 2, "alert", SegmentEnd::Stop)};
+    PartDesign stem = drawn("stem", drawLampStem, 0, 0);
+    PartDesign ok = drawn(
         "bulb", [](pf::Graphics& g, const Palette& p) { drawLamp(g, p.glow, p); }, 0, 0);
     ok.spanFirst = ok.spanLast = 1;
-    PartSpec alert = drawn(
+    PartDesign alert = drawn(
         "alertBulb", [](pf::Graphics& g, const Palette& p) { drawLamp(g, ALERT_RED, p); }, 0, 0);
     alert.spanFirst = alert.spanLast = 2;
-    spec.parts = {stem, ok, alert};
-    return spec;
+    design.parts = {stem, ok, alert};
+    return design;
 }
 
 void registerTestClipArt() {
-    defineClip("artTestLamp", testLampSpec);
-    defineClip("artTestClip", testClipSpec);
+    defineClip("artTestLamp", testLampDesign);
+    defineClip("artTestClip", testClipDesign);
     Palette red;
     red.primary = 0xC8463C;
     red.secondary = 0x6E2323;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 
 // A small animated test robot that proves the engine: "artTestClip" (labels "idle", "fire",
 // "hit", "die", "victory", "victory_loop"; 60 frames; the shot lands on frame 18), its red colour
@@ -10,8 +10,8 @@ namespace vz::art {
 
 inline constexpr int TEST_CLIP_FIRE_FRAME = 18;
 
-ClipSpec testClipSpec();
-ClipSpec testLampSpec();
+ClipDesign testClipDesign();
+ClipDesign testLampDesign();
 void registerTestClipArt();
 
 } // namespace vz::art

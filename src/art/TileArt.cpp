@@ -261,46 +261,46 @@ void drawBadge(pf::Graphics& g, const ModifierArt& art) {
     drawGlyph(g, art.glyph);
 }
 
-ClipSpec overlaySpec() {
-    ClipSpec spec;
+ClipDesign overlayDesign() {
+    ClipDesign design;
     const auto& looks = modifierArt();
-    spec.totalFrames = 1 + OVERLAY_LOOP * static_cast<int>(looks.size());
-    spec.segments.push_back({1, 1, {}, SegmentEnd::Stop, {}});
+    design.totalFrames = 1 + OVERLAY_LOOP * static_cast<int>(looks.size());
+    design.segments.push_back({1, 1, {}, SegmentEnd::Stop, {}});
     int first = 2;
     for (const auto& art : looks) {
         const int last = first + OVERLAY_LOOP - 1;
         const int mid = first + OVERLAY_LOOP / 2;
-        spec.segments.push_back({first, last, {art.look.id}, SegmentEnd::Loop, art.look.id});
-        PartSpec ring = drawn(
+        design.segments.push_back({first, last, {art.look.id}, SegmentEnd::Loop, art.look.id});
+        PartDesign ring = drawn(
             "ring_" + art.look.id,
             [colour = art.look.color](pf::Graphics& g, const Palette&) { drawRing(g, colour); },
             MID, MID);
         ring.spanFirst = first;
         ring.spanLast = last;
-        PartSpec badge = drawn(
+        PartDesign badge = drawn(
             "badge_" + art.look.id, [art](pf::Graphics& g, const Palette&) { drawBadge(g, art); },
             SIZE - 14, 14);
         badge.spanFirst = first;
         badge.spanLast = last;
-        spec.parts.push_back(ring);
-        spec.parts.push_back(badge);
+        design.parts.push_back(ring);
+        design.parts.push_back(badge);
         for (auto [at, alpha, scale] :
              {std::tuple{first, 1.0, 1.0}, {mid, 0.45, 1.18}, {last, 1.0, 1.0}}) {
             Keyframe r = pose(ring.name, at);
             r.alpha = alpha;
             r.ease = Ease::EaseInOut;
-            spec.keyframes.push_back(r);
+            design.keyframes.push_back(r);
             Keyframe b = pose(badge.name, at);
             b.scaleX = b.scaleY = scale;
             b.ease = Ease::EaseInOut;
-            spec.keyframes.push_back(b);
+            design.keyframes.push_back(b);
         }
         first = last + 1;
     }
-    return spec;
+    return design;
 }
 
-PartSpec letterText(std::string name, double dx, double dy, std::uint32_t colour) {
+PartDesign letterText(std::string name, double dx, double dy, std::uint32_t colour) {
     CaptionStyle text;
     text.font = "Audiowide";
     text.size = 38;
@@ -314,19 +314,19 @@ PartSpec letterText(std::string name, double dx, double dy, std::uint32_t colour
 }
 
 // One frame per face look, posed by the tile clip's segments.
-ClipSpec faceSpec() {
-    ClipSpec spec;
+ClipDesign faceDesign() {
+    ClipDesign design;
     const auto& looks = faceLooks();
-    spec.totalFrames = static_cast<int>(looks.size());
-    for (int i = 0; i < spec.totalFrames; ++i) {
+    design.totalFrames = static_cast<int>(looks.size());
+    for (int i = 0; i < design.totalFrames; ++i) {
         const FaceLook& look = looks[i];
-        spec.segments.push_back({i + 1, i + 1, {look.label}, SegmentEnd::Stop, {}});
-        PartSpec face = drawn("face_" + look.label,
-                              [look](pf::Graphics& g, const Palette&) { drawFace(g, look); });
+        design.segments.push_back({i + 1, i + 1, {look.label}, SegmentEnd::Stop, {}});
+        PartDesign face = drawn("face_" + look.label,
+                                [look](pf::Graphics& g, const Palette&) { drawFace(g, look); });
         face.spanFirst = face.spanLast = i + 1;
-        spec.parts.push_back(face);
+        design.parts.push_back(face);
     }
-    return spec;
+    return design;
 }
 
 int faceFrame(const std::string& label) {
@@ -337,37 +337,37 @@ int faceFrame(const std::string& label) {
     return 1;
 }
 
-ClipSpec tileSpec() {
-    ClipSpec spec;
-    spec.totalFrames = tileFrames().back().last;
-    PartSpec face;
+ClipDesign tileDesign() {
+    ClipDesign design;
+    design.totalFrames = tileFrames().back().last;
+    PartDesign face;
     face.name = "face";
     face.clipClass = "tileFace";
-    spec.parts.push_back(face);
+    design.parts.push_back(face);
     for (const auto& frame : tileFrames()) {
-        spec.segments.push_back({frame.first, frame.last, {frame.label}, SegmentEnd::Stop, {}});
+        design.segments.push_back({frame.first, frame.last, {frame.label}, SegmentEnd::Stop, {}});
         Keyframe k = pose("face", frame.first);
         k.frame = faceFrame(frame.label);
-        spec.keyframes.push_back(k);
+        design.keyframes.push_back(k);
     }
     const std::vector<std::string> letters = {"txtLabelBg1", "txtLabelBg2", "txtLabelBg3",
                                               "txtLabelBg4", "txtLabel"};
     const double shadow[4][2] = {{-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
     for (int i = 0; i < 4; ++i) {
-        spec.parts.push_back(letterText(letters[i], shadow[i][0], shadow[i][1], INK));
+        design.parts.push_back(letterText(letters[i], shadow[i][0], shadow[i][1], INK));
     }
-    spec.parts.push_back(letterText("txtLabel", 0, 0, WHITE));
+    design.parts.push_back(letterText("txtLabel", 0, 0, WHITE));
     std::vector<std::string> hidden = letters;
     for (int k = 1; k <= 6; ++k) {
         const std::string name = "bar" + std::to_string(k);
-        spec.parts.push_back(drawn(name, drawBar, 6 + (k - 1) * 11, SIZE - 13));
+        design.parts.push_back(drawn(name, drawBar, 6 + (k - 1) * 11, SIZE - 13));
         hidden.push_back(name);
     }
-    PartSpec overlay;
+    PartDesign overlay;
     overlay.name = "modifierOverlay";
     overlay.clipClass = "tileModifierOverlay";
-    spec.parts.push_back(overlay);
-    spec.parts.push_back(drawn("detailBackground", drawDetailBackground));
+    design.parts.push_back(overlay);
+    design.parts.push_back(drawn("detailBackground", drawDetailBackground));
     CaptionStyle detail;
     detail.font = "Audiowide";
     detail.size = 12;
@@ -375,18 +375,18 @@ ClipSpec tileSpec() {
     detail.y = 24;
     detail.width = SIZE - 10;
     detail.height = 30;
-    spec.parts.push_back(textPart("tileDetail", detail, {}, true));
-    spec.parts.push_back(drawn("achievementShader", drawShader));
+    design.parts.push_back(textPart("tileDetail", detail, {}, true));
+    design.parts.push_back(drawn("achievementShader", drawShader));
     // The letter and its bars are hidden on the blocked and the vacant faces.
     for (const auto& frame : tileFrames()) {
         const bool shown = frame.label != "blocked" && frame.label != "empty";
         for (const auto& name : hidden) {
             Keyframe k = pose(name, frame.first);
             k.alpha = shown ? 1 : 0;
-            spec.keyframes.push_back(k);
+            design.keyframes.push_back(k);
         }
     }
-    return spec;
+    return design;
 }
 
 void drawBoard(pf::Graphics& g, const Palette&) {
@@ -409,10 +409,10 @@ void drawBoard(pf::Graphics& g, const Palette&) {
     g.endFill();
 }
 
-ClipSpec boardSpec() {
-    ClipSpec spec;
-    spec.parts.push_back(drawn("boardBackground", drawBoard));
-    return spec;
+ClipDesign boardDesign() {
+    ClipDesign design;
+    design.parts.push_back(drawn("boardBackground", drawBoard));
+    return design;
 }
 
 void drawReadout(pf::Graphics& g, const Palette&) {
@@ -451,10 +451,10 @@ void drawTypeIcons(pf::Graphics& g, const Palette&) {
     g.endFill();
 }
 
-ClipSpec readoutSpec() {
-    ClipSpec spec;
-    spec.parts.push_back(drawn("readoutBackground", drawReadout));
-    spec.parts.push_back(drawn("typeIcons", drawTypeIcons));
+ClipDesign readoutDesign() {
+    ClipDesign design;
+    design.parts.push_back(drawn("readoutBackground", drawReadout));
+    design.parts.push_back(drawn("typeIcons", drawTypeIcons));
     for (auto [name, colour, y] : {std::tuple{"hintDamage", 0xFF8866u, READOUT_TOP + 2},
                                    {"hintEnergy", 0x66DDFFu, READOUT_TOP + 19}}) {
         CaptionStyle text;
@@ -466,9 +466,9 @@ ClipSpec readoutSpec() {
         text.y = y;
         text.width = SIZE - 24;
         text.height = 18;
-        spec.parts.push_back(textPart(name, text));
+        design.parts.push_back(textPart(name, text));
     }
-    return spec;
+    return design;
 }
 
 void drawCross(pf::Graphics& g, const Palette&) {
@@ -485,20 +485,20 @@ void drawCross(pf::Graphics& g, const Palette&) {
     g.lineStyle();
 }
 
-ClipSpec xEffectSpec() {
-    ClipSpec spec;
-    spec.totalFrames = X_EFFECT_FRAMES;
-    spec.segments.push_back({1, X_EFFECT_FRAMES, {}, SegmentEnd::Stop, {}});
-    spec.parts.push_back(drawn("cross", drawCross, MID, MID));
+ClipDesign xEffectDesign() {
+    ClipDesign design;
+    design.totalFrames = X_EFFECT_FRAMES;
+    design.segments.push_back({1, X_EFFECT_FRAMES, {}, SegmentEnd::Stop, {}});
+    design.parts.push_back(drawn("cross", drawCross, MID, MID));
     for (auto [at, scale, alpha] :
          {std::tuple{1, 1.4, 0.0}, {4, 1.0, 1.0}, {13, 1.0, 1.0}, {X_EFFECT_FRAMES, 0.9, 0.0}}) {
         Keyframe k = pose("cross", at);
         k.scaleX = k.scaleY = scale;
         k.alpha = alpha;
         k.ease = Ease::EaseOut;
-        spec.keyframes.push_back(k);
+        design.keyframes.push_back(k);
     }
-    return spec;
+    return design;
 }
 
 void drawBurst(pf::Graphics& g, std::uint32_t outer, std::uint32_t inner, int points) {
@@ -519,11 +519,11 @@ void drawBurst(pf::Graphics& g, std::uint32_t outer, std::uint32_t inner, int po
 }
 
 // A one-shot burst over the tile: grows and fades out, then removes itself.
-ClipSpec burstSpec(std::uint32_t outer, std::uint32_t inner, int points, int frames) {
-    ClipSpec spec;
-    spec.totalFrames = frames;
-    spec.segments.push_back({1, frames, {}, SegmentEnd::Stop, {}});
-    spec.parts.push_back(drawn(
+ClipDesign burstDesign(std::uint32_t outer, std::uint32_t inner, int points, int frames) {
+    ClipDesign design;
+    design.totalFrames = frames;
+    design.segments.push_back({1, frames, {}, SegmentEnd::Stop, {}});
+    design.parts.push_back(drawn(
         "burst", [=](pf::Graphics& g, const Palette&) { drawBurst(g, outer, inner, points); }, MID,
         MID));
     for (auto [at, scale, alpha, turn] :
@@ -533,9 +533,9 @@ ClipSpec burstSpec(std::uint32_t outer, std::uint32_t inner, int points, int fra
         k.alpha = alpha;
         k.rotation = turn;
         k.ease = Ease::EaseOut;
-        spec.keyframes.push_back(k);
+        design.keyframes.push_back(k);
     }
-    return spec;
+    return design;
 }
 
 struct ExitLook {
@@ -593,9 +593,9 @@ const std::vector<std::string>& tileExitAnimations() {
 }
 
 void registerTileArt() {
-    defineClip("tileFace", faceSpec);
-    defineClip("tileModifierOverlay", overlaySpec);
-    defineClip("tileTemplate", tileSpec);
+    defineClip("tileFace", faceDesign);
+    defineClip("tileModifierOverlay", overlayDesign);
+    defineClip("tileTemplate", tileDesign);
     pf::Library::define("tileTemplate", [] {
         auto tile = std::make_shared<vz::Tile>(findClipClass("tileTemplate"));
         if (auto shader = tile->getChildByName("achievementShader")) shader->setVisible(false);
@@ -603,14 +603,15 @@ void registerTileArt() {
         tile->SetFrame();
         return tile;
     });
-    defineClip("tileboardClass", boardSpec);
+    defineClip("tileboardClass", boardDesign);
     pf::Library::define("tileboardClass", [] { return std::make_shared<vz::TileBoard>(); });
-    defineClip("tileInfoDisplay", readoutSpec);
-    defineClip("tileXEffect", xEffectSpec);
+    defineClip("tileInfoDisplay", readoutDesign);
+    defineClip("tileXEffect", xEffectDesign);
     defineOneShot("tileXEffect", X_EFFECT_FRAMES);
     for (const auto& look : EXIT_LOOKS) {
-        defineClip(look.className,
-                   [look] { return burstSpec(look.outer, look.inner, look.points, look.frames); });
+        defineClip(look.className, [look] {
+            return burstDesign(look.outer, look.inner, look.points, look.frames);
+        });
         defineOneShot(look.className, look.frames);
     }
 }

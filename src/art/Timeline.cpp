@@ -62,7 +62,7 @@ std::string range(int first, int last) {
 
 // The first and last frame of the segment that holds each frame; frames outside every segment
 // form segments of their own, one per gap.
-std::vector<std::pair<int, int>> regionsOf(int total, const std::vector<SegmentSpec>& segments) {
+std::vector<std::pair<int, int>> regionsOf(int total, const std::vector<SegmentDesign>& segments) {
     std::vector<std::pair<int, int>> region(size_t(total) + 1, {0, 0});
     for (const auto& s : segments) {
         for (int f = s.first; f <= s.last; ++f)
@@ -104,20 +104,20 @@ int Timeline::partIndex(const std::string& name) const {
     return -1;
 }
 
-std::shared_ptr<const Timeline> Timeline::compile(const std::string& className, ClipSpec spec) {
+std::shared_ptr<const Timeline> Timeline::compile(const std::string& className, ClipDesign design) {
     Checker check(className);
     auto tl = std::make_shared<Timeline>();
     tl->className_ = className;
-    const int total = spec.totalFrames;
+    const int total = design.totalFrames;
     check.require(total >= 1, "needs at least one frame");
     tl->totalFrames_ = total;
-    tl->palette_ = spec.palette;
+    tl->palette_ = design.palette;
 
-    std::sort(spec.segments.begin(), spec.segments.end(),
-              [](const SegmentSpec& a, const SegmentSpec& b) { return a.first < b.first; });
+    std::sort(design.segments.begin(), design.segments.end(),
+              [](const SegmentDesign& a, const SegmentDesign& b) { return a.first < b.first; });
     std::map<std::string, int> labelFrames;
     int previousLast = 0;
-    for (const auto& s : spec.segments) {
+    for (const auto& s : design.segments) {
         std::string where = "segment " + range(s.first, s.last);
         check.require(s.first >= 1 && s.first <= s.last && s.last <= total,
                       where + " is outside frames 1.." + std::to_string(total));
@@ -133,7 +133,7 @@ std::shared_ptr<const Timeline> Timeline::compile(const std::string& className, 
                       where + (s.end == SegmentEnd::Loop ? " loops without a loop label"
                                                          : " has a loop label but does not loop"));
     }
-    for (const auto& s : spec.segments) {
+    for (const auto& s : design.segments) {
         if (s.end == SegmentEnd::Next) continue;
         int loopFrame = 0;
         if (s.end == SegmentEnd::Loop) {
@@ -147,7 +147,7 @@ std::shared_ptr<const Timeline> Timeline::compile(const std::string& className, 
     }
 
     std::set<std::string> names;
-    for (const auto& p : spec.parts) {
+    for (const auto& p : design.parts) {
         check.require(!p.name.empty(), "a part has no name");
         check.require(names.insert(p.name).second, "part '" + p.name + "' is declared twice");
         int kinds = bool(p.drawing) + !p.clipClass.empty() + bool(p.make);
@@ -159,20 +159,20 @@ std::shared_ptr<const Timeline> Timeline::compile(const std::string& className, 
                               " outside frames 1.." + std::to_string(total));
         }
     }
-    tl->segments_ = std::move(spec.segments);
-    tl->parts_ = std::move(spec.parts);
+    tl->segments_ = std::move(design.segments);
+    tl->parts_ = std::move(design.parts);
 
     // Keys per part and channel, checked.
     const size_t partCount = tl->parts_.size();
     std::vector<std::array<std::vector<Key>, CHANNELS>> keys(partCount);
-    for (const auto& k : spec.keyframes) {
+    for (const auto& k : design.keyframes) {
         int part = tl->partIndex(k.part);
         std::string where =
             "keyframe on frame " + std::to_string(k.at) + " of part '" + k.part + "'";
         check.require(part >= 0, where + ": no such part");
         check.require(k.at >= 1 && k.at <= total,
                       where + " is outside frames 1.." + std::to_string(total));
-        const PartSpec& target = tl->parts_[part];
+        const PartDesign& target = tl->parts_[part];
         check.require(!target.hasSpan() || (k.at >= target.spanFirst && k.at <= target.spanLast),
                       where + " is outside the part's span");
         check.require(!k.frame || !target.clipClass.empty(),

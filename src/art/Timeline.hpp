@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 
 #include <memory>
 #include <string>
@@ -30,14 +30,14 @@ class Timeline {
 public:
     // Checks the description and precomputes its poses; throws std::invalid_argument naming the
     // class and the fault.
-    static std::shared_ptr<const Timeline> compile(const std::string& className, ClipSpec spec);
+    static std::shared_ptr<const Timeline> compile(const std::string& className, ClipDesign design);
 
     const std::string& className() const { return className_; }
     int totalFrames() const { return totalFrames_; }
     const std::vector<std::pair<std::string, int>>& labels() const { return labels_; }
-    const std::vector<SegmentSpec>& segments() const { return segments_; }
+    const std::vector<SegmentDesign>& segments() const { return segments_; }
     const std::vector<EndAction>& endActions() const { return endActions_; }
-    const std::vector<PartSpec>& parts() const { return parts_; }
+    const std::vector<PartDesign>& parts() const { return parts_; }
     const Palette& palette() const { return palette_; }
 
     int columns() const { return static_cast<int>(columnPart_.size()); }
@@ -56,9 +56,9 @@ private:
     int totalFrames_ = 1;
     Palette palette_;
     std::vector<std::pair<std::string, int>> labels_;
-    std::vector<SegmentSpec> segments_;
+    std::vector<SegmentDesign> segments_;
     std::vector<EndAction> endActions_;
-    std::vector<PartSpec> parts_;
+    std::vector<PartDesign> parts_;
     std::vector<int> columnPart_;
     std::vector<int> columnOf_;
     std::vector<PartPose> poses_;

@@ -48,26 +48,26 @@ TimelineClip::TimelineClip(std::shared_ptr<const ClipClass> art) : art_(std::mov
 }
 
 pf::DisplayObjectPtr TimelineClip::makePart(int part) {
-    const PartSpec& spec = art_->timeline().parts()[part];
+    const PartDesign& design = art_->timeline().parts()[part];
     pf::DisplayObjectPtr object;
-    if (!spec.clipClass.empty()) {
-        object = pf::Library::create(spec.clipClass);
+    if (!design.clipClass.empty()) {
+        object = pf::Library::create(design.clipClass);
         if (!object) {
-            throw std::invalid_argument("clip '" + art_->className() + "': part '" + spec.name +
-                                        "' needs the unknown class '" + spec.clipClass + "'");
+            throw std::invalid_argument("clip '" + art_->className() + "': part '" + design.name +
+                                        "' needs the unknown class '" + design.clipClass + "'");
         }
-    } else if (spec.make) {
-        object = spec.make();
+    } else if (design.make) {
+        object = design.make();
     } else {
         auto sprite = std::make_shared<pf::Sprite>();
         sprite->graphics() = art_->drawing(part);
         object = sprite;
     }
-    object->setName(spec.name);
-    object->setPosition(spec.x, spec.y);
-    object->setRotation(spec.rotation);
-    object->setScaleX(spec.scaleX);
-    object->setScaleY(spec.scaleY);
+    object->setName(design.name);
+    object->setPosition(design.x, design.y);
+    object->setRotation(design.rotation);
+    object->setScaleX(design.scaleX);
+    object->setScaleY(design.scaleY);
     slots_[part] = {object, dynamic_cast<pf::MovieClip*>(object.get())};
     return object;
 }
@@ -76,11 +76,11 @@ void TimelineClip::posePart(int part, const PartPose& pose) {
     const Slot& slot = slots_[part];
     auto object = slot.object.lock();
     if (!object) return;
-    const PartSpec& spec = art_->timeline().parts()[part];
-    object->setPosition(spec.x + pose.dx, spec.y + pose.dy);
-    object->setRotation(spec.rotation + pose.rotation);
-    object->setScaleX(spec.scaleX * pose.scaleX);
-    object->setScaleY(spec.scaleY * pose.scaleY);
+    const PartDesign& design = art_->timeline().parts()[part];
+    object->setPosition(design.x + pose.dx, design.y + pose.dy);
+    object->setRotation(design.rotation + pose.rotation);
+    object->setScaleX(design.scaleX * pose.scaleX);
+    object->setScaleY(design.scaleY * pose.scaleY);
     object->setAlpha(pose.alpha);
     if (pose.frame > 0 && slot.clip) slot.clip->gotoAndStop(pose.frame);
 }
@@ -90,9 +90,9 @@ void TimelineClip::poseFrame(int frame) {
     const PartPose* row = tl.row(frame);
     for (int column = 0; column < tl.columns(); ++column) {
         int part = tl.columnPart(column);
-        const PartSpec& spec = tl.parts()[part];
+        const PartDesign& design = tl.parts()[part];
         // A span part outside its span is gone (or about to go); its factory poses a new one.
-        if (spec.hasSpan() && (frame < spec.spanFirst || frame > spec.spanLast)) continue;
+        if (design.hasSpan() && (frame < design.spanFirst || frame > design.spanLast)) continue;
         posePart(part, row[column]);
     }
 }

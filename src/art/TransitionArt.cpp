@@ -2,7 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
-#include "art/ClipSpec.hpp"
+#include "art/ClipDesign.hpp"
 #include "art/MovieArt.hpp"
 #include "art/PartBuilders.hpp"
 
@@ -101,16 +101,16 @@ void drawLock(pf::Graphics& g, const Palette& p) {
     g.endFill();
 }
 
-ClipSpec transAnimationSpec() {
-    ClipSpec spec;
-    spec.totalFrames = TOTAL_FRAMES;
-    spec.palette = doorPalette();
-    spec.segments = {{1, SHUT_FRAME, {}, SegmentEnd::Next, ""},
-                     {READY_FRAME, READY_FRAME, {"readyState"}, SegmentEnd::Next, ""},
-                     {OPEN_FRAME, TOTAL_FRAMES, {"loadComplete"}, SegmentEnd::Stop, ""}};
-    spec.parts = {{.name = "topDoor", .drawing = drawTopDoor, .y = SEAM},
-                  {.name = "bottomDoor", .drawing = drawBottomDoor, .y = SEAM},
-                  {.name = "lock", .drawing = drawLock, .x = 320, .y = SEAM}};
+ClipDesign transAnimationDesign() {
+    ClipDesign design;
+    design.totalFrames = TOTAL_FRAMES;
+    design.palette = doorPalette();
+    design.segments = {{1, SHUT_FRAME, {}, SegmentEnd::Next, ""},
+                       {READY_FRAME, READY_FRAME, {"readyState"}, SegmentEnd::Next, ""},
+                       {OPEN_FRAME, TOTAL_FRAMES, {"loadComplete"}, SegmentEnd::Stop, ""}};
+    design.parts = {{.name = "topDoor", .drawing = drawTopDoor, .y = SEAM},
+                    {.name = "bottomDoor", .drawing = drawBottomDoor, .y = SEAM},
+                    {.name = "lock", .drawing = drawLock, .x = 320, .y = SEAM}};
 
     // Closing: the doors slam in, gathering speed; the lock appears as they meet.
     auto topOpen = key("topDoor", 1, Ease::EaseInOut), topShut = key("topDoor", 11);
@@ -121,7 +121,7 @@ ClipSpec transAnimationSpec() {
     lockShown.alpha = 1, lockShown.scaleX = lockShown.scaleY = 1;
     auto lockStart = key("lock", 1);
     lockStart.alpha = 0;
-    spec.keyframes = {topOpen, topShut, botOpen, botShut, lockStart, lockHidden, lockShown};
+    design.keyframes = {topOpen, topShut, botOpen, botShut, lockStart, lockHidden, lockShown};
 
     // Opening: the lock turns away, then the doors part.
     auto lockTurn = key("lock", OPEN_FRAME, Ease::EaseInOut), lockGone = key("lock", 18);
@@ -131,15 +131,15 @@ ClipSpec transAnimationSpec() {
     auto botHold = key("bottomDoor", 16, Ease::EaseInOut),
          botGone = key("bottomDoor", TOTAL_FRAMES);
     topHold.dy = 0, topGone.dy = -TRAVEL, botHold.dy = 0, botGone.dy = TRAVEL;
-    spec.keyframes.insert(spec.keyframes.end(),
-                          {lockTurn, lockGone, topHold, topGone, botHold, botGone});
-    return spec;
+    design.keyframes.insert(design.keyframes.end(),
+                            {lockTurn, lockGone, topHold, topGone, botHold, botGone});
+    return design;
 }
 
 } // namespace
 
 void registerTransitionArt() {
-    defineClip("transAnimation", transAnimationSpec);
+    defineClip("transAnimation", transAnimationDesign);
     registerMovieArt();
 }
 

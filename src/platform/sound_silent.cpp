@@ -10,17 +10,17 @@ namespace {
 
 // The length in milliseconds of WAV data, or a negative value with the reason in `error`.
 double wavLengthMs(std::string_view bytes, std::string* error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     Uint8* samples = nullptr;
     Uint32 size = 0;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &samples, &size)) {
+    if (!source || !SDL_LoadWAV_RW(source, 1, &audio, &samples, &size)) {
         if (error) *error = SDL_GetError();
         return -1;
     }
     SDL_FreeWAV(samples);
     double bytesPerSecond =
-        double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        double(audio.freq) * audio.channels * (SDL_AUDIO_BITSIZE(audio.format) / 8);
     if (bytesPerSecond <= 0) {
         if (error) *error = "WAV data without a sample rate";
         return -1;

@@ -16,7 +16,7 @@ namespace {
 // The art of a plain container button: one empty frame.
 std::shared_ptr<const art::ClipClass> plainArt() {
     static const auto shared = std::make_shared<const art::ClipClass>(
-        "ButtonClass", art::Timeline::compile("ButtonClass", art::ClipSpec{}), art::Palette{});
+        "ButtonClass", art::Timeline::compile("ButtonClass", art::ClipDesign{}), art::Palette{});
     return shared;
 }
 

@@ -40,11 +40,11 @@ void fire(art::TimelineClip& clip) {
 }
 
 void defineBrokenArt(const std::string& className,
-                     const std::function<void(art::ClipSpec&)>& breakIt) {
+                     const std::function<void(art::ClipDesign&)>& breakIt) {
     art::defineClip(className, [breakIt] {
-        art::ClipSpec spec = art::testClipSpec();
-        breakIt(spec);
-        return spec;
+        art::ClipDesign design = art::testClipDesign();
+        breakIt(design);
+        return design;
     });
 }
 
@@ -63,12 +63,12 @@ protected:
         defineScripted(
             "artJammed", "artTestClip",
             {{shot, fire}, {shot + 2, [](auto&) { throw std::runtime_error("gun jammed"); }}});
-        defineBrokenArt("artHitOnItsHandOver", [](art::ClipSpec& s) { s.segments[2].last = 25; });
-        defineBrokenArt("artHoldLoopsToItself", [](art::ClipSpec& s) {
+        defineBrokenArt("artHitOnItsHandOver", [](art::ClipDesign& s) { s.segments[2].last = 25; });
+        defineBrokenArt("artHoldLoopsToItself", [](art::ClipDesign& s) {
             s.segments[5] = {53, 59, {"victory_loop"}, art::SegmentEnd::Next, ""};
             s.segments.push_back({60, 60, {"hold"}, art::SegmentEnd::Loop, "hold"});
         });
-        defineBrokenArt("artRunsIntoFrameOne", [](art::ClipSpec& s) {
+        defineBrokenArt("artRunsIntoFrameOne", [](art::ClipDesign& s) {
             s.segments[5].end = art::SegmentEnd::Next;
             s.segments[5].loopLabel.clear();
         });

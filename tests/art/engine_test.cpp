@@ -31,8 +31,8 @@ protected:
     }
 };
 
-art::SegmentSpec segment(int first, int last, std::string label,
-                         art::SegmentEnd end = art::SegmentEnd::Next, std::string loop = {}) {
+art::SegmentDesign segment(int first, int last, std::string label,
+                           art::SegmentEnd end = art::SegmentEnd::Next, std::string loop = {}) {
     return {first, last, {std::move(label)}, end, std::move(loop)};
 }
 
@@ -47,16 +47,16 @@ art::Keyframe key(int at, art::Ease ease = art::Ease::Linear) {
 // One part "p" resting at (100, 50): dx eases linearly 1 -> 5, dy eases out 5 -> 9, rotation
 // eases in and out 9 -> 13, all in the segment 1..13; the segment 14..20 has one alpha key on 16
 // and nothing else.
-art::ClipSpec easeProbe() {
-    art::ClipSpec spec;
-    spec.totalFrames = 20;
-    spec.segments = {segment(1, 13, "a"), segment(14, 20, "b")};
-    art::PartSpec p;
+art::ClipDesign easeProbe() {
+    art::ClipDesign design;
+    design.totalFrames = 20;
+    design.segments = {segment(1, 13, "a"), segment(14, 20, "b")};
+    art::PartDesign p;
     p.name = "p";
     p.x = 100;
     p.y = 50;
     p.drawing = [](pf::Graphics& g, const art::Palette&) { g.drawRect(0, 0, 10, 10); };
-    spec.parts = {p};
+    design.parts = {p};
     auto k1 = key(1), k5 = key(5, art::Ease::EaseOut), k9 = key(9, art::Ease::EaseInOut);
     auto k13 = key(13), k16 = key(16);
     k1.dx = 0.0;
@@ -66,8 +66,8 @@ art::ClipSpec easeProbe() {
     k9.rotation = 0.0;
     k13.rotation = 90.0;
     k16.alpha = 0.25;
-    spec.keyframes = {k1, k5, k9, k13, k16};
-    return spec;
+    design.keyframes = {k1, k5, k9, k13, k16};
+    return design;
 }
 
 TEST_F(ArtEngineTest, PosesReachKeyframeValuesOnTheirFramesAndEaseBetweenThem) {
@@ -301,12 +301,12 @@ TEST_F(ArtEngineTest, ClassesAreCreatedByNameAndUnknownNamesAnswerNoneOrAClearEr
     EXPECT_THROW(art::findClipClass("artCycleA"), std::invalid_argument);
 
     art::defineClip("artMissingNested", [] {
-        art::ClipSpec spec;
-        art::PartSpec part;
+        art::ClipDesign design;
+        art::PartDesign part;
         part.name = "gun";
         part.clipClass = "noSuchGun";
-        spec.parts = {part};
-        return spec;
+        design.parts = {part};
+        return design;
     });
     EXPECT_THAT([] { TimelineClip("artMissingNested"); },
                 ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("noSuchGun")));
@@ -314,7 +314,7 @@ TEST_F(ArtEngineTest, ClassesAreCreatedByNameAndUnknownNamesAnswerNoneOrAClearEr
 
 TEST_F(ArtEngineTest, FaultyDescriptionsAreRejectedNamingTheFault) {
     struct Case {
-        std::function<void(art::ClipSpec&)> breakIt;
+        std::function<void(art::ClipDesign&)> breakIt;
         const char* fault;
     };
     auto keyOn = [](const char* part, int at) {
@@ -325,21 +325,22 @@ TEST_F(ArtEngineTest, FaultyDescriptionsAreRejectedNamingTheFault) {
         return k;
     };
     const Case cases[] = {
-        {[](art::ClipSpec& s) { s.totalFrames = 0; }, "at least one frame"},
-        {[](art::ClipSpec& s) { s.segments[1].first = 12; }, "overlaps"},
-        {[](art::ClipSpec& s) { s.segments[5].last = 61; }, "outside frames"},
-        {[](art::ClipSpec& s) { s.segments[2].labels = {"fire"}; }, "label 'fire' is used twice"},
-        {[](art::ClipSpec& s) { s.segments[0].loopLabel = "nowhere"; }, "missing label 'nowhere'"},
-        {[](art::ClipSpec& s) { s.segments[3].loopLabel = "idle"; }, "does not loop"},
-        {[](art::ClipSpec& s) { s.parts[1].name = "shadow"; }, "part 'shadow' is declared twice"},
-        {[](art::ClipSpec& s) { s.parts[1].clipClass = "artTestLamp"; }, "more than one"},
-        {[](art::ClipSpec& s) { s.parts.back().spanLast = 70; }, "span"},
-        {[=](art::ClipSpec& s) { s.keyframes.push_back(keyOn("tail", 3)); }, "no such part"},
-        {[=](art::ClipSpec& s) { s.keyframes.push_back(keyOn("shadow", 61)); }, "outside frames"},
-        {[=](art::ClipSpec& s) { s.keyframes.push_back(keyOn("flash", 5)); },
+        {[](art::ClipDesign& s) { s.totalFrames = 0; }, "at least one frame"},
+        {[](art::ClipDesign& s) { s.segments[1].first = 12; }, "overlaps"},
+        {[](art::ClipDesign& s) { s.segments[5].last = 61; }, "outside frames"},
+        {[](art::ClipDesign& s) { s.segments[2].labels = {"fire"}; }, "label 'fire' is used twice"},
+        {[](art::ClipDesign& s) { s.segments[0].loopLabel = "nowhere"; },
+         "missing label 'nowhere'"},
+        {[](art::ClipDesign& s) { s.segments[3].loopLabel = "idle"; }, "does not loop"},
+        {[](art::ClipDesign& s) { s.parts[1].name = "shadow"; }, "part 'shadow' is declared twice"},
+        {[](art::ClipDesign& s) { s.parts[1].clipClass = "artTestLamp"; }, "more than one"},
+        {[](art::ClipDesign& s) { s.parts.back().spanLast = 70; }, "span"},
+        {[=](art::ClipDesign& s) { s.keyframes.push_back(keyOn("tail", 3)); }, "no such part"},
+        {[=](art::ClipDesign& s) { s.keyframes.push_back(keyOn("shadow", 61)); }, "outside frames"},
+        {[=](art::ClipDesign& s) { s.keyframes.push_back(keyOn("flash", 5)); },
          "outside the part's span"},
-        {[=](art::ClipSpec& s) { s.keyframes.push_back(keyOn("arm", 18)); }, "sets dx twice"},
-        {[](art::ClipSpec& s) {
+        {[=](art::ClipDesign& s) { s.keyframes.push_back(keyOn("arm", 18)); }, "sets dx twice"},
+        {[](art::ClipDesign& s) {
              art::Keyframe k;
              k.part = "arm";
              k.at = 3;
@@ -349,9 +350,9 @@ TEST_F(ArtEngineTest, FaultyDescriptionsAreRejectedNamingTheFault) {
          "not a nested clip"},
     };
     for (const auto& c : cases) {
-        art::ClipSpec spec = art::testClipSpec();
-        c.breakIt(spec);
-        EXPECT_THAT([&] { art::Timeline::compile("artBroken", spec); },
+        art::ClipDesign design = art::testClipDesign();
+        c.breakIt(design);
+        EXPECT_THAT([&] { art::Timeline::compile("artBroken", design); },
                     ::testing::ThrowsMessage<std::invalid_argument>(
                         ::testing::AllOf(HasSubstr("clip 'artBroken'"), HasSubstr(c.fault))))
             << c.fault;

@@ -210,17 +210,17 @@ TEST(MksoundsBuiltSet, EveryNameHasItsFile) {
     ASSERT_GT(recipes.size(), 50u);
     for (const auto& recipe : recipes) {
         const auto path = fs::path(VZ_TEST_DATA_DIR) / "sounds" / (recipe.name + ".wav");
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec audio{};
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes)) {
+        if (!SDL_LoadWAV(path.string().c_str(), &audio, &buffer, &bytes)) {
             ADD_FAILURE() << recipe.name << ": " << SDL_GetError();
             continue;
         }
         SDL_FreeWAV(buffer);
-        EXPECT_EQ(spec.freq, ms::kSampleRate) << recipe.name;
-        EXPECT_EQ(spec.channels, 1) << recipe.name;
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << recipe.name;
+        EXPECT_EQ(audio.freq, ms::kSampleRate) << recipe.name;
+        EXPECT_EQ(audio.channels, 1) << recipe.name;
+        EXPECT_EQ(audio.format, AUDIO_S16LSB) << recipe.name;
         const double seconds = bytes / 2.0 / ms::kSampleRate;
         EXPECT_NEAR(seconds, ms::recipeSeconds(recipe), 1.0 / ms::kSampleRate) << recipe.name;
         if (recipe.kind == ms::Kind::Effect) {

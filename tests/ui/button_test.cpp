@@ -274,12 +274,12 @@ class ToggleArtTest : public RuntimeFixture {
 protected:
     static void SetUpTestSuite() {
         art::defineClip("buttonTestToggle", [] {
-            art::ClipSpec spec;
-            spec.totalFrames = 6;
-            spec.segments = {{1, 1, {}, art::SegmentEnd::Stop, {}},
-                             {2, 3, {"true"}, art::SegmentEnd::Stop, {}},
-                             {4, 6, {"false"}, art::SegmentEnd::Stop, {}}};
-            return spec;
+            art::ClipDesign design;
+            design.totalFrames = 6;
+            design.segments = {{1, 1, {}, art::SegmentEnd::Stop, {}},
+                               {2, 3, {"true"}, art::SegmentEnd::Stop, {}},
+                               {4, 6, {"false"}, art::SegmentEnd::Stop, {}}};
+            return design;
         });
     }
 };

@@ -18,7 +18,7 @@ enum class Ease { Linear, EaseInOut, EaseOut };
 enum class SegmentEnd { Next, Stop, Loop };
 
 // A run of frames entered by its labels (all on its first frame).
-struct SegmentSpec {
+struct SegmentDesign {
     int first = 1;
     int last = 1;
     std::vector<std::string> labels;
@@ -31,7 +31,7 @@ using Drawing = std::function<void(platform::Graphics&, const Palette&)>;
 
 // A part is a drawing, a nested clip created by class name, or an object a factory makes (a text
 // field the code captions later); a part with none of these is an empty marker (a weapon point).
-struct PartSpec {
+struct PartDesign {
     std::string name;
     Drawing drawing;
     std::string clipClass;
@@ -56,11 +56,11 @@ struct Keyframe {
 
 // Everything a clip class is made of. Poses are eased only between keyframes of the same segment
 // (frames outside every segment form segments of their own), so jumps never blend two segments.
-struct ClipSpec {
+struct ClipDesign {
     int totalFrames = 1;
     Palette palette;
-    std::vector<SegmentSpec> segments;
-    std::vector<PartSpec> parts;
+    std::vector<SegmentDesign> segments;
+    std::vector<PartDesign> parts;
     std::vector<Keyframe> keyframes;
 };
 
