@@ -9,14 +9,13 @@
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace vz::test {
@@ -24,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pf = vz::platform;
-
-XmlElement parse(const std::string& text) {
-    auto parsed = parseXml(text);
-    EXPECT_EQ(parsed.error, "") << text;
-    return parsed.root;
-}
-
-XmlElement shippedCore() {
-    std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/core.xml");
-    std::stringstream file;
-    file << in.rdbuf();
-    return parse(file.str());
-}
 
 class AchievementTest : public RuntimeFixture {
 protected:
@@ -46,7 +32,7 @@ protected:
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         art::registerAll();
-        Tile::tileTypes = shippedCore().child("tiles");
+        Tile::tileTypes = dataFile("core.xml").child("tiles");
         for (const auto& tile : Tile::tileTypes.children("tile")) {
             Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
         }
@@ -71,10 +57,10 @@ protected:
     static std::shared_ptr<Achievement> add(const std::string& id, const std::string& goalType,
                                             const std::string& goalCheck, double goalValue,
                                             const std::string& extra = {}) {
-        return Achievement::add(parse("<achievement id=\"" + id + "\" goalType=\"" + goalType +
-                                      "\" goalCheck=\"" + goalCheck + "\" goalValue=\"" +
-                                      std::to_string(goalValue) + "\" name=\"" + id +
-                                      "\" letter=\"A\" tile=\"G\" " + extra + "/>"));
+        return Achievement::add(parseOrFail(
+            "<achievement id=\"" + id + "\" goalType=\"" + goalType + "\" goalCheck=\"" +
+            goalCheck + "\" goalValue=\"" + std::to_string(goalValue) + "\" name=\"" + id +
+            "\" letter=\"A\" tile=\"G\" " + extra + "/>"));
     }
     static pf::Value stored(const std::string& key) { return Startup::CURRENT_DATA->loadData(key); }
 
@@ -166,14 +152,14 @@ TEST_F(AchievementTest, AwardsAreStoredAndAnnouncedOneAtATimeInListOrder) {
 TEST_F(AchievementTest, StoredAwardsReadBackAfterARestartAndAreNotAnnouncedAgain) {
     const std::string element = R"(<achievement id="kept" goalType="login" goalCheck="singleMin"
         goalValue="1" letter="K" tile="S"/>)";
-    Achievement::add(parse(element));
+    Achievement::add(parseOrFail(element));
     Achievement::registerStatistic("login", 1, true);
     endNotice();
     Startup::ACTIVE_STAGE->removeChildren();
 
     Achievement::activeAchievements().clear();
     Startup::CURRENT_DATA = std::make_shared<DataManager>();
-    auto again = Achievement::add(parse(element));
+    auto again = Achievement::add(parseOrFail(element));
     EXPECT_TRUE(again->awarded);
     EXPECT_TRUE(again->announced());
     Achievement::showNextAchievementNotifier();
@@ -259,7 +245,7 @@ TEST_F(AchievementTest, TileIsShadedUntilTheAward) {
 }
 
 TEST_F(AchievementTest, NoticeSnapshot) {
-    Achievement::add(shippedCore().child("achievements").child("achievement"));
+    Achievement::add(dataFile("core.xml").child("achievements").child("achievement"));
     Achievement::registerStatistic(Achievement::activeAchievements()[0]->goalType, 1);
     ASSERT_EQ(notices().size(), 1u);
     runFrames(20);

@@ -2,6 +2,7 @@
 #include "content/Character.hpp"
 #include "platform/library.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -19,15 +20,6 @@ namespace pf = vz::platform;
 
 std::string dataDir() {
     return VZ_TEST_DATA_DIR;
-}
-
-XmlElement load(const std::string& path) {
-    std::ifstream in(dataDir() + "/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parseXml(text.str());
-    EXPECT_EQ(parsed.error, "") << path;
-    return parsed.root;
 }
 
 std::string attr(const XmlElement& e, const std::string& name) {
@@ -80,7 +72,7 @@ const std::set<std::string> DICTIONARIES = {"dictionary_small.dat", "dictionary_
 // Everything the files are checked against: the core data's lists.
 class CharacterFilesTest : public RuntimeFixture {
 protected:
-    CharacterFilesTest() : core(load("core.xml")) {
+    CharacterFilesTest() : core(dataFile("core.xml")) {
         art::registerAll();
         for (const auto& t : core.child("tiles").children("tile"))
             tileTags.insert(attr(t, "tag"));
@@ -95,7 +87,7 @@ protected:
         }
     }
 
-    XmlElement file(const XmlElement& entry) { return load(attr(entry, "file")); }
+    XmlElement file(const XmlElement& entry) { return dataFile(attr(entry, "file")); }
 
     bool knownBoard(const std::string& tiles) {
         auto tags = split(tiles, ',');
@@ -238,7 +230,7 @@ TEST_F(CharacterFilesTest, PowersFollowTheRosterAndUseEveryBoardMethodAndModifie
 
 TEST_F(CharacterFilesTest, CampaignsHaveKnownOpponentsDictionariesBoardsMoviesAndDialogues) {
     for (const auto& id : playable) {
-        auto root = load("characters/" + id + ".xml");
+        auto root = dataFile("characters/" + id + ".xml");
         auto missions = root.child("missions").children("mission");
         EXPECT_GE(missions.size(), 6u) << id;
         EXPECT_LE(missions.size(), 10u) << id;

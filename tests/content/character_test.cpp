@@ -12,11 +12,10 @@
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace vz::test {
@@ -25,18 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pf = vz::platform;
 
-XmlElement parse(const std::string& text) {
-    auto parsed = parseXml(text);
-    EXPECT_EQ(parsed.error, "") << text;
-    return parsed.root;
-}
-
 // The tile types of the shipped core data, which the achievement tiles take.
 void useShippedTiles() {
-    std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/core.xml");
-    std::stringstream file;
-    file << in.rdbuf();
-    Tile::tileTypes = parse(file.str()).child("tiles");
+    Tile::tileTypes = dataFile("core.xml").child("tiles");
     Tile::tileTags.clear();
     for (const auto& tile : Tile::tileTypes.children("tile")) {
         Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
@@ -78,7 +68,7 @@ protected:
         auto c = std::make_shared<Character>();
         c->id = id;
         c->name = name;
-        c->updateXML(parse(file));
+        c->updateXML(parseOrFail(file));
         c->resetCharacter();
         return c;
     }
@@ -207,7 +197,7 @@ TEST_F(CharacterTest, UnlockingNeedsCostZeroOrAnAwardAndTurbotFollowsZavizoda) {
     auto turbot = character("<character/>", "turbot");
     EXPECT_FALSE(turbot->isActivated()) << "turbot is locked while zavizoda is";
 
-    Achievement::add(parse(R"(<achievement id="a" goalType="spVictory" goalValue="1"
+    Achievement::add(parseOrFail(R"(<achievement id="a" goalType="spVictory" goalValue="1"
         awardType="unlock_zavizoda" awardValue="1" letter="Z" tile="n"/>)"));
     Achievement::registerStatistic("spVictory", 1);
     EXPECT_TRUE(negative->isActivated());

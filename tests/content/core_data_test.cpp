@@ -1,24 +1,14 @@
 #include "content/XmlElement.hpp"
+#include "support/xml_fixture.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 
 namespace vz::test {
 namespace {
 
-XmlElement coreData() {
-    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/data/core.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parseXml(text.str());
-    EXPECT_EQ(parsed.error, "");
-    return parsed.root;
-}
-
 TEST(CoreDataTest, EveryArenaBoardUsesKnownTileTags) {
-    auto core = coreData();
+    auto core = dataFile("core.xml");
     std::set<std::string> tags;
     for (const auto& tile : core.child("tiles").children("tile"))
         tags.insert(*tile.attribute("tag"));
@@ -36,7 +26,7 @@ TEST(CoreDataTest, EveryArenaBoardUsesKnownTileTags) {
 
 TEST(CoreDataTest, CharacterEntriesAreUniqueAndTurbotIsSupport) {
     std::set<std::string> ids;
-    for (const auto& c : coreData().child("characters").children("character")) {
+    for (const auto& c : dataFile("core.xml").child("characters").children("character")) {
         EXPECT_TRUE(ids.insert(*c.attribute("id")).second) << *c.attribute("id");
         EXPECT_EQ(c.attribute("support").value_or("") == "true", *c.attribute("id") == "turbot");
     }

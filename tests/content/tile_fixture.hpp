@@ -11,6 +11,7 @@
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace vz::test {
-
-inline XmlElement parseOrFail(const std::string& text) {
-    auto parsed = parseXml(text);
-    EXPECT_EQ(parsed.error, "") << text;
-    return parsed.root;
-}
 
 // The tile section of the shipped core data, the art, and clean tile statics for every test.
 class TileFixture : public RuntimeFixture {

@@ -2,6 +2,7 @@
 #include "content/Mission.hpp"
 #include "content/XMLHandler.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -10,12 +11,6 @@
 
 namespace vz::test {
 namespace {
-
-XmlElement parse(const std::string& text) {
-    auto parsed = parseXml(text);
-    EXPECT_EQ(parsed.error, "") << text;
-    return parsed.root;
-}
 
 // A record with one field of each kind, filled by name.
 struct Sample : XMLHandler {
@@ -66,7 +61,7 @@ TEST(XmlHandlerTest, FillsByTheKindOfTheField) {
         {R"(<a missing="1"/>)", "missing", [](const Sample& s) { EXPECT_EQ(s.label, "default"); }},
     };
     for (const auto& c : cases) {
-        Sample s(parse(c.xml));
+        Sample s(parseOrFail(c.xml));
         s.autoPopulateFromXML(c.field);
         SCOPED_TRACE(c.xml);
         c.check(s);
@@ -74,7 +69,7 @@ TEST(XmlHandlerTest, FillsByTheKindOfTheField) {
 }
 
 TEST(XmlHandlerTest, ParametersLookOnlyAtTheElementsOwnAttributes) {
-    Sample s(parse(R"(<a n="12.7" t="text" e=""><n>99</n></a>)"));
+    Sample s(parseOrFail(R"(<a n="12.7" t="text" e=""><n>99</n></a>)"));
     EXPECT_TRUE(s.parameterExists("n"));
     EXPECT_FALSE(s.parameterExists("e"));
     EXPECT_FALSE(s.parameterExists("none"));
@@ -86,7 +81,7 @@ TEST(XmlHandlerTest, ParametersLookOnlyAtTheElementsOwnAttributes) {
 }
 
 TEST(XmlHandlerTest, AcceptsAnAttributeRightAfterAClosingQuote) {
-    auto e = parse(R"(<ability aiOdds="0.6"effectR="-1" name='a "b"'>text "x"y</ability>)");
+    auto e = parseOrFail(R"(<ability aiOdds="0.6"effectR="-1" name='a "b"'>text "x"y</ability>)");
     EXPECT_EQ(e.attribute("aiOdds"), "0.6");
     EXPECT_EQ(e.attribute("effectR"), "-1");
     EXPECT_EQ(e.text(), "text \"x\"y");
@@ -94,7 +89,7 @@ TEST(XmlHandlerTest, AcceptsAnAttributeRightAfterAClosingQuote) {
 }
 
 TEST(XmlHandlerTest, ElementWithChildrenGivesItsMarkup) {
-    Sample s(parse(R"(<a><label><b>bold</b> text</label></a>)"));
+    Sample s(parseOrFail(R"(<a><label><b>bold</b> text</label></a>)"));
     s.autoPopulateFromXML("label");
     // Each text node is trimmed at both ends.
     EXPECT_EQ(s.label, "<label><b>bold</b>text</label>");
@@ -110,11 +105,11 @@ protected:
 };
 
 TEST_F(CityTest, FirstCityOfAnIdWinsAndDefaultIdsCountListedCities) {
-    City::add(parse(R"(<city id="alpha" name="Alpha" inDatabank="false"/>)"));
-    auto duplicate = City::add(parse(R"(<city id="alpha" name="Second"/>)"));
-    City::add(parse(R"(<city id="beta"/>)"));
-    City::add(parse(R"(<city id="gamma" mpDefaultHealthFactor="1.5"/>)"));
-    auto unnamed = City::add(parse(R"(<city name="Nameless"/>)"));
+    City::add(parseOrFail(R"(<city id="alpha" name="Alpha" inDatabank="false"/>)"));
+    auto duplicate = City::add(parseOrFail(R"(<city id="alpha" name="Second"/>)"));
+    City::add(parseOrFail(R"(<city id="beta"/>)"));
+    City::add(parseOrFail(R"(<city id="gamma" mpDefaultHealthFactor="1.5"/>)"));
+    auto unnamed = City::add(parseOrFail(R"(<city name="Nameless"/>)"));
     EXPECT_EQ(City::getCityByID("alpha")->name, "Alpha");
     EXPECT_EQ(duplicate->name, "Second");
     EXPECT_EQ(unnamed->id, "defaultID_3");
@@ -128,7 +123,7 @@ TEST_F(CityTest, FirstCityOfAnIdWinsAndDefaultIdsCountListedCities) {
 
 TEST_F(CityTest, NextAndPreviousWrapAndAnUnknownIdCountsAsTheFirst) {
     for (const char* id : {"a", "b", "c"})
-        City::add(parse(std::string("<city id=\"") + id + "\"/>"));
+        City::add(parseOrFail(std::string("<city id=\"") + id + "\"/>"));
     EXPECT_EQ(City::nextCity("c")->id, "a");
     EXPECT_EQ(City::prevCity("a")->id, "c");
     EXPECT_EQ(City::nextCity("a")->id, "b");
@@ -138,7 +133,7 @@ TEST_F(CityTest, NextAndPreviousWrapAndAnUnknownIdCountsAsTheFirst) {
 
 TEST_F(CityTest, RandomCityUsesThePlatformSource) {
     for (const char* id : {"a", "b", "c"})
-        City::add(parse(std::string("<city id=\"") + id + "\"/>"));
+        City::add(parseOrFail(std::string("<city id=\"") + id + "\"/>"));
     rt.setRandomSource([] { return 0.0; });
     EXPECT_EQ(City::getRandomCityID(), "a");
     rt.setRandomSource([] { return 0.99999999; });
@@ -146,10 +141,11 @@ TEST_F(CityTest, RandomCityUsesThePlatformSource) {
 }
 
 TEST(MissionTest, ReadsOpponentAndSpecial) {
-    Mission m(parse(R"(<mission opponent="vivi" special="noReload"><tiles>n,n</tiles></mission>)"));
+    Mission m(
+        parseOrFail(R"(<mission opponent="vivi" special="noReload"><tiles>n,n</tiles></mission>)"));
     EXPECT_EQ(m.opponent, "vivi");
     EXPECT_EQ(m.special, "noReload");
-    Mission bare(parse("<mission/>"));
+    Mission bare(parseOrFail("<mission/>"));
     EXPECT_FALSE(bare.opponent);
     EXPECT_EQ(bare.special, "");
 }

@@ -11,33 +11,19 @@
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 #include "ui/HelpEntry.hpp"
 #include "ui/HelpSystem.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 
 namespace vz::test {
 namespace {
 
 using Card = std::shared_ptr<HelpEntry>;
-
-XmlElement parsed(const std::string& text) {
-    auto result = parseXml(text);
-    EXPECT_EQ(result.error, "") << text;
-    return result.root;
-}
-
-XmlElement shippedCore() {
-    std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/core.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parsed(text.str());
-}
 
 // A battle screen that records the end of its point-help mode.
 class PointHelpBattle : public GameScreen {
@@ -98,15 +84,15 @@ protected:
         zanwu->name = "Zanwu";
         zanwu->speechHue = 0xFF9933;
         Startup::CHARACTER_DATA = {zanwu};
-        const auto core = shippedCore();
+        const auto core = dataFile("core.xml");
         Tile::tileTypes = core.child("tiles");
         Tile::tileTags.clear();
         for (const auto& tile : Tile::tileTypes.children("tile")) {
             Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
         }
         HelpSystem::connectTiles();
-        HelpSystem::helpXML = parsed(PLACEMENTS);
-        HelpSystem::helpTextXML = parsed(TEXTS);
+        HelpSystem::helpXML = parseOrFail(PLACEMENTS);
+        HelpSystem::helpTextXML = parseOrFail(TEXTS);
         HelpSystem::resetAll();
         screen = std::make_shared<pf::Sprite>();
         screen->setName("screen");
@@ -389,7 +375,7 @@ TEST_F(HelpSystemTest, StoredStateIsRestored) {
 
 // Every key that the game asks for has a card in the shipped layout, and every card a text.
 TEST(HelpData, EveryKeyTheGameAsksForHasACardAndEveryCardAText) {
-    const auto core = shippedCore();
+    const auto core = dataFile("core.xml");
     XmlElement placements;
     for (const auto& ui : core.children("UI")) {
         if (ui.attribute("target").value_or("") == "iOS") placements = ui.child("helpSystem");
@@ -485,7 +471,7 @@ TEST_F(HelpSystemTest, SnapshotOfAHelpCardWithItsSpotlight) {
     board->setPosition(92, 430);
     game->currentTileboard = board;
     Startup::ACTIVE_STAGE->addChildAt(board, 1);
-    const auto core = shippedCore();
+    const auto core = dataFile("core.xml");
     for (const auto& ui : core.children("UI")) {
         if (ui.attribute("target").value_or("") == "iOS")
             HelpSystem::helpXML = ui.child("helpSystem");
