@@ -58,17 +58,10 @@ PartDesign bar(std::string name, std::uint32_t colour, double alpha, bool leftEn
         x, BODY_TOP - TAB_HEIGHT + offset);
 }
 
+// White text with a halo, legible over every speaker's hue.
 CaptionStyle style(const char* font, double size, pf::TextFormatAlign align, double x, double y,
                    double width, double height) {
-    CaptionStyle s;
-    s.font = font;
-    s.size = size;
-    s.color = 0xFFFFFF;
-    s.align = align;
-    s.x = x;
-    s.y = y;
-    s.width = width;
-    s.height = height;
+    CaptionStyle s = caption(font, size, 0xFFFFFF, align, x, y, width, height);
     s.halo = true;
     return s;
 }

@@ -2,6 +2,7 @@
 #include "platform/renderer.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "support/root_fixture.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
@@ -14,20 +15,9 @@ namespace {
 
 using Dialog = std::shared_ptr<ModalDialog>;
 
-class ModalDialogTest : public RuntimeFixture {
+class ModalDialogTest : public RootFixture {
 protected:
     static void SetUpTestSuite() { art::registerAll(); }
-    void SetUp() override {
-        Startup::ACTIVE_STAGE = std::make_shared<Startup>();
-        stage().addChild(Startup::ACTIVE_STAGE);
-    }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        Startup::DEVICE_RECT = {0, 0, 640, 960};
-        stage().removeChildren();
-        RuntimeFixture::TearDown();
-    }
-    static Startup& root() { return *Startup::ACTIVE_STAGE; }
     static Dialog topDialog() {
         if (root().numChildren() == 0) return nullptr;
         return std::dynamic_pointer_cast<ModalDialog>(root().getChildAt(root().numChildren() - 1));

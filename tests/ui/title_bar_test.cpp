@@ -4,6 +4,7 @@
 #include "platform/text_field.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "support/root_fixture.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 
@@ -12,19 +13,9 @@
 namespace vz::test {
 namespace {
 
-class TitleBarTest : public RuntimeFixture {
+class TitleBarTest : public RootFixture {
 protected:
     static void SetUpTestSuite() { art::registerAll(); }
-    void SetUp() override {
-        Startup::ACTIVE_STAGE = std::make_shared<Startup>();
-        stage().addChild(Startup::ACTIVE_STAGE);
-    }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        Startup::DEVICE_RECT = {0, 0, 640, 960};
-        stage().removeChildren();
-        RuntimeFixture::TearDown();
-    }
     static std::shared_ptr<TitleBar> makeBar() {
         auto bar = pf::Library::create<TitleBar>("titleBarObject");
         EXPECT_TRUE(bar) << "titleBarObject is not a TitleBar";
