@@ -1,5 +1,7 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/BannerArt.hpp"
+#include "art/BattleArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
@@ -96,6 +98,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerBannerArt();
+    registerBattleArt();
 }
 
 } // namespace vz::art

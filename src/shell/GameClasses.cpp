@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "effects/EffectClasses.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
 #include "ui/DialogWindow.hpp"
@@ -23,7 +24,8 @@ template <class T> void defineClass(const std::string& className) {
 void registerGameClasses() {
     art::registerAll();
     defineClass<MainTitle>("mainMenu");
-    pf::Library::define("gamePlay", [] { return GameScreen::create(); });
+    registerEffectClasses();
+    registerBattleClasses();
     defineClass<DialogWindow>("DialogWindow");
     defineClass<HelpEntry>("HelpEntry");
     HelpSystem::connectTiles();

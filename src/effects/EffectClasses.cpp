@@ -1,0 +1,11 @@
+#include "effects/EffectClasses.hpp"
+
+#include "effects/MatchScreens.hpp"
+
+namespace vz {
+
+void registerEffectClasses() {
+    defineMatchScreens();
+}
+
+} // namespace vz
