@@ -31,7 +31,7 @@ namespace {
 constexpr double LOAD_POLL_MS = 100;
 const std::string SAVED_MATCH_KEY = "LOCAL_CURRENT_DATA_";
 const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
-const std::string MOVIE_EXTENSION = ".swf";
+const std::string MOVIE_EXTENSION = ".movie";
 
 std::string joinedWithCommas(const std::string& tags) {
     std::string layout;

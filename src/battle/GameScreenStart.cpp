@@ -177,6 +177,8 @@ void GameScreen::startBoard(bool fromCityTileset) {
             auto city = City::getCityByID(Startup::SKIRMISH_CITY);
             tileBoard_->setTileTypesFromSaveGame(city->mpTileset.value_or(""));
         }
+        for (int position = 0; position < TileBoard::TILE_COUNT; ++position)
+            tileBoard_->GetTile(position)->isVacant = true;
         ReloadEmptyLetters();
     }
     if (wordRow_) wordRow_->Initialize();
@@ -186,7 +188,7 @@ void GameScreen::ReloadEmptyLetters() {
     if (!tileBoard_ || !myGame) return;
     for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
         const auto& tile = tileBoard_->GetTile(position);
-        if (!tile->isVacant && tile->id) continue;
+        if (!tile->isVacant) continue;
         const std::string letter = myGame->GetRandomLetter();
         const std::string tag = static_cast<size_t>(position) < myGame->currentOwners.size()
                                     ? myGame->currentOwners[static_cast<size_t>(position)]

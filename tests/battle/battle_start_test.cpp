@@ -1,0 +1,195 @@
+#include "battle/battle_fixture.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "shell/Cutscene.hpp"
+#include "shell/GameData.hpp"
+#include "ui/cutsceneCloseButton.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vz::test {
+namespace {
+
+class BattleStartTest : public BattleFixture {
+protected:
+    void menu(const std::string& button) { tapPart(*root->mainMenu(), button); }
+    // A stored skirmish of mel against vivi in the foundry: the router resumes it.
+    void storeSkirmish() {
+        GameData record;
+        record.startingPlayer = "mel";
+        record.secondPlayer = "vivi";
+        record.stageID = "foundry";
+        record.gameID = 7;
+        store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
+    }
+    void tapDialog(const std::shared_ptr<GameScreen>& screen) {
+        if (!screen->currentDialog || !screen->currentDialog->parent()) return;
+        if (auto area = screen->currentDialog->getChildByName("clickArea")) tap(*area);
+    }
+    // Taps through the intro movie and the opening dialogue until the match begins.
+    bool playToBeginMatch(const std::shared_ptr<GameScreen>& screen) {
+        for (int step = 0; step < 400 && begins.entries.empty(); ++step) {
+            runFrames(3);
+            if (step % 10 != 9) continue;
+            if (screen->workingCutscene && screen->workingCutscene->parent()) {
+                tap(*screen->workingCutscene->closeButton());
+            } else {
+                tapDialog(screen);
+            }
+        }
+        return !begins.entries.empty();
+    }
+    // What every first turn of the player looks like.
+    void expectPlayerAiming(const GameScreen& screen) {
+        EXPECT_TRUE(screen.currentTurn());
+        EXPECT_TRUE(screen.allowInterfaceActions);
+        EXPECT_FALSE(screen.isLoadingData);
+        EXPECT_EQ(GameScreen::CURRENT_PLAYER, screen.playerCharacter);
+        EXPECT_EQ(GameScreen::CURRENT_ENEMY, screen.enemyCharacter);
+        auto* player = robot(screen.playerMecha);
+        auto* enemy = robot(screen.enemyMecha);
+        ASSERT_TRUE(player && enemy) << "both robots come from the library by class";
+        EXPECT_FALSE(player->supress);
+        EXPECT_EQ(player->queued.back(), "hero_aim");
+        EXPECT_EQ(player->playerState, "hero_aim");
+        EXPECT_EQ(enemy->playerState, "");
+        EXPECT_EQ(player->resets, 1);
+        EXPECT_EQ(player->effectLayer.lock(), screen.playerEffectLayer);
+        EXPECT_EQ(screen.currentBeginMatchScreen->parent(), nullptr) << "the banner has left";
+        auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(board->visible());
+        EXPECT_TRUE(board->currentEnableStatus);
+        EXPECT_EQ(
+            board->GetAllLetters({0, 1, 2}).size(),
+            static_cast<size_t>(std::count_if(board->tileArray().begin(), board->tileArray().end(),
+                                              [](const auto& tile) { return tile->owner() >= 0; })))
+            << "every playable tile has a letter";
+        EXPECT_FALSE(screen.actionTimer().running()) << "no step is left repeating";
+        // The word row sits under the robots and above the board, where a release on the
+        // opponent's robot can fire it.
+        EXPECT_GT(screen.currentWordboard->y(), screen.enemyMecha->y());
+        EXPECT_LT(screen.currentWordboard->y(), screen.tileBoardYTarget);
+        EXPECT_DOUBLE_EQ(screen.tileBoardYTarget, 548) << "the layout's place, where it slides to";
+    }
+};
+
+TEST_F(BattleStartTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
+    menu("skirmishButton");
+    auto screen = awaitScreen();
+    ASSERT_NE(screen, nullptr);
+    bool fought = false;
+    for (int frame = 0; frame < 600 && begins.entries.empty(); ++frame) {
+        runFrames(1);
+        if (frame % 30 == 29) tapDialog(screen);
+        if (!fought && screen->currentBeginMatchScreen->currentFrame() == 45) {
+            fought = true;
+            EXPECT_TRUE(screen->visible());
+            EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "uncovered";
+            snapshot("battle-banner");
+        }
+    }
+    ASSERT_EQ(begins.entries.size(), 1u)
+        << screen->currentBeginMatchScreen->currentFrame() << " "
+        << (screen->currentBeginMatchScreen->parent() != nullptr) << " dialog "
+        << (screen->currentDialog != nullptr) << " visible " << screen->visible() << " timer "
+        << screen->actionTimer().armedStep();
+    EXPECT_TRUE(fought);
+    expectPlayerAiming(*screen);
+    EXPECT_EQ(screen->enemyMaxScore, 2000);
+    EXPECT_EQ(screen->enemyMinLength, 5);
+    EXPECT_DOUBLE_EQ(screen->gameDifficultyDelta, Startup::SKIRMISH_DIFFICULTY);
+    EXPECT_EQ(robot(screen->playerMecha)->secondary, "steam");
+    advance(1500);
+    snapshot("battle-first-turn");
+}
+
+TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
+    storeSkirmish();
+    menu("skirmishButton");
+    auto screen = awaitScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Startup::SKIRMISH_OPPONENT, "vivi");
+    ASSERT_TRUE(playToBeginMatch(screen));
+    EXPECT_EQ(screen->currentDialog, nullptr);
+    expectPlayerAiming(*screen);
+    EXPECT_EQ(screen->playerCharacter->id, "mel");
+    EXPECT_EQ(screen->enemyCharacter->id, "vivi");
+    EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";
+}
+
+TEST_F(BattleStartTest, PlayOpensTheMissionWithItsMovieAndDialogueUnlessAMatchIsSaved) {
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "new");
+        if (saved) store("LOCAL_CURRENT_DATA_vadodo", "moves");
+        menu("startButton");
+        advance(1500);
+        tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+        auto screen = awaitScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(playToBeginMatch(screen));
+        EXPECT_EQ(screen->workingCutscene != nullptr, !saved) << "the intro movie";
+        EXPECT_EQ(screen->currentDialog != nullptr, !saved) << "the opening dialogue";
+        expectPlayerAiming(*screen);
+        EXPECT_EQ(screen->enemyCharacter->id, "spenser");
+        EXPECT_EQ(screen->enemyMaxScore, 300) << "600 with no victories";
+        EXPECT_DOUBLE_EQ(screen->enemyHealthFactor, 0.6);
+        EXPECT_EQ(robot(screen->playerMecha)->primary, "basic");
+        screen->eventReturnToMainMenu();
+        advance(2000);
+        ASSERT_EQ(GameScreen::CURRENT_GAME, nullptr);
+        EXPECT_TRUE(screen->disposed());
+        EXPECT_EQ(GameScreen::CURRENT_PLAYER, nullptr);
+        EXPECT_EQ(screen->numChildren(), 0);
+        begins.entries.clear();
+    }
+}
+
+// A match the data cannot carry shows what is wrong and leads back to the main menu.
+class BrokenDataTest : public BattleStartTest {
+protected:
+    void expectRefusal(const std::string& named) {
+        storeSkirmish();
+        menu("skirmishButton");
+        auto screen = awaitScreen();
+        ASSERT_NE(screen, nullptr);
+        advance(1000);
+        ASSERT_NE(screen->failureDialog, nullptr);
+        EXPECT_EQ(screen->failureDialog->parent(), screen.get());
+        EXPECT_TRUE(screen->visible());
+        EXPECT_NE(screen->failureDialog->messageText()->text().find(named), std::string::npos)
+            << screen->failureDialog->messageText()->text();
+        EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "never hidden behind it";
+        tap(*screen->failureDialog);
+        advance(2000);
+        EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+        EXPECT_EQ(root->mainMenu()->parent(), root.get());
+        EXPECT_TRUE(begins.entries.empty());
+    }
+};
+
+class MissingDictionaryTest : public BrokenDataTest {
+    void prepareData() override { std::filesystem::remove(data / "dict" / "dictionary_small.dat"); }
+};
+
+TEST_F(MissingDictionaryTest, TheMessageNamesTheFile) {
+    expectRefusal("dictionary_small.dat");
+}
+
+class UnknownRobotTest : public BrokenDataTest {
+    void prepareData() override {
+        const auto file = data / "characters" / "vivi.xml";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        text.replace(text.find("viviMecha"), 9, "ghostMecha");
+        std::ofstream(file) << text;
+    }
+};
+
+TEST_F(UnknownRobotTest, TheMessageNamesTheRobot) {
+    expectRefusal("ghostMecha");
+}
+
+} // namespace
+} // namespace vz::test
