@@ -5,6 +5,7 @@
 #include "art/PartBuilders.hpp"
 
 #include <cmath>
+#include <tuple>
 
 namespace vz::art {
 
@@ -126,9 +127,56 @@ ClipDesign layerDesign(Drawing drawing) {
     return design;
 }
 
+constexpr int FALL1_FIRST = 2, FALL1_END = 147, FALL2_FIRST = 148, FALL2_END = 300;
+
+void drawCityBuilding(pf::Graphics& g, const Palette& p) {
+    g.beginGradientFill(pf::GradientType::Linear, {p.secondary, p.dark}, {1, 1}, {0, 255},
+                        pf::Matrix::gradientBox(90, 320, 0, -45, -320));
+    g.drawRect(-45, -320, 90, 320);
+    g.endFill();
+    g.beginFill(p.glow, 0.6);
+    for (double y = -300; y < -20; y += 30) {
+        for (double x = -33; x < 35; x += 22)
+            g.drawRect(x, y, 10, 14);
+    }
+    g.endFill();
+}
+
+ClipDesign cityBuildingDesign() {
+    ClipDesign design;
+    design.palette.secondary = 0x2C3A5E;
+    design.palette.dark = 0x0E1422;
+    design.palette.glow = 0xFFCC66;
+    design.parts = {drawn("tower", drawCityBuilding)};
+    return design;
+}
+
+// Stands on frame 1; each collapse sinks and tilts the building into a cloud of dust.
+ClipDesign buildingContainerDesign() {
+    ClipDesign design;
+    design.totalFrames = FALL2_END;
+    design.segments = {
+        {.first = 1, .last = 1, .end = SegmentEnd::Stop},
+        {.first = FALL1_FIRST, .last = FALL1_END, .labels = {"fall1"}, .end = SegmentEnd::Stop},
+        {.first = FALL2_FIRST, .last = FALL2_END, .labels = {"fall2"}, .end = SegmentEnd::Stop}};
+    design.parts = {nested("theBuilding", "cityBuilding")};
+    std::vector<Keyframe> keys;
+    for (auto [first, last, tilt] :
+         {std::tuple{FALL1_FIRST, FALL1_END, 12.0}, std::tuple{FALL2_FIRST, FALL2_END, -18.0}}) {
+        auto up = key("theBuilding", first, Ease::EaseInOut), down = key("theBuilding", last);
+        up.dy = 0, up.rotation = 0, up.alpha = 1;
+        down.dy = 330, down.rotation = tilt, down.alpha = 0.2;
+        keys.insert(keys.end(), {up, down});
+    }
+    design.keyframes = keys;
+    return design;
+}
+
 } // namespace
 
 void registerBattleArt() {
+    defineClip("cityBuilding", cityBuildingDesign);
+    defineClip("buildingContainer", buildingContainerDesign);
     for (const auto& arena : ARENAS) {
         defineClip(arena.className, [arena] { return arenaDesign(arena); });
     }

@@ -1,3 +1,4 @@
+#include "battle/BuildingContainer.hpp"
 #include "battle/GameScreen.hpp"
 #include "platform/library.hpp"
 
@@ -5,6 +6,8 @@ namespace vz {
 
 void registerBattleClasses() {
     platform::Library::define("gamePlay", [] { return GameScreen::create(); });
+    platform::Library::define("buildingContainer",
+                              [] { return std::make_shared<BuildingContainer>(); });
 }
 
 } // namespace vz

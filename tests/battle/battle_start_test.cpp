@@ -145,6 +145,43 @@ TEST_F(BattleStartTest, PlayOpensTheMissionWithItsMovieAndDialogueUnlessAMatchIs
     }
 }
 
+TEST_F(BattleStartTest, TheMissionsSpecialCodeGoesToTheRobotItNames) {
+    store("LOCAL_CURRENT_DATA_vadodo", "moves");
+    pugi::xml_node mission =
+        Startup::getCharacter("vadodo")->coreXML().child("missions").children("mission")[0].node();
+    pugi::xml_attribute special = mission.append_attribute("special");
+    struct Case {
+        const char* code;
+        int playerSkiffs, enemySkiffs;
+        const char* playerSpecial;
+        size_t enemyDamage;
+    };
+    for (const Case& c : {Case{"showSkiff", 1, 1, "", 0}, Case{"spsXY", 1, 0, "", 0},
+                          Case{"gnpTROPHY", 0, 0, "TROPHY", 0}, Case{"edm", 0, 0, "", 1},
+                          Case{"killBuddies", 0, 0, "", 0}}) {
+        SCOPED_TRACE(c.code);
+        special.set_value(c.code);
+        menu("startButton");
+        advance(1500);
+        tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+        auto screen = awaitScreen();
+        ASSERT_NE(screen, nullptr);
+        for (int frame = 0; frame < 200 && !screen->visible(); ++frame)
+            runFrames(1);
+        auto* player = robot(screen->playerMecha);
+        auto* enemy = robot(screen->enemyMecha);
+        ASSERT_TRUE(player && enemy);
+        EXPECT_EQ(player->skiffs, c.playerSkiffs);
+        EXPECT_EQ(enemy->skiffs, c.enemySkiffs);
+        EXPECT_EQ(player->special, c.playerSpecial);
+        EXPECT_EQ(enemy->damage.size(), c.enemyDamage);
+        EXPECT_TRUE(player->damage.empty());
+        screen->eventReturnToMainMenu();
+        advance(2000);
+        begins.entries.clear();
+    }
+}
+
 // A match the data cannot carry shows what is wrong and leads back to the main menu.
 class BrokenDataTest : public BattleStartTest {
 protected:
