@@ -1,10 +1,10 @@
 #pragma once
 
 #include "content/Character.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
 
@@ -102,9 +102,9 @@ public:
 
     // Starts a campaign mission (or, with no mission, a skirmish) with the screen layout given,
     // then uncovers the screen.
-    void startGame(const XmlElement& mission, const XmlElement& layout);
+    void startGame(const platform::XmlElement& mission, const platform::XmlElement& layout);
     // Starts or resumes the online match whose record is MULTIPLAYER_DATA.
-    void startMultiplayerGame(const XmlElement& layout);
+    void startMultiplayerGame(const platform::XmlElement& layout);
     // Ends the match with that outcome ("victory" or "defeat") behind the transition.
     void endMatch(const std::string& result);
     // Lets go of the match's listeners, timers and polls; the screen is inert afterwards.

@@ -84,7 +84,7 @@ void XMLHandler::loadXML(const std::optional<std::string>& path) {
 }
 
 void XMLHandler::eventXMLLoadComplete() {
-    auto parsed = parseXml(loader_->data());
+    auto parsed = platform::parseXml(loader_->data());
     if (!parsed.error.empty()) {
         throw std::runtime_error("cannot read " + basePath + filePath_ + ": " + parsed.error);
     }

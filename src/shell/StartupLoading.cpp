@@ -195,7 +195,7 @@ void Startup::eventCoreDataFailed(const std::string& reason) {
 }
 
 void Startup::eventCoreDataLoaded() {
-    auto parsed = parseXml(coreLoader_.data());
+    auto parsed = platform::parseXml(coreLoader_.data());
     if (!parsed.error.empty()) {
         eventCoreDataFailed(parsed.error);
         return;

@@ -22,7 +22,7 @@ std::string dataDir() {
     return VZ_TEST_DATA_DIR;
 }
 
-std::string attr(const XmlElement& e, const std::string& name) {
+std::string attr(const platform::XmlElement& e, const std::string& name) {
     return e.attribute(name).value_or("");
 }
 
@@ -87,7 +87,9 @@ protected:
         }
     }
 
-    XmlElement file(const XmlElement& entry) { return dataFile(attr(entry, "file")); }
+    platform::XmlElement file(const platform::XmlElement& entry) {
+        return dataFile(attr(entry, "file"));
+    }
 
     bool knownBoard(const std::string& tiles) {
         auto tags = split(tiles, ',');
@@ -99,8 +101,8 @@ protected:
         return true;
     }
 
-    XmlElement core;
-    std::vector<XmlElement> entries;
+    platform::XmlElement core;
+    std::vector<platform::XmlElement> entries;
     std::set<std::string> ids, playable, tileTags, modifiers, sounds;
 };
 
@@ -276,7 +278,7 @@ TEST_F(CharacterFilesTest, EveryDrawableOpponentHasSkirmishDialogueAndEverySpeak
             }
         }
         for (auto node : root.node().select_nodes("//speech")) {
-            XmlElement speech({}, node.node());
+            platform::XmlElement speech({}, node.node());
             EXPECT_TRUE(ids.contains(attr(speech, "speaker")))
                 << id << " " << attr(speech, "speaker");
             EXPECT_FALSE(speech.text().empty()) << id;

@@ -49,7 +49,7 @@ protected:
         platform::setSoundEngine(nullptr);
     }
 
-    static void useTiles(const XmlElement& tiles) {
+    static void useTiles(const platform::XmlElement& tiles) {
         Tile::tileTypes = tiles;
         Tile::tileTags.clear();
         for (const auto& tile : tiles.children("tile")) {

@@ -56,14 +56,14 @@ protected:
             HelpSystem::activeCard()->dismissHelp();
             return;
         }
-        cardPlacements =
-            parseXml("<helpSystem><help id=\"bannerWait\" x=\"100\" y=\"100\"/></helpSystem>");
+        cardPlacements = platform::parseXml(
+            "<helpSystem><help id=\"bannerWait\" x=\"100\" y=\"100\"/></helpSystem>");
         HelpSystem::helpXML = cardPlacements.root;
         HelpSystem::targetMC = holder;
         HelpSystem::setHelpEnabled(true);
         HelpSystem::showHelp("bannerWait", true);
     }
-    XmlParseResult cardPlacements;
+    platform::XmlParseResult cardPlacements;
 
     // Made by name and added the way their creators do, inside one callback.
     std::shared_ptr<art::TimelineClip> spawn(const std::string& className, bool hidden = false) {

@@ -299,7 +299,8 @@ TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
         endMatch("loseButton");
         ASSERT_TRUE(shown(root->mainMenu())) << c.difficulty;
     }
-    auto none = parseXml(R"(<core><characters><character id="t" support="true" playable="true"/>
+    auto none =
+        platform::parseXml(R"(<core><characters><character id="t" support="true" playable="true"/>
                            <character id="n" playable="false"/></characters></core>)");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root, true), "");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root), "n");

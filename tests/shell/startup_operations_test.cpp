@@ -175,7 +175,7 @@ TEST_F(StartupOperationsTest, CharacterLookUps) {
     };
     auto vadodo = make("vadodo"), vivi = make("vivi"), mel = make("mel");
     vadodo->missions.push_back(
-        std::make_shared<Mission>(parseXml(R"(<mission opponent="mel"/>)").root));
+        std::make_shared<Mission>(platform::parseXml(R"(<mission opponent="mel"/>)").root));
     Startup::CHARACTER_DATA = {vadodo, vivi, mel};
     EXPECT_EQ(Startup::getCharacter("vivi"), vivi);
     EXPECT_EQ(Startup::getCharacter("nobody"), nullptr);

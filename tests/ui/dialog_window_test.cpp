@@ -74,7 +74,7 @@ protected:
     }
     // Starts a dialog the way the battle does: a new window at the origin of its parent.
     DialogWindow& play(const std::string& speeches) {
-        parsed = parseXml("<dialog type=\"intro\">" + speeches + "</dialog>");
+        parsed = platform::parseXml("<dialog type=\"intro\">" + speeches + "</dialog>");
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         window = std::make_shared<DialogWindow>();
         window->setName("dialog");
@@ -105,7 +105,7 @@ protected:
     std::filesystem::path folder;
     std::shared_ptr<pf::Sprite> battle;
     std::shared_ptr<DialogWindow> window;
-    XmlParseResult parsed;
+    platform::XmlParseResult parsed;
     EventLog log;
 };
 

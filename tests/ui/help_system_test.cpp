@@ -376,7 +376,7 @@ TEST_F(HelpSystemTest, StoredStateIsRestored) {
 // Every key that the game asks for has a card in the shipped layout, and every card a text.
 TEST(HelpData, EveryKeyTheGameAsksForHasACardAndEveryCardAText) {
     const auto core = dataFile("core.xml");
-    XmlElement placements;
+    platform::XmlElement placements;
     for (const auto& ui : core.children("UI")) {
         if (ui.attribute("target").value_or("") == "iOS") placements = ui.child("helpSystem");
     }
