@@ -1,5 +1,6 @@
 #pragma once
 
+#include "art/MenuArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/event.hpp"
 
@@ -30,7 +31,7 @@ public:
     // While set, every pointer move brings the pointer back on top.
     static inline bool refloatOnMove = false;
     // The label of the resting look.
-    static inline const std::string END_ANIMATION = "endAnimation";
+    static inline const std::string END_ANIMATION{art::POINTER_END_LABEL};
     static constexpr double FADE_SECONDS = 0.5;
 
     template <class T> static std::shared_ptr<T> make() {

@@ -7,6 +7,7 @@
 #include "platform/sound_silent.hpp"
 #include "platform/text_field.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
@@ -31,7 +32,7 @@ protected:
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         Tile::tileTypes = dataFile("core.xml").child("tiles");
         for (const auto& tile : Tile::tileTypes.children("tile")) {
             Tile::tileTags.push_back(tile.attribute("tag").value_or(""));

@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "content/Character.hpp"
 #include "platform/library.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
 
@@ -73,7 +74,7 @@ const std::set<std::string> DICTIONARIES = {"dictionary_small.dat", "dictionary_
 class CharacterFilesTest : public RuntimeFixture {
 protected:
     CharacterFilesTest() : core(dataFile("core.xml")) {
-        art::registerAll();
+        registerGameClasses();
         for (const auto& t : core.child("tiles").children("tile"))
             tileTags.insert(attr(t, "tag"));
         for (const auto& m : core.child("tiles").children("modifier"))

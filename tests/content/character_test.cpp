@@ -9,6 +9,7 @@
 #include "platform/sprite.hpp"
 #include "platform/text_field.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
@@ -41,7 +42,7 @@ protected:
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         useShippedTiles();
         Startup::ACTIVE_STAGE = std::make_shared<Startup>();
         stage().addChild(Startup::ACTIVE_STAGE);
@@ -307,7 +308,7 @@ namespace {
 // The cards and the notice are long enough for the frames their behaviour scripts and end on a
 // stop, never wrapping into their opening.
 TEST(CharacterArtTest, CardAndNoticeTimelinesHoldTheirContract) {
-    art::registerAll();
+    registerGameClasses();
     const ClipContract contracts[] = {
         {.className = "databankCharacter", .lastScriptedFrame = 27},
         {.className = "databankAchievement", .lastScriptedFrame = 50},

@@ -8,6 +8,7 @@
 #include "content/WordBoard.hpp"
 #include "platform/library.hpp"
 #include "platform/sound_silent.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
@@ -28,7 +29,7 @@ protected:
     TileFixture() {
         // A sound engine of the test's own, gone with the test's runtime.
         platform::setSoundEngine(std::make_unique<platform::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/core.xml");
         std::stringstream text;
         text << in.rdbuf();

@@ -4,6 +4,7 @@
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "ui/HelpEntry.hpp"
@@ -38,7 +39,7 @@ constexpr int REVEAL_FRAME = 30;
 class EffectClipsTest : public RuntimeFixture {
 protected:
     EffectClipsTest() {
-        art::registerAll();
+        registerGameClasses();
         holder = std::make_shared<pf::Sprite>();
         holder->setName("battle");
         stage().addChild(holder);

@@ -4,6 +4,7 @@
 #include "platform/renderer.hpp"
 #include "platform/sprite.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
@@ -31,7 +32,7 @@ std::shared_ptr<GameScreen> battleWithArena() {
 
 class DialogWindowTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override { prepare(); }
     void TearDown() override {
         clear();

@@ -7,6 +7,7 @@
 #include "platform/sound_silent.hpp"
 #include "platform/sprite.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
@@ -69,7 +70,7 @@ Fires again.</helpText></helpEntry>
 
 class HelpSystemTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         folder = std::filesystem::temp_directory_path() /
@@ -441,7 +442,7 @@ TEST(HelpData, EveryKeyTheGameAsksForHasACardAndEveryCardAText) {
 }
 
 TEST(HelpArt, TheCardAndTheSpeechWindowKeepTheirTimelines) {
-    art::registerAll();
+    registerGameClasses();
     const ClipContract contracts[] = {
         {.className = "HelpEntry", .labels = {"breathe"}, .lastScriptedFrame = 60},
         {.className = "helpClickBadge", .labels = {"breathe"}, .lastScriptedFrame = 60},
