@@ -139,4 +139,12 @@ void GameScreen::dispose() {
     stop();
 }
 
+void GameScreen::resetShared() {
+    CURRENT_GAME.reset();
+    CURRENT_PLAYER.reset();
+    CURRENT_ENEMY.reset();
+    AI_FORCE_RECALCULATE = false;
+    HELP_ENABLED = false;
+}
+
 } // namespace vz

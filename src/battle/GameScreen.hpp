@@ -25,6 +25,8 @@ public:
 
     // Set by powers: the computer opponent drops the word it has chosen and searches again.
     static inline bool AI_FORCE_RECALCULATE = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     // The board's height on the screen; power banners are placed there.
     double tileBoardYTarget = 0;
     // The match record of the running match, or none.

@@ -236,4 +236,9 @@ void Achievement::displayAchievement() const {
     CursorClass::resurfaceCursor();
 }
 
+void Achievement::resetShared() {
+    activeAchievements().clear();
+    achievementNotifierRunning = false;
+}
+
 } // namespace vz

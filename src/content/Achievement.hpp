@@ -22,6 +22,8 @@ public:
     // Every achievement of the core data, first of each id only, in file order.
     static std::vector<std::shared_ptr<Achievement>>& activeAchievements();
     static inline bool achievementNotifierRunning = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // Builds a record from its element and lists it unless its id is listed already.
     static std::shared_ptr<Achievement> add(platform::XmlElement element);

@@ -88,4 +88,8 @@ std::shared_ptr<City> City::prevCity(const std::string& cityId) {
     return cities[p == 0 ? cities.size() - 1 : p - 1];
 }
 
+void City::resetShared() {
+    activeCities().clear();
+}
+
 } // namespace vz

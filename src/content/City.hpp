@@ -16,6 +16,8 @@ public:
 
     // Every city of the core data, first of each id only, in file order.
     static std::vector<std::shared_ptr<City>>& activeCities();
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     // Builds a city and lists it unless its id is listed already.
     static std::shared_ptr<City> add(platform::XmlElement element);
     static std::string getRandomCityID();

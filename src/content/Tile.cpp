@@ -298,4 +298,13 @@ void Tile::eventButtonClick() {
     dispatchEvent(pf::Event(TILE_MOUSE_CLICK, true));
 }
 
+void Tile::resetShared() {
+    tileTypes = {};
+    tileTags.clear();
+    INVERT_OWNED_TILES = false;
+    TILE_HEIGHT_ADJUSTMENT = 0;
+    TILE_HELP_PAUSED = false;
+    helpRequest = nullptr;
+}
+
 } // namespace vz

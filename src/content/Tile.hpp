@@ -35,6 +35,8 @@ public:
     static inline bool TILE_HELP_PAUSED = false;
     // Where tiles ask for context help ("tile_<id>", "modifier_<id>"); the help system sets it.
     static inline std::function<void(const std::string&)> helpRequest;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // The one child element of the tile section of that kind whose attribute has that value;
     // throws std::invalid_argument when there is none or more than one.

@@ -134,4 +134,10 @@ double XMLHandler::getParameterNumber(const std::string& name) const {
     return parseNumber(getParameter(name));
 }
 
+void XMLHandler::resetShared() {
+    basePath.clear();
+    totalFilesToLoad = 0;
+    totalFilesLoaded = 0;
+}
+
 } // namespace vz

@@ -89,6 +89,8 @@ public:
     static inline std::string basePath;
     static inline std::int32_t totalFilesToLoad = 0;
     static inline std::int32_t totalFilesLoaded = 0;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     XMLHandler() = default;
     explicit XMLHandler(platform::XmlElement element) : coreXML_(std::move(element)) {}

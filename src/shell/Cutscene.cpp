@@ -261,4 +261,9 @@ void Cutscene::eventRotate() {
     placeAt(*rotateButton_, rotateSettings ? "bottomRight" : "topRight");
 }
 
+void Cutscene::resetShared() {
+    CUTSCENE_PLAYING = false;
+    ROTATE_CW = true;
+}
+
 } // namespace vz

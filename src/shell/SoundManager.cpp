@@ -326,7 +326,7 @@ void SoundManager::setFrameClock(const std::shared_ptr<pf::EventDispatcher>& clo
     watchFrames(tracking);
 }
 
-void SoundManager::reset() {
+void SoundManager::resetShared() {
     auto& s = statePtr();
     if (s) {
         s->echoTimer.stop();

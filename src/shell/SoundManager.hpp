@@ -78,7 +78,7 @@ public:
     static void setFrameClock(const std::shared_ptr<platform::EventDispatcher>& clock);
 
     // Stops what the service plays and forgets every sound and setting, for a new runtime.
-    static void reset();
+    static void resetShared();
 };
 
 } // namespace vz

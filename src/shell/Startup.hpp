@@ -98,8 +98,8 @@ public:
     static void checkDataVersion();
     static void quitGame();
     static void externalSetPlayer(const std::string& id);
-    // Lets go of the objects the shared state holds (at exit, and between tests).
-    static void releaseSharedState();
+    // Puts this class's shared state back as it starts, letting go of the objects it holds.
+    static void resetShared();
     // The visible area in design units for a screen of that many pixels.
     static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
 

@@ -570,4 +570,12 @@ void HelpSystem::createLightbox(HelpEntry& card, const std::string& kind) {
     if (auto overlay = card.getChildByName("clickOverlay")) overlay->setAlpha(0);
 }
 
+void HelpSystem::resetShared() {
+    releaseState();
+    helpXML = {};
+    helpTextXML = {};
+    _topicsCovered.clear();
+    helpEnabled_ = true;
+}
+
 } // namespace vz

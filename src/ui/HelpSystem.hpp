@@ -41,6 +41,8 @@ public:
     static void loadStoredState(const DataManager& data);
     // Makes tiles ask for their type's and modifier's help here.
     static void connectTiles();
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     static std::shared_ptr<HelpEntry> activeCard() { return active_; }
 

@@ -83,11 +83,6 @@ protected:
         board->initialize();
         stage().addChild(board);
     }
-    ~MatchFixture() override {
-        GameScreen::AI_FORCE_RECALCULATE = false;
-        Startup::IS_QUICK_GAME = false;
-        Startup::IS_MULTIPLAYER_GAME = false;
-    }
 
     // A copy of a character whose file holds these powers, as the battle makes it.
     static std::shared_ptr<Character> copyOf(const std::string& abilities,

@@ -36,19 +36,7 @@ protected:
         useTiles(parseOrFail(text.str()).child("tiles"));
         Tile::helpRequest = [this](const std::string& key) { helpAsked.push_back(key); };
     }
-    ~TileFixture() override {
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        Tile::INVERT_OWNED_TILES = false;
-        Tile::TILE_HELP_PAUSED = false;
-        Tile::TILE_HEIGHT_ADJUSTMENT = 0;
-        Tile::helpRequest = nullptr;
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::CURRENT_PLAYER.reset();
-        GameScreen::CURRENT_ENEMY.reset();
-        SoundManager::reset();
-        platform::setSoundEngine(nullptr);
-    }
+    ~TileFixture() override { platform::setSoundEngine(nullptr); }
 
     static void useTiles(const platform::XmlElement& tiles) {
         Tile::tileTypes = tiles;

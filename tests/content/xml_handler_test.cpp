@@ -98,10 +98,6 @@ TEST(XmlHandlerTest, ElementWithChildrenGivesItsMarkup) {
 class CityTest : public RuntimeFixture {
 protected:
     void SetUp() override { City::activeCities().clear(); }
-    void TearDown() override {
-        City::activeCities().clear();
-        RuntimeFixture::TearDown();
-    }
 };
 
 TEST_F(CityTest, FirstCityOfAnIdWinsAndDefaultIdsCountListedCities) {

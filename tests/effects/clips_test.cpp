@@ -44,11 +44,6 @@ protected:
         holder->setName("battle");
         stage().addChild(holder);
     }
-    ~EffectClipsTest() override {
-        showCard(false);
-        HelpSystem::helpXML = {};
-        HelpSystem::targetMC.reset();
-    }
 
     // Puts one help card on the battle (or dismisses it) the way the help system does.
     void showCard(bool shown) {

@@ -59,16 +59,13 @@ protected:
         rt.drainDeferred();
     }
     void TearDown() override {
-        CursorClass::activeCursor.reset();
         root.reset();
-        Startup::releaseSharedState();
         stage().removeChildren();
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     // A cutscene added to the root container and started, listened to.

@@ -236,7 +236,7 @@ TEST_F(SoundContentTest, EveryFileOfTheAudioListIsBuiltAndLoads) {
         EXPECT_GT(engine->length(entry.sound), 0) << entry.name << " did not load";
     }
 
-    SoundManager::reset();
+    SoundManager::resetShared();
     pf::FileLoader::setDataFolder(previous);
     pf::setSoundEngine(nullptr);
 }

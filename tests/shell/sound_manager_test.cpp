@@ -30,9 +30,8 @@ protected:
         SoundManager::setFrameClock(clock);
     }
     void TearDown() override {
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     struct Sound {
@@ -354,7 +353,6 @@ protected:
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
     }
     void TearDown() override {
-        Startup::CURRENT_DATA.reset();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         SoundManagerTest::TearDown();

@@ -22,13 +22,6 @@ protected:
         Startup::DEVICE_QUALITY = "high";
         Startup::DEVICE_RECT = {0, 0, 640, 960};
     }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CHARACTER_DATA.clear();
-        GameScreen::CURRENT_GAME.reset();
-        Startup::IS_QUICK_GAME = false;
-        RuntimeFixture::TearDown();
-    }
     static std::shared_ptr<pf::Sprite> boxOf(double w, double h) {
         auto s = std::make_shared<pf::Sprite>();
         s->graphics().beginFill(0);

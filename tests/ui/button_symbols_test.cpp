@@ -50,11 +50,6 @@ TEST(ButtonClipContract, TheButtonFamilyKeepsItsContract) {
 class ButtonSymbolTest : public RuntimeFixture {
 protected:
     static void SetUpTestSuite() { registerGameClasses(); }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        CursorClass::refloatOnMove = false;
-        RuntimeFixture::TearDown();
-    }
 
     // Made inside a callback, as a screen makes it, so that its first frame's script runs.
     template <class T = ButtonClass> std::shared_ptr<T> create(const std::string& className) {

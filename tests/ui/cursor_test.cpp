@@ -44,10 +44,7 @@ protected:
         runFrames(1);
     }
     void TearDown() override {
-        CursorClass::activeCursor.reset();
-        CursorClass::refloatOnMove = false;
         cursor.reset();
-        Startup::ACTIVE_STAGE.reset();
         stage().removeChildren();
         RuntimeFixture::TearDown();
     }

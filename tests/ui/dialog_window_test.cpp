@@ -5,6 +5,7 @@
 #include "platform/sprite.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
@@ -59,9 +60,7 @@ protected:
     void clear() {
         window.reset();
         stage().removeChildren();
-        GameScreen::CURRENT_GAME.reset();
-        Startup::CHARACTER_DATA.clear();
-        Startup::CURRENT_DATA.reset();
+        resetGameState();
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
     }

@@ -101,24 +101,11 @@ protected:
         HelpSystem::targetMC = screen;
     }
     void TearDown() override {
-        HelpSystem::_helpsShown.clear();
-        HelpSystem::targetMC.reset();
-        HelpSystem::helpXML = {};
-        HelpSystem::helpTextXML = {};
-        Tile::helpRequest = nullptr;
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::HELP_ENABLED = false;
         stage().removeChildren();
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CHARACTER_DATA.clear();
-        Startup::CURRENT_DATA.reset();
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
     static Card onScreen() {
         auto card = HelpSystem::activeCard();

@@ -38,10 +38,6 @@ protected:
         stage().removeChildren();
         panel.reset();
         pf::setTransport(nullptr);
-        UserAuthentication::AUTH_SERVER.clear();
-        UserAuthentication::WEB_SERVER.clear();
-        UserAuthentication::username.clear();
-        UserAuthentication::passwordHash.clear();
         RuntimeFixture::TearDown();
     }
     // Serves a page that shows its own name and links to each of the given link texts.

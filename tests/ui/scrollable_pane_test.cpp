@@ -31,7 +31,6 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void TearDown() override {
         stage().removeChildren();
-        ScrollablePane::scrollActive = false;
         RuntimeFixture::TearDown();
     }
     // A pane of the given view on the stage at (20, 100), holding `count` rows 300 x 50.
