@@ -10,6 +10,13 @@ namespace vz {
 
 namespace pf = vz::platform;
 
+namespace {
+
+constexpr const char* CRASH_SOUNDS[] = {"audioCollapse1", "audioCollapse2", "audioCollapse3",
+                                        "audioCollapse4"};
+
+} // namespace
+
 BuildingContainer::BuildingContainer() : TimelineClip("buildingContainer") {
     setCacheAsBitmap(true);
     theBuilding = getChildByName("theBuilding");
@@ -54,8 +61,7 @@ void BuildingContainer::eventCrash() {
     int sound = static_cast<int>(std::ceil(rt.random() * COLLAPSE_SOUNDS));
     if (sound < 1 || sound > COLLAPSE_SOUNDS) sound = 1;
     // The sound service takes a loudness factor but no pan: the crashes play centred.
-    SoundManager::playSoundByName("audioCollapse" + std::to_string(sound), "", nullptr,
-                                  rt.random() / 6);
+    SoundManager::playSoundByName(CRASH_SOUNDS[sound - 1], "", nullptr, rt.random() / 6);
     workingTimer_->setDelay(rt.random() * 500 + 150);
     workingTimer_->reset();
     workingTimer_->start();

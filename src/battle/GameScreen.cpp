@@ -113,6 +113,14 @@ GameScreen::GameScreen() {
 
 GameScreen::~GameScreen() = default;
 
+void GameScreen::resetShared() {
+    CURRENT_GAME.reset();
+    CURRENT_PLAYER.reset();
+    CURRENT_ENEMY.reset();
+    AI_FORCE_RECALCULATE = false;
+    HELP_ENABLED = false;
+}
+
 std::shared_ptr<GameScreen> GameScreen::create() {
     auto screen = std::make_shared<GameScreen>();
     CURRENT_GAME = screen;

@@ -4,8 +4,8 @@
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/movie_clip.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
 
@@ -90,13 +90,17 @@ public:
     GameScreen();
     ~GameScreen() override;
 
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
+
     // A new battle screen, published as CURRENT_GAME; hidden until its match is ready.
     static std::shared_ptr<GameScreen> create();
 
     // Entry of a campaign mission (with its mission element) or a skirmish (without one).
-    void startGame(const XmlElement& mission = {}, const XmlElement& layout = {});
+    void startGame(const platform::XmlElement& mission = {},
+                   const platform::XmlElement& layout = {});
     // Entry of the online match whose record text is MULTIPLAYER_DATA.
-    void startMultiplayerGame(const XmlElement& layout);
+    void startMultiplayerGame(const platform::XmlElement& layout);
 
     // Arms the action timer with one step, cancelling the pending one.
     void setTimerAction(const std::string& step, double delayMs = ActionTimer::DEFAULT_DELAY);
@@ -105,7 +109,7 @@ public:
     // Places a member from the layout element, the character files and the mission.
     void setObjectAttributesFromXML(const std::string& name);
     // The skirmish's generic dialogue of that kind ("intro", "victory", "defeat"), or none.
-    XmlElement getQuickGameDialog(const std::string& kind) const;
+    platform::XmlElement getQuickGameDialog(const std::string& kind) const;
     // Opens the player's input; may run several times.
     void startOfBattleListeners();
     // The turn change; the battle start calls it once to hand over the first turn.
@@ -151,7 +155,7 @@ public:
     std::shared_ptr<GameData> gameData;
 
     // Match definition.
-    XmlElement gameXML;
+    platform::XmlElement gameXML;
     std::shared_ptr<XMLHandler> gameScreenXML;
     std::shared_ptr<GameMain> myGame;
     double gameDifficultyDelta = 1;
@@ -195,7 +199,7 @@ private:
     // Entry.
     void loadTimerTick();
     void applyMissionSpecial();
-    void playIntroCutscene(const XmlElement& cutscene);
+    void playIntroCutscene(const platform::XmlElement& cutscene);
     void eventCutsceneComplete();
     bool hasSavedMatch() const;
     // Refuses the match: a message naming what is wrong, then the way back to the menu.
@@ -214,7 +218,7 @@ private:
     void StartBattle();
     void startBoard(bool fromCityTileset);
     void newEndMatchScreen();
-    void prepareOpeningDialog(const XmlElement& dialog, double defaultDelay);
+    void prepareOpeningDialog(const platform::XmlElement& dialog, double defaultDelay);
     void letBannerGoOn();
     void eventBeginOpeningDialog();
     void eventOpeningDialogComplete();

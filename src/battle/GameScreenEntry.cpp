@@ -53,7 +53,7 @@ std::string robotProblem(const std::shared_ptr<Character>& side, const std::stri
 
 } // namespace
 
-void GameScreen::startGame(const XmlElement& mission, const XmlElement& layout) {
+void GameScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& layout) {
     if (started_) return;
     started_ = true;
     gameXML = mission;
@@ -84,7 +84,7 @@ void GameScreen::startGame(const XmlElement& mission, const XmlElement& layout) 
     setTimerAction("watchForLoad", LOAD_POLL_MS);
 }
 
-void GameScreen::startMultiplayerGame(const XmlElement& layout) {
+void GameScreen::startMultiplayerGame(const pf::XmlElement& layout) {
     if (started_) return;
     started_ = true;
     gameXML = {};
@@ -159,7 +159,7 @@ void GameScreen::loadTimerTick() {
     addEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
     const bool campaign = !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
     startGameAfterLoad();
-    XmlElement intro;
+    pf::XmlElement intro;
     if (campaign) {
         for (const auto& cutscene : gameXML.children("cutscene")) {
             if (cutscene.attribute("type").value_or("") == "intro") {
@@ -185,7 +185,7 @@ bool GameScreen::hasSavedMatch() const {
     return !saved.isNull() && !saved.asString().empty();
 }
 
-void GameScreen::playIntroCutscene(const XmlElement& cutscene) {
+void GameScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
     workingCutscene = std::make_shared<Cutscene>();
     addChild(workingCutscene);
     workingCutscene->addEventListener(Cutscene::CUTSCENE_COMPLETE, this,

@@ -29,7 +29,7 @@ constexpr double POWER_Y[] = {403, 435.7, 468.45};
 constexpr double PLAYER_POWER_X = 8, ENEMY_POWER_X = 510;
 constexpr double PARK_MARGIN = 50;
 
-std::optional<double> number(const XmlElement& element, const char* attribute) {
+std::optional<double> number(const pf::XmlElement& element, const char* attribute) {
     auto text = element.attribute(attribute);
     if (!text) return std::nullopt;
     const double value = parseNumber(*text);
@@ -37,7 +37,7 @@ std::optional<double> number(const XmlElement& element, const char* attribute) {
     return value;
 }
 
-std::optional<double> givenFactor(const XmlElement& mission, const char* attribute) {
+std::optional<double> givenFactor(const pf::XmlElement& mission, const char* attribute) {
     auto text = mission.attribute(attribute);
     if (!text || text->empty()) return std::nullopt;
     return number(mission, attribute);
@@ -269,7 +269,7 @@ void GameScreen::setObjectAttributesFromXML(const std::string& name) {
     auto* row = dynamic_cast<WordBoard*>(object.get());
 
     const auto& area = Startup::DEVICE_RECT;
-    if (XmlElement element = gameScreenXML->coreXML().descendant(name)) {
+    if (pf::XmlElement element = gameScreenXML->coreXML().descendant(name)) {
         if (auto x = number(element, "x")) object->setX(*x);
         if (auto y = number(element, "y")) {
             object->setY(*y);
@@ -288,10 +288,10 @@ void GameScreen::setObjectAttributesFromXML(const std::string& name) {
         }
     }
     auto robotElement = [](const std::shared_ptr<Character>& side) {
-        return side ? side->coreXML().child("gameScreen").child("playerMecha") : XmlElement{};
+        return side ? side->coreXML().child("gameScreen").child("playerMecha") : pf::XmlElement{};
     };
     if (name == "playerMecha") {
-        if (XmlElement element = robotElement(playerCharacter)) {
+        if (pf::XmlElement element = robotElement(playerCharacter)) {
             if (auto x = number(element, "x")) object->setX(*x);
             if (auto y = number(element, "y")) object->setY(*y);
             if (auto sx = number(element, "scaleX")) object->setScaleX(*sx);
@@ -299,7 +299,7 @@ void GameScreen::setObjectAttributesFromXML(const std::string& name) {
         }
     }
     if (name == "enemyMecha") {
-        if (XmlElement element = robotElement(enemyCharacter)) {
+        if (pf::XmlElement element = robotElement(enemyCharacter)) {
             object->setX(Startup::PUBLISH_WIDTH - number(element, "x").value_or(0));
             if (auto y = number(element, "y")) object->setY(*y);
             if (auto sx = number(element, "scaleX")) object->setScaleX(-*sx);
@@ -308,7 +308,7 @@ void GameScreen::setObjectAttributesFromXML(const std::string& name) {
         return;
     }
     if (Startup::IS_QUICK_GAME || Startup::IS_MULTIPLAYER_GAME) return;
-    if (XmlElement element = gameXML.child("gameScreen").descendant(name)) {
+    if (pf::XmlElement element = gameXML.child("gameScreen").descendant(name)) {
         if (auto x = number(element, "x")) object->setX(*x);
         if (auto y = number(element, "y")) object->setY(*y);
         if (auto sx = number(element, "scaleX")) object->setScaleX(*sx);

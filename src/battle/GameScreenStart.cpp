@@ -46,14 +46,14 @@ MatchRobotStart* startOf(const pf::DisplayObjectPtr& robot) {
     return dynamic_cast<MatchRobotStart*>(robot.get());
 }
 
-double missionLimit(const XmlElement& mission, const char* name) {
-    const XmlElement limit = mission.child(name);
+double missionLimit(const pf::XmlElement& mission, const char* name) {
+    const pf::XmlElement limit = mission.child(name);
     if (!limit) return 0;
     const double value = parseNumber(limit.text());
     return std::isnan(value) ? 0 : value;
 }
 
-XmlElement firstDialog(const XmlElement& holder, const std::string& kind) {
+pf::XmlElement firstDialog(const pf::XmlElement& holder, const std::string& kind) {
     for (const auto& dialog : holder.children("dialog")) {
         if (dialog.attribute("type").value_or("") == kind) return dialog;
     }
@@ -124,7 +124,7 @@ void GameScreen::StartBattle() {
         playerGunType = playerChargeType = "blast";
         enemyGunType = enemyChargeType = "shock";
         if (skirmish) {
-            const XmlElement intro = getQuickGameDialog("intro");
+            const pf::XmlElement intro = getQuickGameDialog("intro");
             if (intro && !hasSavedMatch()) {
                 prepareOpeningDialog(intro, 0);
             } else {
@@ -151,7 +151,7 @@ void GameScreen::StartBattle() {
         for (const auto& robot : {playerMecha, enemyMecha}) {
             if (auto* r = robotOf(robot)) r->setSupressAnimations(true);
         }
-        const XmlElement intro = firstDialog(gameXML, "intro");
+        const pf::XmlElement intro = firstDialog(gameXML, "intro");
         if (intro && !hasSavedMatch()) {
             prepareOpeningDialog(intro, CAMPAIGN_DIALOG_DELAY);
         } else {
@@ -214,7 +214,7 @@ void GameScreen::newEndMatchScreen() {
     activeEndMatchScreen->stop();
 }
 
-void GameScreen::prepareOpeningDialog(const XmlElement& dialog, double defaultDelay) {
+void GameScreen::prepareOpeningDialog(const pf::XmlElement& dialog, double defaultDelay) {
     if (auto animation = dialog.attribute("playerAnimation")) {
         if (auto* r = robotOf(playerMecha)) r->runNextCommandInQueue(*animation, false);
     }
@@ -256,10 +256,10 @@ void GameScreen::eventOpeningDialogComplete() {
     }
 }
 
-XmlElement GameScreen::getQuickGameDialog(const std::string& kind) const {
+pf::XmlElement GameScreen::getQuickGameDialog(const std::string& kind) const {
     auto player = Startup::getCharacter(Startup::CURRENT_CHARACTER);
     if (!player) return {};
-    std::vector<XmlElement> entries;
+    std::vector<pf::XmlElement> entries;
     for (const auto& entry : player->coreXML().child("genericDialog").children("opponent")) {
         if (entry.attribute("id").value_or("") == Startup::SKIRMISH_OPPONENT) {
             entries.push_back(entry);
@@ -299,7 +299,7 @@ void GameScreen::eventShowSkirmishPowerRating() {
 }
 
 void GameScreen::applyMissionOverrides() {
-    const XmlElement odds = gameXML.child("enemyPowerOdds");
+    const pf::XmlElement odds = gameXML.child("enemyPowerOdds");
     for (int index = 0; index < 3; ++index) {
         const std::string attribute = "power" + std::to_string(index + 1);
         if (auto value = odds.attribute(attribute)) {

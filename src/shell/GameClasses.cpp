@@ -2,33 +2,24 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "content/ContentClasses.hpp"
+#include "economy/EconomyClasses.hpp"
 #include "effects/EffectClasses.hpp"
-#include "frontend/MainTitle.hpp"
-#include "platform/library.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
+#include "frontend/FrontendClasses.hpp"
+#include "shell/CloudSaveIndicator.hpp"
+#include "ui/UiClasses.hpp"
 
 namespace vz {
 
-namespace pf = vz::platform;
-
-namespace {
-
-template <class T> void defineClass(const std::string& className) {
-    pf::Library::define(className, [] { return std::make_shared<T>(); });
-}
-
-} // namespace
-
 void registerGameClasses() {
     art::registerAll();
-    defineClass<MainTitle>("mainMenu");
+    registerUiClasses();
+    registerContentClasses();
     registerEffectClasses();
+    registerEconomyClasses();
+    registerFrontendClasses();
+    CloudSaveIndicator::define();
     registerBattleClasses();
-    defineClass<DialogWindow>("DialogWindow");
-    defineClass<HelpEntry>("HelpEntry");
-    HelpSystem::connectTiles();
 }
 
 } // namespace vz

@@ -14,6 +14,7 @@
 #include "platform/text_fonts.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
@@ -123,7 +124,7 @@ protected:
             device->set("HAS_PLAYED_INTRO", 1);
             device->flush();
         }
-        resetState();
+        resetGameState();
         registerGameClasses();
         for (const auto& entry : std::filesystem::directory_iterator(data / "characters")) {
             std::ifstream in(entry.path());
@@ -147,28 +148,12 @@ protected:
 
     void TearDown() override {
         root.reset();
-        resetState();
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
         RuntimeFixture::TearDown();
     }
-    static void resetState() {
-        TransitionAnimation::ACTIVE_TRANSITION.reset();
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::CURRENT_PLAYER.reset();
-        GameScreen::CURRENT_ENEMY.reset();
-        CursorClass::activeCursor.reset();
-        UserAuthentication::username.clear();
-        Startup::IS_MULTIPLAYER_GAME = Startup::IS_QUICK_GAME = false;
-        Startup::SKIRMISH_DIFFICULTY = 1;
-        Startup::CURRENT_LEVEL = Startup::CURRENT_VICTORY_COUNT = 0;
-        HelpSystem::targetMC.reset();
-    }
-
     void store(const std::string& key, pf::Value value) {
         Startup::CURRENT_DATA->saveData(key, std::move(value));
     }

@@ -24,7 +24,6 @@ protected:
             dynamic_cast<pf::SilentSoundEngine&>(pf::soundEngine()).setLength(name, 100);
         }
     }
-    ~BuildingTest() override { SoundManager::reset(); }
     // Crash sounds played since the case began.
     std::shared_ptr<BuildingContainer> building() {
         auto made = pf::Library::create<BuildingContainer>("buildingContainer");

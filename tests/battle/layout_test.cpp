@@ -23,10 +23,12 @@ protected:
         Startup::IS_QUICK_GAME = false;
         RootFixture::TearDown();
     }
-    void layout(const std::string& xml) { screen->gameScreenXML->updateXML(parseXml(xml).root); }
+    void layout(const std::string& xml) {
+        screen->gameScreenXML->updateXML(pf::parseXml(xml).root);
+    }
     static std::shared_ptr<Character> pilot(const std::string& id, const std::string& xml) {
         auto character = std::make_shared<Character>();
-        character->updateXML(parseXml(xml).root);
+        character->updateXML(pf::parseXml(xml).root);
         character->id = id;
         return character;
     }
@@ -64,7 +66,7 @@ TEST_F(LayoutTest, TheOpponentStandsMirroredAndOnlyThePlayersRobotFollowsTheMiss
     screen->playerCharacter = pilot("vadodo", R"(<character><gameScreen>
         <playerMecha x="40" y="160" scaleX="0.62" scaleY="0.62"/></gameScreen></character>)");
     screen->playerMecha = block(100);
-    auto mission = parseXml(R"(<mission><gameScreen>
+    auto mission = pf::parseXml(R"(<mission><gameScreen>
         <playerMecha x="70"/><enemyMecha x="5" y="5"/></gameScreen></mission>)");
     screen->gameXML = mission.root;
     struct Case {

@@ -7,6 +7,7 @@
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "ui/SquareButton.hpp"
+#include "ui/UiClasses.hpp"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@ class MatchScreensTest : public RuntimeFixture {
 protected:
     MatchScreensTest() {
         art::registerAll();
+        registerUiClasses();
         registerEffectClasses();
         holder = std::make_shared<pf::Sprite>();
         holder->setName("battle");
