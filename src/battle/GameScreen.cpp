@@ -1,5 +1,6 @@
 #include "battle/GameScreen.hpp"
 
+#include "battle/ActionTimer.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
@@ -52,7 +53,7 @@ pf::DisplayObjectPtr parkedPanel(const std::string& artClass) {
 
 } // namespace
 
-GameScreen::GameScreen() {
+GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     stop();
     setName("gamePlay");
     for (const char* layer : SCREEN_LAYERS) {
@@ -106,9 +107,9 @@ GameScreen::GameScreen() {
     if (tileBoard_) tileBoard_->linkedWordboard = wordRow_;
     HELP_ENABLED = false;
 
-    turnActionTimer_.bind("watchForLoad", [this] { loadTimerTick(); });
-    turnActionTimer_.bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
-    turnActionTimer_.bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
+    turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
+    turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
+    turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
 }
 
 GameScreen::~GameScreen() = default;
@@ -128,11 +129,11 @@ std::shared_ptr<GameScreen> GameScreen::create() {
 }
 
 void GameScreen::setTimerAction(const std::string& step, double delayMs) {
-    turnActionTimer_.setTimerAction(step, delayMs);
+    turnActionTimer_->setTimerAction(step, delayMs);
 }
 
 const ActionTimer& GameScreen::actionTimer() const {
-    return turnActionTimer_;
+    return *turnActionTimer_;
 }
 
 bool GameScreen::currentTurn() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "battle/ActionTimer.hpp"
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
@@ -16,6 +15,7 @@
 
 namespace vz {
 
+class ActionTimer;
 class Cutscene;
 class DialogWindow;
 class GameMain;
@@ -103,7 +103,8 @@ public:
     void startMultiplayerGame(const platform::XmlElement& layout);
 
     // Arms the action timer with one step, cancelling the pending one.
-    void setTimerAction(const std::string& step, double delayMs = ActionTimer::DEFAULT_DELAY);
+    static constexpr double DEFAULT_STEP_DELAY = 100;
+    void setTimerAction(const std::string& step, double delayMs = DEFAULT_STEP_DELAY);
     const ActionTimer& actionTimer() const;
 
     // Places a member from the layout element, the character files and the mission.
@@ -235,7 +236,7 @@ private:
 
     std::shared_ptr<TileBoard> tileBoard_;
     std::shared_ptr<WordBoard> wordRow_;
-    ActionTimer turnActionTimer_;
+    std::unique_ptr<ActionTimer> turnActionTimer_;
     bool currentTurn_ = false;
     std::string outcome_;
     bool isForfeit_ = false;

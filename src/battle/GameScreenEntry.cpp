@@ -1,3 +1,4 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
 #include "content/Character.hpp"
@@ -136,7 +137,7 @@ std::string GameScreen::validateSides() const {
 void GameScreen::loadTimerTick() {
     const LoadStatus status = myGame->IsLoaded();
     if (status == LoadStatus::Loading) {
-        waitedMs_ += turnActionTimer_.delay();
+        waitedMs_ += turnActionTimer_->delay();
         if (waitedMs_ < DICTIONARY_TIMEOUT) return;
     }
     if (status != LoadStatus::Loaded) {
@@ -260,7 +261,7 @@ void GameScreen::releaseAllTheThings() {
                                              &GameScreen::eventCutsceneComplete);
     }
     setTimerAction(ActionTimer::STOP_ALL);
-    turnActionTimer_.end();
+    turnActionTimer_->end();
     hasBeenEnded_ = true;
     if (tileBoard_) tileBoard_->enableTiles(false);
     removeChildren();

@@ -1,3 +1,4 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
 #include "content/Character.hpp"

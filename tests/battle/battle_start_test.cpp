@@ -1,3 +1,4 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
@@ -89,11 +90,7 @@ TEST_F(BattleStartTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
             snapshot("battle-banner");
         }
     }
-    ASSERT_EQ(begins.entries.size(), 1u)
-        << screen->currentBeginMatchScreen->currentFrame() << " "
-        << (screen->currentBeginMatchScreen->parent() != nullptr) << " dialog "
-        << (screen->currentDialog != nullptr) << " visible " << screen->visible() << " timer "
-        << screen->actionTimer().armedStep();
+    ASSERT_EQ(begins.entries.size(), 1u);
     EXPECT_TRUE(fought);
     expectPlayerAiming(*screen);
     EXPECT_EQ(screen->enemyMaxScore, 2000);
