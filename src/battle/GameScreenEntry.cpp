@@ -236,7 +236,7 @@ void GameScreen::refuseMatch(const std::string& problem) {
     std::cerr << "vocabrazor: the match cannot start: " << problem << '\n';
     setTimerAction(ActionTimer::STOP_ALL);
     failureDialog = std::make_shared<ModalDialog>();
-    failureDialog->displayDialog(problem + "\n\nTap to return to the main menu.", true);
+    failureDialog->displayDialog("THE MATCH CANNOT START\n\n" + problem + "\n\n", true);
     failureDialog->addEventListener(ModalDialog::MODAL_DISMISSED, this,
                                     &GameScreen::eventFailureDismissed);
     addChild(failureDialog);

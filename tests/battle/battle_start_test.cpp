@@ -194,6 +194,7 @@ protected:
         EXPECT_NE(screen->failureDialog->messageText()->text().find(named), std::string::npos)
             << screen->failureDialog->messageText()->text();
         EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "never hidden behind it";
+        snapshot("battle-refused");
         tap(*screen->failureDialog);
         advance(2000);
         EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
