@@ -2,6 +2,8 @@
 #include "battle/battle_fixture.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "effects/NoticeBanner.hpp"
+#include "platform/text_field.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/GameData.hpp"
 #include "ui/cutsceneCloseButton.hpp"
@@ -107,9 +109,20 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     auto screen = awaitScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(Startup::SKIRMISH_OPPONENT, "vivi");
+    for (int frame = 0; frame < 200 && !screen->visible(); ++frame)
+        runFrames(1);
+    EXPECT_EQ(screen->actionTimer().armedStep(), "showSkirmishPowerRating");
     ASSERT_TRUE(playToBeginMatch(screen));
     EXPECT_EQ(screen->currentDialog, nullptr);
     expectPlayerAiming(*screen);
+    std::string rating;
+    for (const auto& child : screen->children()) {
+        if (!dynamic_cast<NoticeBanner*>(child.get())) continue;
+        auto title = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(child)
+                         ->child<pf::DisplayObjectContainer>("titleText");
+        rating = title->child<pf::TextField>("coreText")->text();
+    }
+    EXPECT_EQ(rating, "100%") << "the challenge level notice, 2 s after the banner went on";
     EXPECT_EQ(screen->playerCharacter->id, "mel");
     EXPECT_EQ(screen->enemyCharacter->id, "vivi");
     EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";

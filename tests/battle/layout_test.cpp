@@ -1,9 +1,12 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "content/Character.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
 #include "platform/sprite.hpp"
+#include "platform/text_field.hpp"
 #include "support/root_fixture.hpp"
+#include "ui/ModalDialog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,15 @@ TEST_F(LayoutTest, TheSkirmishDialogueSetIsTheMatchIdModuloTheOpponentsEntries) 
     EXPECT_FALSE(screen->getQuickGameDialog("defeat"));
     Startup::SKIRMISH_OPPONENT = "rezuva";
     EXPECT_FALSE(screen->getQuickGameDialog("intro"));
+}
+
+TEST_F(LayoutTest, ACampaignEntryWithoutAMissionIsRefusedWithAMessage) {
+    screen->startGame();
+    ASSERT_NE(screen->failureDialog, nullptr);
+    EXPECT_NE(screen->failureDialog->messageText()->text().find("No mission"), std::string::npos);
+    EXPECT_TRUE(screen->visible());
+    EXPECT_EQ(screen->myGame, nullptr) << "no word engine, no wait";
+    EXPECT_FALSE(screen->actionTimer().running());
 }
 
 } // namespace
