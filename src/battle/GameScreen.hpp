@@ -23,25 +23,6 @@ class ModalDialog;
 class ScrollablePane;
 class XMLHandler;
 
-// What the battle drives on a robot when it sets up and starts a match, beside MatchRobot.
-class MatchRobotStart {
-public:
-    virtual ~MatchRobotStart() = default;
-    // Restarts the robot and its part clips from frame 1.
-    virtual void resetMecha() = 0;
-    // Where the robot puts its effect clips.
-    virtual void linkEffectLayer(std::shared_ptr<platform::DisplayObjectContainer> layer) = 0;
-    virtual void setPrimaryStyle(const std::string& style) = 0;
-    virtual void setSecondaryStyle(const std::string& style) = 0;
-    // The idle label of the side to move ("" for the default idle).
-    virtual void setCurrentPlayerState(const std::string& label) = 0;
-    // The label queued at the start of the match instead of aiming ("" for none).
-    virtual std::string matchStartAnimation() const = 0;
-    virtual void setMatchVictoryAnimation(const std::string& label) = 0;
-    virtual void setMatchVictoryExitAnimation(const std::string& label) = 0;
-    virtual void setMatchDeathAnimation(const std::string& label) = 0;
-};
-
 // Operations only some robots have; the battle skips a robot without them.
 class SkiffRobot {
 public:

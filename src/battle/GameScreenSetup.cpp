@@ -4,6 +4,7 @@
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
+#include "content/MatchRobot.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
@@ -67,7 +68,7 @@ void GameScreen::startGameAfterLoad() {
     placeSide(true);
     placeSide(false);
     for (const auto& robot : {playerMecha, enemyMecha}) {
-        if (auto* start = dynamic_cast<MatchRobotStart*>(robot.get())) start->resetMecha();
+        if (auto* r = dynamic_cast<MatchRobot*>(robot.get())) r->resetMecha();
     }
     place(currentTurnTimer, 247, 200);
     setObjectAttributesFromXML("currentTurnTimer");
@@ -97,11 +98,11 @@ void GameScreen::startGameAfterLoad() {
                                            currentTurnTimer, playerEffectLayer, enemyEffectLayer}) {
         if (layer) addChild(layer);
     }
-    if (auto* start = dynamic_cast<MatchRobotStart*>(playerMecha.get())) {
-        start->linkEffectLayer(playerEffectLayer);
+    if (auto* r = dynamic_cast<MatchRobot*>(playerMecha.get())) {
+        r->linkEffectLayer(playerEffectLayer);
     }
-    if (auto* start = dynamic_cast<MatchRobotStart*>(enemyMecha.get())) {
-        start->linkEffectLayer(enemyEffectLayer);
+    if (auto* r = dynamic_cast<MatchRobot*>(enemyMecha.get())) {
+        r->linkEffectLayer(enemyEffectLayer);
     }
     CURRENT_PLAYER = playerCharacter;
     CURRENT_ENEMY = enemyCharacter;

@@ -43,10 +43,6 @@ MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
     return dynamic_cast<MatchRobot*>(robot.get());
 }
 
-MatchRobotStart* startOf(const pf::DisplayObjectPtr& robot) {
-    return dynamic_cast<MatchRobotStart*>(robot.get());
-}
-
 double missionLimit(const pf::XmlElement& mission, const char* name) {
     const pf::XmlElement limit = mission.child(name);
     if (!limit) return 0;
@@ -119,7 +115,7 @@ void GameScreen::StartBattle() {
         caption(enemyHealth, online ? gameData->enemyUsername(user) : enemyCharacter->name,
                 ENEMY_BAR, *enemyCharacter);
         for (const auto& robot : {playerMecha, enemyMecha}) {
-            if (auto* start = startOf(robot)) start->setSecondaryStyle("steam");
+            if (auto* r = robotOf(robot)) r->setSecondaryStyle("steam");
         }
         SoundManager::playMusicByName(enemyCharacter->getBackgroundMusic());
         playerGunType = playerChargeType = "blast";
@@ -138,9 +134,9 @@ void GameScreen::StartBattle() {
         }
     } else {
         for (const auto& robot : {playerMecha, enemyMecha}) {
-            if (auto* start = startOf(robot)) {
-                start->setPrimaryStyle("basic");
-                start->setSecondaryStyle("basic");
+            if (auto* r = robotOf(robot)) {
+                r->setPrimaryStyle("basic");
+                r->setSecondaryStyle("basic");
             }
         }
         playerGunType = playerCharacter->attackType;
@@ -318,11 +314,11 @@ void GameScreen::applyMissionOverrides() {
                                       "playerVictoryExitAnimation", "playerDeathAnimation"},
                                Labels{enemyMecha, "enemyVictoryAnimation",
                                       "enemyVictoryExitAnimation", "enemyDeathAnimation"}}) {
-        auto* start = startOf(side.robot);
-        if (!start) continue;
-        if (auto v = gameXML.attribute(side.victory)) start->setMatchVictoryAnimation(*v);
-        if (auto v = gameXML.attribute(side.exit)) start->setMatchVictoryExitAnimation(*v);
-        if (auto v = gameXML.attribute(side.death)) start->setMatchDeathAnimation(*v);
+        auto* r = robotOf(side.robot);
+        if (!r) continue;
+        if (auto v = gameXML.attribute(side.victory)) r->setMatchVictoryAnimation(*v);
+        if (auto v = gameXML.attribute(side.exit)) r->setMatchVictoryExitAnimation(*v);
+        if (auto v = gameXML.attribute(side.death)) r->setMatchDeathAnimation(*v);
     }
 }
 
@@ -362,21 +358,22 @@ void GameScreen::eventBeginMatch() {
 }
 
 void GameScreen::handOverFirstTurn() {
+    // The side to move aims, or plays its own opening; the other side plays its opening if any.
     auto aim = [](const pf::DisplayObjectPtr& mover, const pf::DisplayObjectPtr& other) {
-        auto* robot = robotOf(mover);
-        auto* start = startOf(mover);
-        const std::string opening = start ? start->matchStartAnimation() : "";
-        if (opening.empty()) {
-            if (robot) robot->addToStateQueue("hero_aim");
-            if (start) start->setCurrentPlayerState("hero_aim");
-            if (auto* rest = startOf(other)) rest->setCurrentPlayerState("");
-        } else if (robot) {
-            robot->addToStateQueue(opening);
+        auto* moving = robotOf(mover);
+        auto* waiting = robotOf(other);
+        if (moving) {
+            const std::string opening = moving->matchStartAnimation();
+            if (opening.empty()) {
+                moving->addToStateQueue("hero_aim");
+                moving->setCurrentPlayerState("hero_aim");
+                if (waiting) waiting->setCurrentPlayerState("");
+            } else {
+                moving->addToStateQueue(opening);
+            }
         }
-        auto* otherStart = startOf(other);
-        auto* otherRobot = robotOf(other);
-        if (otherStart && otherRobot && !otherStart->matchStartAnimation().empty()) {
-            otherRobot->addToStateQueue(otherStart->matchStartAnimation());
+        if (waiting && !waiting->matchStartAnimation().empty()) {
+            waiting->addToStateQueue(waiting->matchStartAnimation());
         }
     };
     if (currentTurn_) {

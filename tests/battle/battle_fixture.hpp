@@ -36,7 +36,6 @@ namespace vz::test {
 // a plain body and records what the battle asks of it.
 class StandInRobot : public pf::MovieClip,
                      public MatchRobot,
-                     public MatchRobotStart,
                      public SkiffRobot,
                      public SpecialRobot {
 public:
@@ -67,13 +66,13 @@ public:
     const pf::DisplayObject* chargePoint() const override { return nullptr; }
 
     void resetMecha() override { ++resets; }
-    void linkEffectLayer(std::shared_ptr<pf::DisplayObjectContainer> layer) override {
+    void linkEffectLayer(const std::shared_ptr<pf::DisplayObjectContainer>& layer) override {
         effectLayer = layer;
     }
     void setPrimaryStyle(const std::string& style) override { primary = style; }
     void setSecondaryStyle(const std::string& style) override { secondary = style; }
     void setCurrentPlayerState(const std::string& label) override { playerState = label; }
-    std::string matchStartAnimation() const override { return startAnimation; }
+    const std::string& matchStartAnimation() const override { return startAnimation; }
     void setMatchVictoryAnimation(const std::string& label) override { victory = label; }
     void setMatchVictoryExitAnimation(const std::string& label) override { victoryExit = label; }
     void setMatchDeathAnimation(const std::string& label) override { death = label; }
