@@ -1,8 +1,6 @@
 #include "battle/OffensiveWords.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace vz {
 
@@ -33,13 +31,6 @@ constexpr std::array WORDS = {
 
 std::vector<std::string> buildOffensiveWordList() {
     return {WORDS.begin(), WORDS.end()};
-}
-
-bool isOffensiveWord(const std::vector<std::string>& list, const std::string& word) {
-    std::string lower = word;
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::ranges::find(list, lower) != list.end();
 }
 
 } // namespace vz

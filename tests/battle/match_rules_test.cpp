@@ -3,6 +3,7 @@
 #include "battle/OffensiveWords.hpp"
 #include "support/harness.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -129,21 +130,15 @@ TEST(MatchRulesTest, TheComputersLimitsPerMode) {
     EXPECT_TRUE(same(campaignLimits(600, 12.7, 4.9, 2, 0), {300, 12, 4, 2})) << "cut toward zero";
 }
 
-TEST(OffensiveWordsTest, TheListMatchesWholeWordsInAnyCase) {
+TEST(OffensiveWordsTest, TheListHoldsLowerCaseWordsOfThreeToTwelveLetters) {
     const auto list = buildOffensiveWordList();
     EXPECT_EQ(list.size(), 124u);
     EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), 122u);
     for (const auto& word : list) {
-        EXPECT_GE(word.size(), 3u);
-        EXPECT_LE(word.size(), 12u);
+        EXPECT_GE(word.size(), 3u) << word;
+        EXPECT_LE(word.size(), 12u) << word;
+        EXPECT_TRUE(std::ranges::all_of(word, [](char c) { return c >= 'a' && c <= 'z'; })) << word;
     }
-    const std::string entry = list.front();
-    std::string shouted = entry;
-    for (auto& c : shouted)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(isOffensiveWord(list, shouted));
-    EXPECT_FALSE(isOffensiveWord(list, "s" + entry + "s")) << "containing an entry is no match";
-    EXPECT_FALSE(isOffensiveWord(list, "cat"));
 }
 
 } // namespace
