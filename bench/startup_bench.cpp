@@ -1,13 +1,12 @@
 // The game's start-up from construction to the end of the loading screen, over the real data
 // folder: the slowest tick (the frame budget is 33 ms) and the memory held at the end.
-#include "online/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/stage.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
+#include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 
 #include <SDL.h>
@@ -72,9 +71,8 @@ void runStartup(benchmark::State& state, bool device) {
             }
             state.counters["residentMiB"] = residentMiB();
             root.reset();
-            vz::Startup::releaseSharedState();
-            vz::SoundManager::reset();
             rt.stage().removeChildren();
+            vz::resetGameState();
         }
         pf::SharedObject::closeAll();
         pf::setSoundEngine(nullptr);

@@ -1,13 +1,12 @@
 // The visible area comes from the window the stage is drawn in, not from the monitor, and follows
 // the window when it is resized.
-#include "online/UserAuthentication.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/runtime.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
+#include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
@@ -34,7 +33,6 @@ protected:
         pf::SharedObject::setStorageFolder(storage.string());
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         registerGameClasses();
-        UserAuthentication::hasAuthenticated = false;
     }
     void TearDown() override {
         shutDown();
@@ -42,10 +40,8 @@ protected:
     }
     void shutDown() {
         root.reset();
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
-        Startup::DEVICE_RECT = {0, 0, 640, 960};
+        resetGameState();
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(storage);
