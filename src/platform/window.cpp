@@ -73,8 +73,8 @@ constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasteri
                                        "SwiftShader"};
 
 // Whether the renderer draws through an OpenGL that rasterises on the CPU itself (Mesa's
-// llvmpipe): copying the frame into a texture and having that OpenGL draw it costs about three
-// times what SDL's plain software path does.
+// llvmpipe, with a pool of threads of its own): the frame cairo has drawn would be drawn a second
+// time there, where SDL's plain software path only copies it to the window.
 bool drawsThroughSoftwareOpenGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
