@@ -2,6 +2,7 @@
 
 #include "battle/GameScreen.hpp"
 #include "content/Achievement.hpp"
+#include "content/CardText.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "platform/library.hpp"
@@ -62,14 +63,6 @@ const char* const FILLED_FIELDS[] = {"id",
 
 std::shared_ptr<pf::DisplayObjectContainer> createContainer(const std::string& className) {
     return pf::Library::create<pf::DisplayObjectContainer>(className);
-}
-
-void setText(const pf::DisplayObjectContainer* holder, const std::string& fieldName,
-             const std::string& text) {
-    if (!holder) return;
-    if (auto* field = dynamic_cast<pf::TextField*>(holder->getChildByName(fieldName).get())) {
-        field->setText(text);
-    }
 }
 
 // The pieces are drawn white, so a full tint gives the colour a multiply would.
@@ -270,11 +263,8 @@ pf::DisplayObjectPtr Character::getCharacterBackground(const std::string& classN
 void Character::displayCharacter() const {
     auto card = createContainer("databankCharacter");
     if (!card || !Startup::ACTIVE_STAGE) return;
-    auto* title = dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("title").get());
-    setText(title, "titleText", name);
-    auto* text =
-        dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("descriptionText").get());
-    setText(text, "description", description);
+    setCardText(card.get(), "title", "titleText", name);
+    setCardText(card.get(), "descriptionText", "description", description);
     if (auto* holder =
             dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("iconHolder").get())) {
         holder->removeChildren();

@@ -2,7 +2,8 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
-#include "frontend/MainTitle.hpp"
+#include "effects/EffectClasses.hpp"
+#include "frontend/FrontendClasses.hpp"
 #include "platform/library.hpp"
 #include "ui/DialogWindow.hpp"
 #include "ui/HelpEntry.hpp"
@@ -22,7 +23,8 @@ template <class T> void defineClass(const std::string& className) {
 
 void registerGameClasses() {
     art::registerAll();
-    defineClass<MainTitle>("mainMenu");
+    registerEffectClasses();
+    registerFrontendClasses();
     pf::Library::define("gamePlay", [] { return GameScreen::create(); });
     defineClass<DialogWindow>("DialogWindow");
     defineClass<HelpEntry>("HelpEntry");

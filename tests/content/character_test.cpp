@@ -310,6 +310,7 @@ TEST(CharacterArtTest, CardAndNoticeTimelinesHoldTheirContract) {
     art::registerAll();
     const ClipContract contracts[] = {
         {.className = "databankCharacter", .lastScriptedFrame = 27},
+        {.className = "databankCity", .lastScriptedFrame = 27},
         {.className = "databankAchievement", .lastScriptedFrame = 50},
         {.className = "achievementNotifier", .labels = {"closeNotice"}, .lastScriptedFrame = 239}};
     for (const auto& contract : contracts) {

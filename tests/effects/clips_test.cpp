@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/EffectClipsArt.hpp"
 #include "art/TimelineClip.hpp"
+#include "effects/EffectClasses.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
@@ -33,12 +34,14 @@ constexpr Banner BANNERS[] = {
 };
 
 constexpr int FLASH_LAST_FRAME = 11;
+constexpr int FADE_IN_LAST_FRAME = 6;
 constexpr int REVEAL_FRAME = 30;
 
 class EffectClipsTest : public RuntimeFixture {
 protected:
     EffectClipsTest() {
         art::registerAll();
+        registerEffectClasses();
         holder = std::make_shared<pf::Sprite>();
         holder->setName("battle");
         stage().addChild(holder);
@@ -95,6 +98,7 @@ TEST_F(EffectClipsTest, EveryClipKeepsItsContract) {
     for (const auto& flash : art::FLASH_COLOURS) {
         contracts.push_back({.className = flash.className, .lastScriptedFrame = FLASH_LAST_FRAME});
     }
+    contracts.push_back({.className = "fadeIn", .lastScriptedFrame = FADE_IN_LAST_FRAME});
     for (const auto& banner : BANNERS) {
         contracts.push_back({.className = banner.className, .lastScriptedFrame = banner.lastFrame});
     }
@@ -109,6 +113,8 @@ TEST_F(EffectClipsTest, FlashesLeaveOnTheirEleventhFrame) {
         EXPECT_EQ(framesUntilGone(*clip), FLASH_LAST_FRAME) << flash.className;
         EXPECT_FALSE(clip->isPlaying()) << flash.className;
     }
+    auto fade = spawn("fadeIn");
+    EXPECT_EQ(framesUntilGone(*fade), FADE_IN_LAST_FRAME);
 }
 
 TEST_F(EffectClipsTest, BannersLeaveOnTheirLastFrame) {
