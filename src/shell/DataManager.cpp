@@ -9,7 +9,6 @@
 #include "shell/Startup.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace vz {
 
@@ -40,9 +39,19 @@ DataManager::DataManager()
       cloud_(pf::SharedObject::getLocal(CLOUD_STORE)) {
     cloudSaveTimer_.addEventListener(pf::TimerEvent::TIMER, this,
                                      &DataManager::eventCloudSaveTimerDone);
-    // A failure of this first write is absorbed: the game runs on from memory.
-    local_->flush();
-    cloud_->flush();
+    // A failure of this first write does not stop the game: it runs on from memory.
+    flushOrReport(*local_);
+    flushOrReport(*cloud_);
+}
+
+void DataManager::flushOrReport(pf::SharedObject& store) {
+    if (store.flush() || writeFailureReported_) return;
+    writeFailureReported_ = true;
+    const std::string folder = pf::SharedObject::storageFolder();
+    pf::runtime().reportError(std::make_exception_ptr(StorageUnavailable(
+        "Your progress cannot be saved: the storage folder \"" + folder +
+        "\" cannot be written (it may be read-only, full or in use by another program). You can "
+        "play on, but nothing will be kept when the game closes.")));
 }
 
 DataManager::~DataManager() = default;
@@ -56,7 +65,7 @@ void DataManager::saveData(const std::string& key, pf::Value value, bool deviceL
     if (loggedIn() && !deviceLocal) {
         if (!key.empty()) {
             cloud_->set(key, std::move(value));
-            if (!cloud_->flush()) throw std::runtime_error("could not write the account copy");
+            flushOrReport(*cloud_);
         }
         cloudSaveTimer_.reset();
         cloudSaveTimer_.setDelay(immediate ? IMMEDIATE_SAVE_DELAY : CLOUD_SAVE_DELAY);
@@ -65,7 +74,7 @@ void DataManager::saveData(const std::string& key, pf::Value value, bool deviceL
     }
     if (key.empty()) return;
     local_->set(key, std::move(value));
-    if (!local_->flush()) throw std::runtime_error("could not write the device copy");
+    flushOrReport(*local_);
 }
 
 pf::Value DataManager::loadData(const std::string& key, bool deviceLocal) const {

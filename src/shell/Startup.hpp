@@ -220,6 +220,9 @@ private:
     void eventSoundNoticeComplete();
     void eventIntroComplete();
     void eventUncaughtError(std::exception_ptr error);
+    // Tells the player, once a run, that progress cannot be saved: at once when a screen is up,
+    // else with the first main menu.
+    void showStorageNotice(const std::string& text);
     void applySoundSwitches();
     void eventActivate();
     void eventDeactivate();
@@ -235,6 +238,8 @@ private:
     std::shared_ptr<CharacterSelectMenu> characterSelect_;
     std::shared_ptr<AudioRecommended> soundNotice_;
     std::shared_ptr<Cutscene> introMovie_;
+    std::string pendingStorageNotice_;
+    bool storageNoticeGiven_ = false;
 };
 
 } // namespace vz

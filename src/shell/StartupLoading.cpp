@@ -17,7 +17,9 @@
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "ui/CursorClass.hpp"
 #include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
 #include <cmath>
@@ -212,8 +214,9 @@ void Startup::buildCoreData() {
     for (const auto& tile : Tile::tileTypes.children("tile")) {
         Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
     }
+    // Without placements no help can show, so a layout without them leaves the texts empty too.
     HelpSystem::helpXML = getCurrentUIXML().child("helpSystem");
-    HelpSystem::helpTextXML = coreData_.child("helpEntries");
+    HelpSystem::helpTextXML = HelpSystem::helpXML ? coreData_.child("helpEntries") : XmlElement{};
     for (const auto& achievement : coreData_.child("achievements").children("achievement")) {
         Achievement::add(achievement);
     }
@@ -245,6 +248,7 @@ void Startup::finishLoading() {
         soundNotice_->addEventListener(pf::Event::COMPLETE, this,
                                        &Startup::eventSoundNoticeComplete);
         addChild(soundNotice_);
+        CursorClass::resurfaceCursor();
     });
 }
 
@@ -265,10 +269,32 @@ void Startup::eventIntroComplete() {
     addMainMenu();
 }
 
+// The platform drops a failed request that nobody listens to, and every request of the game
+// listens for its failure, so no network notice reaches this handler: the modal for an unexpected
+// network error has nothing to show here.
 void Startup::eventUncaughtError(std::exception_ptr error) {
     log("uncaught error");
     pf::Application::current().reportError(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageUnavailable& unwritable) {
+        showStorageNotice(unwritable.what());
+    } catch (...) {
+        // Any other error shows nothing; the game goes on.
+    }
     reportLogToServer();
+}
+
+void Startup::showStorageNotice(const std::string& text) {
+    if (storageNoticeGiven_) return;
+    if (loadingScreen_ || !mainMenu_ || !mainMenu_->parent()) {
+        pendingStorageNotice_ = text;
+        return;
+    }
+    storageNoticeGiven_ = true;
+    ModalDialog::displayMessage(text, true);
+    pendingStorageNotice_.clear();
+    CursorClass::resurfaceCursor();
 }
 
 void Startup::eventActivate() {

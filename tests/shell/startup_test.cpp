@@ -12,12 +12,14 @@
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -201,6 +203,53 @@ TEST_F(StartupTest, ABrokenCoreDataFileKeepsTheLoadingScreenAndSaysWhy) {
     ASSERT_NE(error, nullptr);
     EXPECT_NE(error->text().find("core.xml"), std::string::npos);
     EXPECT_FALSE(menuShown());
+}
+
+// Storage that cannot be written never stops start-up: the game reaches the main menu, playing
+// from memory, and says once, in plain words, that progress cannot be saved.
+TEST_F(StartupTest, UnusableStorageStillReachesTheMainMenuAndSaysSoOnce) {
+    const auto blocker = storage / "blocker";
+    struct Case {
+        const char* what;
+        fs::path folder;
+    };
+    std::vector<Case> cases = {{"a folder nobody may write", "/proc/self"},
+                               {"a file in place of the folder", blocker},
+                               {"a folder below a file", blocker / "below"}};
+    if (::geteuid() != 0) cases.push_back({"a read-only folder", storage / "readonly"});
+    fs::create_directories(storage / "readonly");
+    fs::permissions(storage / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(blocker) << "not a folder";
+
+    for (const auto& c : cases) {
+        EventLog errors;
+        errors.listen(rt.application(), pf::UncaughtErrorEvent::UNCAUGHT_ERROR);
+        pf::SharedObject::setStorageFolder(c.folder.string());
+        relaunch();
+        advance(4000);
+        std::shared_ptr<AudioRecommended> notice;
+        for (const auto& child : root->children()) {
+            if (auto n = std::dynamic_pointer_cast<AudioRecommended>(child)) notice = n;
+        }
+        ASSERT_NE(notice, nullptr) << c.what << ": nothing stored, so every launch is a first";
+        auto b = notice->getChildByName("audioOK")->getBounds(nullptr);
+        clickAt(b.x + b.width / 2, b.y + b.height / 2);
+        advance(7000);
+        EXPECT_TRUE(menuShown()) << c.what;
+
+        std::vector<std::string> told;
+        for (const auto& child : root->children()) {
+            if (auto dialog = std::dynamic_pointer_cast<ModalDialog>(child))
+                told.push_back(dialog->messageText()->text());
+        }
+        ASSERT_EQ(told.size(), 1u) << c.what;
+        EXPECT_NE(told[0].find("progress cannot be saved"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.folder.string()), std::string::npos) << told[0];
+        EXPECT_EQ(errors.entries.size(), 1u) << c.what << ": the failure reaches the handler once";
+        EXPECT_EQ(Startup::CURRENT_DATA->loadData("currentDataVersion"), Value(6))
+            << c.what << ": memory keeps what could not be written";
+    }
+    fs::permissions(storage / "readonly", fs::perms::owner_all);
 }
 
 TEST(StartupVisibleAreaTest, MatchesTheScreenExamples) {
