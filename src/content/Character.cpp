@@ -83,8 +83,7 @@ void dressIcon(pf::DisplayObjectContainer& icon, std::uint32_t borderColor,
 
 // Counts that the powers multiply up can pass 32 bits; beyond it they mean "unlimited" anyway.
 std::int32_t toCheckedInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return clampToInteger<std::int32_t>(static_cast<double>(value));
 }
 
 // -1 when every value is -1; else the others summed, cut to a whole number at every step.

@@ -1,6 +1,7 @@
 #include "shell/DataManager.hpp"
 
 #include "battle/GameScreen.hpp"
+#include "content/XMLHandler.hpp"
 #include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
@@ -9,6 +10,7 @@
 #include "shell/Startup.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vz {
 
@@ -24,12 +26,16 @@ bool loggedIn() {
     return UserAuthentication::hasAuthenticated;
 }
 
-// Achievement dates travel as numbers or texts; they are read back into dates.
+// The instants a date can hold, in milliseconds either side of 1970 (about 275,000 years).
+constexpr double DATE_RANGE_MS = 8.64e15;
+
+// Achievement dates travel as numbers or texts; they are read back into dates. A number beyond
+// the range of dates is the nearest date there is; one that is not a number is no date.
 pf::Value asDate(const pf::Value& v) {
     if (v.isDate()) return v;
-    if (v.isNumber())
-        return pf::Date(std::chrono::milliseconds(static_cast<long long>(v.asNumber())));
-    return v;
+    if (!v.isNumber() || std::isnan(v.asNumber())) return v;
+    const double ms = std::clamp(v.asNumber(), -DATE_RANGE_MS, DATE_RANGE_MS);
+    return pf::Date(std::chrono::milliseconds(clampToInteger<std::int64_t>(ms)));
 }
 
 } // namespace

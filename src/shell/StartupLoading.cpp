@@ -143,7 +143,7 @@ void Startup::init() {
     } else {
         SKIRMISH_DIFFICULTY = difficulty.asNumber(SKIRMISH_DIFFICULTY);
     }
-    DEVICE_CREDITS = static_cast<std::int32_t>(data.loadData("deviceCredits").asNumber(0));
+    DEVICE_CREDITS = clampToInteger<std::int32_t>(data.loadData("deviceCredits").asNumber(0));
 
     CURRENT_IAP = std::make_shared<IAP>();
     app.addEventListener(pf::Event::ACTIVATE, this, &Startup::eventActivate);

@@ -21,6 +21,8 @@
 #include "ui/CursorClass.hpp"
 #include "ui/ModalDialog.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -253,6 +255,40 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
     EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
 }
+
+// Stored numbers at and beyond the 32-bit limits, or not numbers at all, resume a campaign within
+// its missions and keep the victory count at its end of the range.
+struct StoredNumbers {
+    double level, victories;
+    std::int32_t resumedLevel, victoryCount;
+};
+
+class RouterStoredNumbersTest : public RouterTest,
+                                public ::testing::WithParamInterface<StoredNumbers> {};
+
+TEST_P(RouterStoredNumbersTest, ResumeWithinTheCampaign) {
+    const auto c = GetParam();
+    store("LOCAL_CURRENT_LEVEL_vadodo", c.level);
+    store("LOCAL_CURRENT_VICTORIES_vadodo", c.victories);
+    startCampaign("vadodo");
+    EXPECT_EQ(Startup::CURRENT_LEVEL, c.resumedLevel);
+    EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, c.victoryCount);
+    if (c.resumedLevel == 5) {
+        endMatch("winButton");
+        const double next = c.victoryCount == INT32_MAX ? INT32_MAX : c.victoryCount + 1.0;
+        EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(next))
+            << "a finished campaign counts up to the limit, not past it";
+    }
+}
+
+constexpr double BIG = 1e300;
+constexpr double TWO_TO_31 = 2147483648.0;
+INSTANTIATE_TEST_SUITE_P(Limits, RouterStoredNumbersTest,
+                         ::testing::Values(StoredNumbers{BIG, BIG, 5, INT32_MAX},
+                                           StoredNumbers{-BIG, -BIG, 0, INT32_MIN},
+                                           StoredNumbers{std::nan(""), std::nan(""), 0, 0},
+                                           StoredNumbers{TWO_TO_31, TWO_TO_31, 5, INT32_MAX},
+                                           StoredNumbers{-TWO_TO_31, TWO_TO_31 - 1, 0, INT32_MAX}));
 
 TEST_F(RouterTest, AStoredSkirmishResumesAndItsEndReturnsToTheMenu) {
     GameData record;

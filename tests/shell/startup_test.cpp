@@ -15,6 +15,8 @@
 #include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -179,6 +181,28 @@ TEST_F(StartupTest, ARememberedLoginReadsTheSettingsFromTheAccountCopy) {
     EXPECT_EQ(UserAuthentication::username, "pilot");
     EXPECT_EQ(Startup::SKIRMISH_DIFFICULTY, 1.75);
     EXPECT_TRUE(Startup::TURBOT_DEKE);
+}
+
+// Stored credits at and beyond the 32-bit limits, or not a number, read as the nearest count.
+TEST_F(StartupTest, StoredCreditsBeyondThirtyTwoBitsAreClamped) {
+    const struct {
+        double stored;
+        std::int32_t credits;
+    } cases[] = {{1e300, INT32_MAX},
+                 {-1e300, INT32_MIN},
+                 {2147483648.0, INT32_MAX},
+                 {std::nan(""), 0},
+                 {-12.9, -12}};
+    for (const auto& c : cases) {
+        Startup::DEVICE_CREDITS = 7;
+        auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
+        device->set("currentDataVersion", 6);
+        device->set("deviceCredits", c.stored);
+        device->flush();
+        relaunch();
+        advance(600);
+        EXPECT_EQ(Startup::DEVICE_CREDITS, c.credits) << c.stored;
+    }
 }
 
 TEST_F(StartupTest, DeviceIdentifierIsNewForEveryLaunch) {
