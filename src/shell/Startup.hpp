@@ -108,6 +108,8 @@ public:
     const XmlElement& coreData() const { return coreData_; }
     const std::shared_ptr<MainTitle>& mainMenu() const { return mainMenu_; }
     const std::shared_ptr<platform::MovieClip>& loadingScreen() const { return loadingScreen_; }
+    // Start-up stopped for good (the core data file is missing or broken).
+    bool startupFailed() const { return startupFailed_; }
 
     // Diagnostic hooks the other screens call; they keep nothing.
     void log(const std::string&, platform::DisplayObject* = nullptr, int = 0) {}
@@ -214,7 +216,8 @@ private:
     void eventStartupTimer();
     void eventCheckAssets();
     void eventCoreDataLoaded();
-    void eventCoreDataFailed(const std::string& reason);
+    // Shows and prints why start-up cannot go on: the problem is said of the core data file.
+    void eventCoreDataFailed(const std::string& problem);
     void buildCoreData();
     void finishLoading();
     void eventSoundNoticeComplete();
@@ -240,6 +243,7 @@ private:
     std::shared_ptr<Cutscene> introMovie_;
     std::string pendingStorageNotice_;
     bool storageNoticeGiven_ = false;
+    bool startupFailed_ = false;
 };
 
 } // namespace vz

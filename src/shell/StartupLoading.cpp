@@ -23,7 +23,9 @@
 #include "ui/TitleBar.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <sys/utsname.h>
 
 namespace vz {
@@ -167,14 +169,20 @@ void Startup::eventCheckAssets() {
 void Startup::loadXML(const std::string& path) {
     coreLoader_.removeAllEventListeners();
     coreLoader_.addEventListener(pf::Event::COMPLETE, this, &Startup::eventCoreDataLoaded);
-    coreLoader_.addEventListener(pf::IOErrorEvent::IO_ERROR, this, [this](pf::Event& e) {
-        eventCoreDataFailed(static_cast<pf::IOErrorEvent&>(e).text);
+    coreLoader_.addEventListener(pf::IOErrorEvent::IO_ERROR, this, [this](pf::Event&) {
+        eventCoreDataFailed("is missing or unreadable");
     });
     coreLoader_.load(path);
 }
 
-void Startup::eventCoreDataFailed(const std::string& reason) {
-    // Nothing can run without the core data: the loading screen stays and says why.
+void Startup::eventCoreDataFailed(const std::string& problem) {
+    // Nothing can run without the core data: the loading screen stays and says why, in the same
+    // words as on stderr, and the run ends with a failure when the window is closed.
+    startupFailed_ = true;
+    const auto file = std::filesystem::path(pf::FileLoader::dataFolder()) / coreLoader_.path();
+    const std::string text =
+        "The game cannot start: its data file " + file.string() + " " + problem + ".";
+    std::fprintf(stderr, "vocabrazor: %s\n", text.c_str());
     setStatus(STATUS_PARSING);
     if (!loadingScreen_) return;
     if (!loadingError_) {
@@ -189,17 +197,17 @@ void Startup::eventCoreDataFailed(const std::string& reason) {
         loadingError_->setWordWrap(true);
         loadingError_->setMultiline(true);
         loadingError_->setWidth(600);
-        loadingError_->setHeight(80);
+        loadingError_->setHeight(120);
         loadingError_->setPosition(20, 560);
         loadingScreen_->addChild(loadingError_);
     }
-    loadingError_->setText(coreLoader_.path() + ": " + reason);
+    loadingError_->setText(text);
 }
 
 void Startup::eventCoreDataLoaded() {
     auto parsed = parseXml(coreLoader_.data());
     if (!parsed.error.empty()) {
-        eventCoreDataFailed(parsed.error);
+        eventCoreDataFailed("is broken: " + parsed.error);
         return;
     }
     coreData_ = parsed.root;

@@ -225,7 +225,10 @@ TEST_F(StartupTest, ABrokenCoreDataFileKeepsTheLoadingScreenAndSaysWhy) {
     EXPECT_EQ(status(), Startup::STATUS_PARSING);
     auto error = root->loadingScreen()->child<pf::TextField>("loadingError");
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(error->text().find("core.xml"), std::string::npos);
+    EXPECT_EQ(error->text(), "The game cannot start: its data file " +
+                                 (data / "core.xml").string() +
+                                 " is broken: Start-end tags mismatch on line 1.");
+    EXPECT_TRUE(root->startupFailed());
     EXPECT_FALSE(menuShown());
 }
 
