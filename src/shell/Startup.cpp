@@ -150,6 +150,11 @@ std::shared_ptr<Character> Startup::getCharacter(const std::string& id) {
     return nullptr;
 }
 
+std::string Startup::getCharacterName(const std::string& id) {
+    auto character = getCharacter(id);
+    return character && !character->name.empty() ? character->name : id;
+}
+
 std::shared_ptr<Character> Startup::getCurrentCharacter() {
     return getCharacter(CURRENT_CHARACTER);
 }

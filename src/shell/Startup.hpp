@@ -206,6 +206,8 @@ public:
     static std::shared_ptr<Character> getCharacter(const std::string& id);
     static std::shared_ptr<Character> getCurrentCharacter();
     static std::shared_ptr<Character> getCurrentOpponent();
+    // The name a screen shows for a character (its template's); the id only for an unknown one.
+    static std::string getCharacterName(const std::string& id);
 
 private:
     static void eventShakeFrame();

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -339,6 +340,22 @@ TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
                            <character id="n" playable="false"/></characters></core>)");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root, true), "");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root), "n");
+}
+
+// Draws over the whole range of the random source never pick a support character; screens name
+// characters by their names.
+TEST_F(RouterTest, SkirmishDrawsLeaveOutSupportCharactersAndNamesComeFromTheTemplates) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 1000; ++i) {
+        rt.setRandomSource([i] { return i / 1000.0; });
+        drawn.insert(Startup::SelectRandomCharacterID(root->coreData()));
+    }
+    EXPECT_FALSE(drawn.contains("gideondebug"));
+    EXPECT_FALSE(drawn.contains("turbot"));
+    EXPECT_TRUE(drawn.contains("crowd2") && drawn.contains("vadodo"));
+    EXPECT_EQ(Startup::getCharacterName("gideondebug"), "Gideon Debug");
+    EXPECT_EQ(Startup::getCharacterName("crowd1"), "Crowd");
+    EXPECT_EQ(Startup::getCharacterName("nobody"), "nobody");
 }
 
 class OnlineRouterTest : public RouterTest {
