@@ -194,8 +194,12 @@ Spot spotFor(const std::string& kind) {
             }
         }
     }
-    // The robots' spotlights ("playerMecha", "enemyMecha") need the robot on screen, which the
-    // characters do not expose yet; like any unknown kind they light nothing.
+    // A side's robot is lit only when it has been made; the light itself needs it on screen.
+    if (kind == "playerMecha" || kind == "enemyMecha") {
+        const auto& side =
+            kind == "playerMecha" ? GameScreen::CURRENT_PLAYER : GameScreen::CURRENT_ENEMY;
+        return {side ? side->madeMecha() : nullptr};
+    }
     return {};
 }
 
