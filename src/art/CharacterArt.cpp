@@ -217,7 +217,8 @@ ClipDesign databankCharacterDesign() {
     return design;
 }
 
-// The arena card: the city's background in a window over the texts.
+// The arena card: the city's background, small, above the texts; the layer rests at a third of
+// full size, so a full-screen arena clip fits the card.
 ClipDesign databankCityDesign() {
     ClipDesign design;
     design.totalFrames = 27;
@@ -229,15 +230,11 @@ ClipDesign databankCityDesign() {
          .x = 40,
          .y = 160});
     design.parts.push_back({.name = "cityLayer",
-                            .make =
-                                [] {
-                                    auto layer = std::make_shared<pf::Sprite>();
-                                    layer->setScaleX(0.4);
-                                    layer->setScaleY(0.4);
-                                    return layer;
-                                },
-                            .x = 192,
-                            .y = 180});
+                            .make = [] { return std::make_shared<pf::Sprite>(); },
+                            .x = 224,
+                            .y = 178,
+                            .scaleX = 0.3,
+                            .scaleY = 0.3});
     const struct {
         const char* part;
         const char* field;
@@ -246,15 +243,15 @@ ClipDesign databankCityDesign() {
     } texts[] = {{"title",
                   "titleText",
                   {.font = "Audiowide", .size = 36, .color = PEACH, .width = 520, .height = 48},
-                  395},
+                  478},
                  {"taglineText",
                   "tagline",
                   {.size = 20, .color = 0xFFFF66, .width = 500, .height = 34},
-                  445},
+                  528},
                  {"descriptionText",
                   "description",
-                  {.size = 20, .align = pf::TextFormatAlign::Left, .width = 500, .height = 300},
-                  485}};
+                  {.size = 20, .align = pf::TextFormatAlign::Left, .width = 500, .height = 220},
+                  568}};
     std::vector<std::string> parts = {"panel", "cityLayer"};
     for (const auto& t : texts) {
         const std::string field = t.field;

@@ -2,12 +2,14 @@
 #include "content/City.hpp"
 #include "platform/library.hpp"
 #include "platform/movie_clip.hpp"
+#include "platform/renderer.hpp"
 #include "platform/sprite.hpp"
 #include "platform/text_field.hpp"
 #include "shell/GameClasses.hpp"
 #include "support/root_fixture.hpp"
 #include "support/xml_fixture.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace vz::test {
@@ -47,7 +49,13 @@ TEST_F(DatabankCardTest, CardsWaitForATapThenLeave) {
 }
 
 TEST_F(DatabankCardTest, CityCardShowsItsTextsOverTheArenaOfItsCharacter) {
-    pf::Library::define("testArena", [] { return std::make_shared<pf::Sprite>(); });
+    pf::Library::define("testArena", [] {
+        auto arena = std::make_shared<pf::Sprite>();
+        arena->graphics().beginFill(0x335577);
+        arena->graphics().drawRect(0, 0, 640, 960);
+        arena->graphics().endFill();
+        return arena;
+    });
     auto owner = std::make_shared<Character>();
     owner->id = "mel";
     owner->updateXML(parseOrFail(R"(<character backgroundContainerID="testArena"/>)"));
@@ -73,6 +81,9 @@ TEST_F(DatabankCardTest, CityCardShowsItsTextsOverTheArenaOfItsCharacter) {
     EXPECT_EQ(text("descriptionText", "description"), "Iron.");
     auto& layer = dynamic_cast<pf::DisplayObjectContainer&>(*cardClip.getChildByName("cityLayer"));
     EXPECT_EQ(layer.numChildren(), 1);
+    runFrames(15);
+    std::filesystem::create_directories(std::string(VZ_BINARY_DIR) + "/snapshots");
+    EXPECT_TRUE(pf::snapshot(stage(), std::string(VZ_BINARY_DIR) + "/snapshots/databank_city.png"));
 
     stray->displayCity();
     EXPECT_EQ(root().numChildren(), 2) << "a card without an arena still shows";

@@ -12,6 +12,8 @@
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <unistd.h>
 
@@ -124,6 +127,8 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
     }
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->currentFrame(), AudioRecommended::WAIT_FRAME);
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 1), CursorClass::activeCursor)
+        << "the pointer is back on top of the notice";
     auto ok = found->getChildByName("audioOK");
     auto b = ok->getBounds(nullptr);
     clickAt(b.x + b.width / 2, b.y + b.height / 2);
@@ -277,6 +282,23 @@ TEST_F(StartupTest, UnusableStorageStillReachesTheMainMenuAndSaysSoOnce) {
             << c.what << ": memory keeps what could not be written";
     }
     fs::permissions(storage / "readonly", fs::perms::owner_all);
+}
+
+TEST_F(StartupTest, ALayoutWithoutHelpPlacementsLeavesTheHelpTextsEmptyToo) {
+    auto data = storage / "data";
+    fs::create_directories(data);
+    std::ifstream in(fs::path(VZ_TEST_DATA_DIR) / "core.xml");
+    std::string core((std::istreambuf_iterator<char>(in)), {});
+    const auto from = core.find("<helpSystem>");
+    const std::string end = "</helpSystem>";
+    core.erase(from, core.find(end) + end.size() - from);
+    std::ofstream(data / "core.xml") << core;
+    pf::FileLoader::setDataFolder(data.string());
+    launch();
+    advance(2000);
+    EXPECT_EQ(status(), Startup::STATUS_NOMINAL);
+    EXPECT_FALSE(HelpSystem::helpXML);
+    EXPECT_FALSE(HelpSystem::helpTextXML);
 }
 
 TEST(StartupVisibleAreaTest, MatchesTheScreenExamples) {
