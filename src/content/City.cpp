@@ -40,7 +40,7 @@ size_t positionOf(const std::string& id) {
 
 } // namespace
 
-City::City(XmlElement element)
+City::City(platform::XmlElement element)
     : XMLHandler(std::move(element)), id("defaultID_" + std::to_string(activeCities().size())),
       mpDefaultHealthFactor(std::numeric_limits<double>::quiet_NaN()) {
     for (const char* f :
@@ -59,7 +59,7 @@ std::vector<std::shared_ptr<City>>& City::activeCities() {
     return cities;
 }
 
-std::shared_ptr<City> City::add(XmlElement element) {
+std::shared_ptr<City> City::add(platform::XmlElement element) {
     auto city = std::make_shared<City>(std::move(element));
     if (!getCityByID(city->id)) activeCities().push_back(city);
     return city;
@@ -113,6 +113,10 @@ void City::displayCity() const {
     }
     Startup::ACTIVE_STAGE->addChild(card);
     CursorClass::resurfaceCursor();
+}
+
+void City::resetShared() {
+    activeCities().clear();
 }
 
 } // namespace vz

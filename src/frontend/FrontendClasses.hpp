@@ -2,7 +2,8 @@
 
 namespace vz {
 
-// Registers the code classes of the front-end screens under their clip names, after the art.
+// Registers the front-end screens made by clip name: the main menu (mainMenu) and the three
+// databank cards.
 void registerFrontendClasses();
 
 } // namespace vz

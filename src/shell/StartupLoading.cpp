@@ -205,7 +205,7 @@ void Startup::eventCoreDataFailed(const std::string& problem) {
 }
 
 void Startup::eventCoreDataLoaded() {
-    auto parsed = parseXml(coreLoader_.data());
+    auto parsed = platform::parseXml(coreLoader_.data());
     if (!parsed.error.empty()) {
         eventCoreDataFailed("is broken: " + parsed.error);
         return;
@@ -224,7 +224,7 @@ void Startup::buildCoreData() {
     }
     // Without placements no help can show, so a layout without them leaves the texts empty too.
     HelpSystem::helpXML = getCurrentUIXML().child("helpSystem");
-    HelpSystem::helpTextXML = HelpSystem::helpXML ? coreData_.child("helpEntries") : XmlElement{};
+    HelpSystem::helpTextXML = HelpSystem::helpXML ? coreData_.child("helpEntries") : pf::XmlElement{};
     for (const auto& achievement : coreData_.child("achievements").children("achievement")) {
         Achievement::add(achievement);
     }
@@ -334,13 +334,39 @@ void Startup::checkDataVersion() {
     data.saveData("currentDataVersion", DATA_VERSION);
 }
 
-void Startup::releaseSharedState() {
+void Startup::resetShared() {
     ACTIVE_STAGE.reset();
     CURRENT_DATA.reset();
     CURRENT_IAP.reset();
     CHARACTER_DATA.clear();
-    City::activeCities().clear();
-    Achievement::activeAchievements().clear();
+    DEVICE_RECT = {0, 0, 640, 960};
+    DEVICE_IDENTIFIER.clear();
+    DEVICE_QUALITY = "high";
+    DEVICE_CREDITS = 0;
+    NETWORK_AVAILABLE = false;
+    REQUIRE_CLOUD_LOAD = false;
+    CURRENT_LOOT_AVAILABLE = -1;
+    CURRENT_CHARACTER = "vadodo";
+    CURRENT_LEVEL = 0;
+    CURRENT_VICTORY_COUNT = 0;
+    IS_MULTIPLAYER_GAME = false;
+    IS_QUICK_GAME = false;
+    IS_MULTIPLAYER_CONFIRM_LOSS = false;
+    MULTIPLAYER_DATA.clear();
+    MULTIPLAYER_OPPONENT_SEARCH.clear();
+    SKIRMISH_OPPONENT.clear();
+    SKIRMISH_CITY.clear();
+    SKIRMISH_ID = 0;
+    SKIRMISH_DIFFICULTY = 1;
+    CLOSING_ANIMATION.clear();
+    TURBOT_DEKE = false;
+    HEAL_BURST_COST = 80000;
+    ENERGY_BURST_COST = 20000;
+    PLAYER_DICTIONARY = "dictionary.dat";
+    PUBLISH_WIDTH = 640;
+    PUBLISH_HEIGHT = 960;
+    STAGE_WIDTH = -1;
+    STAGE_HEIGHT = -1;
 }
 
 void Startup::quitGame() {

@@ -373,4 +373,8 @@ void ScrollablePane::endDrag(double releaseTravel) {
     startSmoothing();
 }
 
+void ScrollablePane::resetShared() {
+    scrollActive = false;
+}
+
 } // namespace vz

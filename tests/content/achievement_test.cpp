@@ -41,15 +41,6 @@ protected:
         stage().addChild(Startup::ACTIVE_STAGE);
     }
     ~AchievementTest() override {
-        Achievement::activeAchievements().clear();
-        Achievement::achievementNotifierRunning = false;
-        Startup::TURBOT_DEKE = false;
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        Tile::TILE_HELP_PAUSED = false;
-        stage().removeChild(Startup::ACTIVE_STAGE.get());
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CURRENT_DATA.reset();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         pf::setSoundEngine(nullptr);

@@ -1,10 +1,10 @@
-#include "content/XmlElement.hpp"
+#include "platform/xml_element.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
-namespace vz {
+namespace vz::platform {
 
 namespace {
 
@@ -109,4 +109,4 @@ XmlParseResult parseXml(std::string_view text) {
     return {XmlElement(document, document->document_element()), {}};
 }
 
-} // namespace vz
+} // namespace vz::platform
