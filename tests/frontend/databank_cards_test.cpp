@@ -18,11 +18,6 @@ namespace {
 class DatabankCardTest : public RootFixture {
 protected:
     static void SetUpTestSuite() { registerGameClasses(); }
-    void TearDown() override {
-        Startup::CHARACTER_DATA.clear();
-        City::activeCities().clear();
-        RootFixture::TearDown();
-    }
 };
 
 // Each card opens, waits for a tap however long it takes, then closes and leaves its parent.

@@ -349,8 +349,6 @@ TEST_F(HelpSystemTest, SpotlightsDimAroundTheTargetOrNotAtAll) {
             << "the spotlight makes no robot";
         card->dismissHelp();
     }
-    GameScreen::CURRENT_PLAYER.reset();
-    GameScreen::CURRENT_ENEMY.reset();
 }
 
 // Mended: a card whose screen goes away would otherwise keep the game waiting for good.
