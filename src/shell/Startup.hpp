@@ -226,8 +226,8 @@ private:
     void eventSoundNoticeComplete();
     void eventIntroComplete();
     void eventUncaughtError(std::exception_ptr error);
-    // Tells the player, once a run, that progress cannot be saved: at once when a screen is up,
-    // else with the first main menu.
+    // Tells the player, once a run, that progress cannot be saved: at once after start-up, or
+    // with the first main menu when start-up is still running.
     void showStorageNotice(const std::string& text);
     void applySoundSwitches();
     void eventActivate();
@@ -246,6 +246,7 @@ private:
     std::shared_ptr<Cutscene> introMovie_;
     std::string pendingStorageNotice_;
     bool storageNoticeGiven_ = false;
+    bool menuReached_ = false; // the main menu has been shown: start-up is over
     bool startupFailed_ = false;
 };
 

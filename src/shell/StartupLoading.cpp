@@ -224,7 +224,8 @@ void Startup::buildCoreData() {
     }
     // Without placements no help can show, so a layout without them leaves the texts empty too.
     HelpSystem::helpXML = getCurrentUIXML().child("helpSystem");
-    HelpSystem::helpTextXML = HelpSystem::helpXML ? coreData_.child("helpEntries") : pf::XmlElement{};
+    HelpSystem::helpTextXML =
+        HelpSystem::helpXML ? coreData_.child("helpEntries") : pf::XmlElement{};
     for (const auto& achievement : coreData_.child("achievements").children("achievement")) {
         Achievement::add(achievement);
     }
@@ -295,7 +296,7 @@ void Startup::eventUncaughtError(std::exception_ptr error) {
 
 void Startup::showStorageNotice(const std::string& text) {
     if (storageNoticeGiven_) return;
-    if (loadingScreen_ || !mainMenu_ || !mainMenu_->parent()) {
+    if (!menuReached_) {
         pendingStorageNotice_ = text;
         return;
     }

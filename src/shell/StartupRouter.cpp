@@ -80,6 +80,7 @@ void Startup::addMainMenu() {
         addChild(fade);
     }
     CURRENT_DATA->saveData("", nullptr, false, true);
+    menuReached_ = true;
     if (!pendingStorageNotice_.empty()) showStorageNotice(pendingStorageNotice_);
     if (CURRENT_LOOT_AVAILABLE > 0) {
         HelpSystem::targetMC = mainMenu_;
