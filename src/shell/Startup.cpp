@@ -190,6 +190,11 @@ bool Startup::moveUpDisplayList(pf::DisplayObject& clip, pf::DisplayObjectContai
     return true;
 }
 
+// Child clips of a clip without "checkChildren" would, on a phone, get an identity cache matrix
+// so that their cached image is reused when scaled or rotated ("ignoreImageCache" opts out). Our
+// renderer keys a cached image by its full transform and draws it again at the new scale, which
+// is sharp and costs only when the transform changes: there is no such matrix to set, so that
+// branch does nothing here.
 void Startup::setUpCaching(pf::DisplayObjectContainer& clip) {
     for (const auto& child : clip.children()) {
         child->setCacheAsBitmap(true);
@@ -204,6 +209,11 @@ std::shared_ptr<Character> Startup::getCharacter(const std::string& id) {
         if (c->id == id) return c;
     }
     return nullptr;
+}
+
+std::string Startup::getCharacterName(const std::string& id) {
+    auto character = getCharacter(id);
+    return character && !character->name.empty() ? character->name : id;
 }
 
 std::shared_ptr<Character> Startup::getCurrentCharacter() {
