@@ -22,6 +22,10 @@ public:
     virtual bool supressAnimations() const = 0;
     virtual void setSupressAnimations(bool value) = 0;
     virtual std::string matchDeathAnimation() const = 0;
+    // The label played when the match begins in place of the usual opening ("" keeps it); the
+    // speech window sets it during the opening dialogue.
+    virtual std::string matchStartAnimation() const = 0;
+    virtual void setMatchStartAnimation(const std::string& label) = 0;
     virtual void showDamage(std::int32_t amount, bool heavy) = 0;
     virtual void setOutlineFilter(std::uint32_t color) = 0;
     virtual void setCacheBitmaps(bool value) = 0;
@@ -35,11 +39,6 @@ public:
     virtual void setSecondaryStyle(const std::string&) {}
     // The idle label of the side to move ("" for the plain idle).
     virtual void setCurrentPlayerState(const std::string&) {}
-    // The label played at the start of the match instead of aiming ("" for none).
-    virtual const std::string& matchStartAnimation() const {
-        static const std::string none;
-        return none;
-    }
     virtual void setMatchVictoryAnimation(const std::string&) {}
     virtual void setMatchVictoryExitAnimation(const std::string&) {}
     virtual void setMatchDeathAnimation(const std::string&) {}

@@ -72,7 +72,8 @@ public:
     void setPrimaryStyle(const std::string& style) override { primary = style; }
     void setSecondaryStyle(const std::string& style) override { secondary = style; }
     void setCurrentPlayerState(const std::string& label) override { playerState = label; }
-    const std::string& matchStartAnimation() const override { return startAnimation; }
+    std::string matchStartAnimation() const override { return startAnimation; }
+    void setMatchStartAnimation(const std::string& label) override { startAnimation = label; }
     void setMatchVictoryAnimation(const std::string& label) override { victory = label; }
     void setMatchVictoryExitAnimation(const std::string& label) override { victoryExit = label; }
     void setMatchDeathAnimation(const std::string& label) override { death = label; }
