@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "frontend/FrontendClasses.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
 #include "ui/DialogWindow.hpp"
@@ -26,6 +27,7 @@ void registerGameClasses() {
     pf::Library::define("gamePlay", [] { return GameScreen::create(); });
     defineClass<DialogWindow>("DialogWindow");
     defineClass<HelpEntry>("HelpEntry");
+    registerFrontendClasses();
     HelpSystem::connectTiles();
 }
 

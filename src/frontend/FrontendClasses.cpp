@@ -1,0 +1,26 @@
+#include "frontend/FrontendClasses.hpp"
+
+#include "frontend/EraseAllMenu.hpp"
+#include "frontend/ForfeitMenu.hpp"
+#include "frontend/OptionsMenu.hpp"
+#include "frontend/PauseMenu.hpp"
+#include "platform/library.hpp"
+
+namespace vz {
+
+namespace {
+
+template <class T> void defineClass(const std::string& className) {
+    platform::Library::define(className, [] { return std::make_shared<T>(); });
+}
+
+} // namespace
+
+void registerFrontendClasses() {
+    defineClass<OptionsMenu>("optionsMenuObject");
+    defineClass<PauseMenu>("pauseMenuObject");
+    defineClass<ForefitMenu>("forefitMenuObject");
+    defineClass<HardResetMenu>("hardResetMenuObject");
+}
+
+} // namespace vz
