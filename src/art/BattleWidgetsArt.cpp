@@ -208,7 +208,7 @@ ClipDesign countdownDesign() {
 ClipDesign tabDesign(double w, double h) {
     ClipDesign design;
     design.parts = {drawn("tab", [w, h](pf::Graphics& g, const Palette&) {
-        g.beginFill(0xFFFFFF, 0.9);
+        g.beginFill(0xFFFFFF, 0.5);
         g.moveTo(0, 0);
         g.lineTo(w, 0);
         g.lineTo(w, h - 5);

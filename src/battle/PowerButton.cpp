@@ -110,9 +110,10 @@ bool PowerButton::isReady() const {
 
 void PowerButton::showHighlight() {
     const bool ready = isReady();
-    if (!ready) {
+    // The opponent's buttons never take presses.
+    if (!ready || !canActivate_) {
         setIsActive(false);
-    } else if (canActivate_) {
+    } else {
         HelpSystem::showHelp(CHARGED_HELP);
         setIsActive(true);
     }
