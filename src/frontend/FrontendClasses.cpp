@@ -2,6 +2,7 @@
 
 #include "frontend/EraseAllMenu.hpp"
 #include "frontend/ForfeitMenu.hpp"
+#include "frontend/MainTitle.hpp"
 #include "frontend/OptionsMenu.hpp"
 #include "frontend/PauseMenu.hpp"
 #include "platform/library.hpp"
@@ -17,6 +18,7 @@ template <class T> void defineClass(const std::string& className) {
 } // namespace
 
 void registerFrontendClasses() {
+    defineClass<MainTitle>("mainMenu");
     defineClass<OptionsMenu>("optionsMenuObject");
     defineClass<PauseMenu>("pauseMenuObject");
     defineClass<ForefitMenu>("forefitMenuObject");

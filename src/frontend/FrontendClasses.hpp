@@ -2,8 +2,8 @@
 
 namespace vz {
 
-// Registers the front end's code classes under their clip class names. Their art must be
-// registered first.
+// Registers the front-end screens and menus made by clip name (the main menu, mainMenu; the
+// options, pause, forfeit and erase-all menus). Their art must be registered first.
 void registerFrontendClasses();
 
 } // namespace vz

@@ -25,11 +25,6 @@ protected:
         screen->addChild(bar);
         bar->setupHealthBar("ZANWU", 0x3366FF, 1000, 5000);
     }
-    void TearDown() override {
-        Startup::IS_QUICK_GAME = false;
-        Startup::IS_MULTIPLAYER_GAME = false;
-        RootFixture::TearDown();
-    }
 
     std::string number(const std::string& holder) const {
         return bar->child<pf::DisplayObjectContainer>(holder)

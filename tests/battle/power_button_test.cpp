@@ -32,12 +32,9 @@ protected:
         button = make(40, 700, "OVERLOAD", 1000);
     }
     void TearDown() override {
-        GameScreen::HELP_ENABLED = false;
-        HelpSystem::resetAll();
-        Startup::CURRENT_DATA.reset();
+        RootFixture::TearDown();
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
-        RootFixture::TearDown();
     }
 
     std::shared_ptr<PowerButton> make(double x, double y, const std::string& label, double cost,

@@ -28,11 +28,9 @@ protected:
         root().addChild(clock);
     }
     void TearDown() override {
-        Startup::IS_MULTIPLAYER_GAME = false;
-        Startup::CURRENT_DATA.reset();
+        RootFixture::TearDown();
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
-        RootFixture::TearDown();
     }
 
     // The clock set so that the next frame reads exactly that many milliseconds.

@@ -15,9 +15,7 @@
 #include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "support/harness.hpp"
-#include "ui/CursorClass.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
 
@@ -56,14 +54,6 @@ protected:
     }
     void TearDown() override {
         root.reset();
-        TransitionAnimation::ACTIVE_TRANSITION.reset();
-        CursorClass::activeCursor.reset();
-        UserAuthentication::hasAuthenticated = false;
-        UserAuthentication::username.clear();
-        UserAuthentication::passwordHash.clear();
-        Startup::SKIRMISH_DIFFICULTY = 1;
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
