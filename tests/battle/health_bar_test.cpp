@@ -1,9 +1,11 @@
 #include "art/ArtLibrary.hpp"
 #include "art/BattleWidgetsArt.hpp"
 #include "battle/HealthBar.hpp"
+#include "content/Character.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
 #include "support/root_fixture.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -161,6 +163,33 @@ TEST_F(HealthBarTest, EnergyEasesWithItsOwnParticlesAndABarWithoutMaximaDrawsEmp
     EXPECT_DOUBLE_EQ(bar->energyWidth(), 0);
     EXPECT_DOUBLE_EQ(bar->maxHealWidth(), 0);
     EXPECT_DOUBLE_EQ(part("activeHealth").scaleX(), 0);
+}
+
+// The bar as a side's character drives it in a skirmish: every health change moves the number, the
+// cap and the background's state.
+TEST_F(HealthBarTest, ASidesCharacterDrivesTheBarThroughItsHealthChanges) {
+    Startup::IS_QUICK_GAME = true;
+    auto record = std::make_shared<Character>();
+    record->updateXML(parseOrFail(R"(<character id="zanwu" name="Zanwu" maxHealth="1000" )"
+                                  R"(maxEnergy="5000" color="0x33CC66"/>)"));
+    auto side = record->cloneFromXML();
+    auto other = record->cloneFromXML();
+    side->adjustMaxHealth(1);
+    side->startBattle(other, bar, nullptr);
+    EXPECT_EQ(bar->child<pf::DisplayObjectContainer>("playerNameHolder")
+                  ->child<pf::TextField>("playerName")
+                  ->textColor(),
+              0x33CC66u);
+    side->adjustHealth(-300);
+    runFrames(60);
+    EXPECT_EQ(number("playerHealthHolder"), "700");
+    EXPECT_EQ(bar->healthBg()->currentLabel(), "stable");
+    // A loss of 300 lowers the healing cap by 90: a marker of 39.6 over the top of the bar.
+    EXPECT_NEAR(bar->maxHealWidth(), 39.6, 1e-9);
+    side->adjustHealth(-550);
+    runFrames(60);
+    EXPECT_EQ(number("playerHealthHolder"), "150");
+    EXPECT_EQ(bar->healthBg()->currentLabel(), "criticalHealth");
 }
 
 TEST_F(HealthBarTest, SnapshotOfBarsInPlayLowOnHealthAndDestroyed) {
