@@ -259,6 +259,8 @@ void HealthBar::setNewHealthLevel(double health) {
         healEffectTimer_.start();
         return;
     }
+    // A gain still waiting is older than this health: it must not show later.
+    healEffectTimer_.stop();
     setHealthTarget(health * healthFactor_);
     trail_.setWidth(healthWidth_);
     if (trail_.clip) trail_.clip->gotoAndPlay(1);

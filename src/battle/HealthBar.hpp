@@ -27,8 +27,8 @@ public:
     // full bar.
     void setupHealthBar(const std::string& name, std::uint32_t color, double maxHealth,
                         double maxEnergy) override;
-    // A loss (or no change) eases at once; a gain shows after HEAL_DELAY_MS, a later gain
-    // restarting the wait.
+    // A loss (or no change) eases at once and drops a gain still waiting; a gain shows after
+    // HEAL_DELAY_MS, a later gain restarting the wait.
     void setNewHealthLevel(double health) override;
     // Only in skirmishes and online matches.
     void setNewMaxHealLevel(double ceiling) override;

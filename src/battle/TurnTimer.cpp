@@ -116,7 +116,9 @@ void TurnTimer::eventTick() {
     if (ms <= 0) {
         show("00", ".", "00");
         detach();
-        if (forfeit_) forfeit_();
+        // The forfeit may end the match and drop this clock.
+        auto held = weak_from_this().lock();
+        if (auto forfeit = forfeit_) forfeit();
         return;
     }
     if (ms <= MINUTES_ABOVE_MS) {

@@ -98,6 +98,17 @@ TEST_F(HealthBarTest, AbortingAPendingGainShowsTheGivenHealthWithoutTheDelay) {
     EXPECT_FALSE(part("activeHealthGain").visible());
 }
 
+TEST_F(HealthBarTest, ALossWhileAGainWaitsDropsTheGain) {
+    bar->setNewHealthLevel(500);
+    runFrames(60);
+    bar->setNewHealthLevel(800);
+    advance(1000);
+    bar->setNewHealthLevel(400);
+    advance(4000);
+    EXPECT_DOUBLE_EQ(bar->healthWidth(), 176);
+    EXPECT_EQ(number("playerHealthHolder"), "400");
+}
+
 TEST_F(HealthBarTest, ALossBelowZeroShowsZeroAndTheBarDiesOnce) {
     Startup::IS_QUICK_GAME = true;
     bar->setNewMaxHealLevel(800);
