@@ -7,6 +7,7 @@
 #include "support/root_fixture.hpp"
 #include "support/xml_fixture.hpp"
 
+#include <cairo.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,26 @@ TEST_F(HealthBarTest, EnergyEasesWithItsOwnParticlesAndABarWithoutMaximaDrawsEmp
     EXPECT_DOUBLE_EQ(bar->energyWidth(), 0);
     EXPECT_DOUBLE_EQ(bar->maxHealWidth(), 0);
     EXPECT_DOUBLE_EQ(part("activeHealth").scaleX(), 0);
+}
+
+// An empty bar is drawn at width 0; whatever is drawn after it must still show.
+TEST_F(HealthBarTest, AnEmptyBarLeavesWhatIsDrawnAfterItOnScreen) {
+    bar->setupHealthBar("NOBODY", 0xFF0000, 0, 0);
+    auto after = std::make_shared<pf::Sprite>();
+    after->graphics().beginFill(0xFF0000);
+    after->graphics().drawRect(0, 0, 20, 20);
+    after->graphics().endFill();
+    after->setPosition(300, 600);
+    screen->addChild(after);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    cairo_t* cr = cairo_create(image);
+    pf::renderTree(cr, stage(), pf::Matrix{});
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const auto* row =
+        cairo_image_surface_get_data(image) + 610 * cairo_image_surface_get_stride(image);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(row)[310] & 0xFFFFFF, 0xFF0000u);
+    cairo_surface_destroy(image);
 }
 
 // The bar as a side's character drives it in a skirmish: every health change moves the number, the
