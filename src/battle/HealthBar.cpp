@@ -103,8 +103,12 @@ const ParticleLook& lookOf(const std::string& kind) {
 }
 
 // A plain shape that drifts, turns, scales and fades itself, and leaves at the end of its life.
+// At most LIMIT live at once, as many as the effects' particle registry holds.
 class BarParticle : public pf::Sprite {
 public:
+    static constexpr int LIMIT = 128;
+    static inline int live = 0;
+
     explicit BarParticle(const ParticleLook& look)
         : alphaStep_(look.alphaStep.draw()), scaleStep_(look.scaleStep.draw()),
           rotationStep_(look.rotationStep.draw()), drift_(look.drift), life_(look.lifetime) {
@@ -122,7 +126,9 @@ public:
         setScale(look.scale.draw());
         setRotation(look.rotation.draw());
         addEventListener(pf::Event::ENTER_FRAME, this, &BarParticle::eventFrame);
+        ++live;
     }
+    ~BarParticle() override { --live; }
 
 private:
     void eventFrame() {
@@ -401,7 +407,7 @@ void HealthBar::emit(const std::string& kind, const Sized& bar, double oldWidth,
     if (!layer) layer = parent();
     if (!layer) return;
     const ParticleLook& look = lookOf(kind);
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && BarParticle::live < BarParticle::LIMIT; ++k) {
         auto particle = std::make_shared<BarParticle>(look);
         const double along = newWidth + pf::runtime().random() * (oldWidth - newWidth);
         particle->setPosition(x() + bar.clip->x() + along + look.spreadX.draw(),

@@ -124,6 +124,7 @@ TEST_F(HealthBarTest, ALossBelowZeroShowsZeroAndTheBarDiesOnce) {
     EXPECT_FALSE(part("activeMaxHeal").visible());
     EXPECT_EQ(part("activeHealthLast").currentLabel(), "endMe");
     EXPECT_GT(bar->currentFrame(), w::HEALTH_BAR_SET_UP);
+    EXPECT_LE(particles("healthBarShatter"), 128);
     runFrames(60);
     EXPECT_EQ(bar->currentFrame(), w::HEALTH_BAR_LAST);
     bar->setNewHealthLevel(0);
