@@ -84,8 +84,8 @@ protected:
         press(root->mainMenu()->getChildByName("optionButton").get());
         return childOf<OptionsMenu>(*root->mainMenu());
     }
-    static const pf::SilentSoundEngine& sound() {
-        return static_cast<const pf::SilentSoundEngine&>(pf::soundEngine());
+    static pf::SilentSoundEngine& silent() {
+        return static_cast<pf::SilentSoundEngine&>(pf::soundEngine());
     }
 
     fs::path folder;
@@ -101,7 +101,12 @@ TEST_F(MenusTest, OptionsCaptionTheSwitchesAndToggleThem) {
     EXPECT_EQ(title(options->button("helpSystemButton")), "RESET HELP");
     EXPECT_EQ(title(options->button("backToPreviousMenuButton")), "DONE");
 
-    const size_t playsBefore = sound().plays().size();
+    SoundManager::addSound("menuTestSong", "menuTestSong", SoundManager::SOUND_TYPE_MUSIC, 0, "", 1,
+                           "", "");
+    silent().setLength("menuTestSong", 60000);
+    SoundManager::playMusicByName("menuTestSong");
+    advance(1000);
+    const size_t playsBefore = silent().plays().size();
     press(options->button("musicButton"));
     EXPECT_EQ(title(options->button("musicButton")), "MUSIC: OFF");
     EXPECT_EQ(subtitle(options->button("musicButton")), "PRESS TO TURN MUSIC ON");
@@ -110,8 +115,9 @@ TEST_F(MenusTest, OptionsCaptionTheSwitchesAndToggleThem) {
     press(options->button("musicButton"));
     EXPECT_EQ(title(options->button("musicButton")), "MUSIC: ON");
     // The song starts again from its beginning.
-    ASSERT_GT(sound().plays().size(), playsBefore);
-    EXPECT_EQ(sound().plays().back().startMs, 0);
+    ASSERT_GT(silent().plays().size(), playsBefore);
+    EXPECT_EQ(silent().plays().back().name, "menuTestSong");
+    EXPECT_EQ(silent().plays().back().startMs, 0);
 
     press(options->button("soundEffectsButton"));
     EXPECT_EQ(title(options->button("soundEffectsButton")), "SOUNDS: OFF");
