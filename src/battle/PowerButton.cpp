@@ -70,6 +70,8 @@ void PowerButton::setupPowerButton(const std::string& label, int index,
     energyFactor_ = cost > 0 ? barWidth / cost : 0;
     powerColor_ = colour;
     addEventListener(pf::MouseEvent::CLICK, this, &PowerButton::eventShowHelp);
+    // No energy is gathered yet: the button starts grey unless the power costs nothing.
+    showHighlight();
 }
 
 double PowerButton::widthFor(double energy) const {

@@ -75,6 +75,7 @@ TEST_F(PowerButtonTest, TheBarShowsProgressTowardsTheCostAndLightsUpOnceItIsPaid
     EXPECT_EQ(button->child<pf::TextField>("powerName")->text(), "OVERLOAD");
     EXPECT_EQ(button->child<pf::TextField>("powerCost")->text(), "1000");
     EXPECT_FALSE(button->child<pf::DisplayObject>("star")->visible());
+    EXPECT_TRUE(grey(*button));
     button->setNewEnergyLevel(400);
     runFrames(30);
     EXPECT_DOUBLE_EQ(button->energyWidth(), 0.4 * w::POWER_BAR_WIDTH);
