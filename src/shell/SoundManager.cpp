@@ -126,7 +126,9 @@ void loadSound(const std::string& sound, const std::string& file) {
     auto loader = std::make_shared<pf::FileLoader>();
     state().loads[sound] = loader;
     auto done = [sound, raw = loader.get()](bool ok) {
-        if (ok) pf::soundEngine().loadWav(sound, raw->data());
+        // Decoded in the background: a start-up that registers every sound at once does not
+        // stall on them.
+        if (ok) pf::soundEngine().loadInBackground(sound, raw->data(), {}, &state().owner);
         // The loader is still dispatching: let it go afterwards.
         pf::runtime().defer([sound, raw] {
             if (!statePtr()) return;

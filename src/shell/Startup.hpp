@@ -102,6 +102,8 @@ public:
     static void resetShared();
     // The visible area in design units for a screen of that many pixels.
     static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
+    // Makes the area the visible one and moves what positionToEdge placed along with its edge.
+    static void setVisibleArea(const platform::Rectangle& area);
 
     // Shows the main menu.
     void addMainMenu();
@@ -224,6 +226,7 @@ private:
     void applySoundSwitches();
     void eventActivate();
     void eventDeactivate();
+    void eventStageResize();
 
     std::shared_ptr<platform::MovieClip> loadingScreen_;
     std::shared_ptr<platform::TextField> loadingError_;

@@ -119,9 +119,10 @@ void Startup::init() {
     SoundManager::setFrameClock(ACTIVE_STAGE);
 
     auto& app = pf::Application::current();
-    STAGE_WIDTH = app.screenWidth();
-    STAGE_HEIGHT = app.screenHeight();
-    DEVICE_RECT = visibleArea(STAGE_WIDTH, STAGE_HEIGHT);
+    // On the desktop the screen is the window the stage is drawn in, not the monitor; a resized
+    // window moves the visible area with it.
+    eventStageResize();
+    pf::runtime().stage().addEventListener(pf::Event::RESIZE, this, &Startup::eventStageResize);
     TitleBar::ACTIVE_HEIGHT = 36;
     if (app.hostPage().available()) {
         app.hostPage().addCallback("setPlayer", [](const std::vector<std::string>& arguments) {
@@ -341,6 +342,13 @@ void Startup::quitGame() {
 
 void Startup::externalSetPlayer(const std::string& id) {
     CURRENT_CHARACTER = id;
+}
+
+void Startup::eventStageResize() {
+    const auto& stage = pf::runtime().stage();
+    STAGE_WIDTH = stage.windowPixelWidth();
+    STAGE_HEIGHT = stage.windowPixelHeight();
+    setVisibleArea(visibleArea(STAGE_WIDTH, STAGE_HEIGHT));
 }
 
 pf::Rectangle Startup::visibleArea(int screenWidth, int screenHeight) {
