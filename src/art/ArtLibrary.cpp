@@ -1,11 +1,13 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
+#include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
@@ -94,6 +96,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerBattleWidgetsArt();
+    registerOptionsArt();
 }
 
 } // namespace vz::art
