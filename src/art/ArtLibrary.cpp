@@ -2,12 +2,14 @@
 
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
+#include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
+#include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
@@ -98,6 +100,8 @@ void registerAll() {
     registerHelpArt();
     registerBannerArt();
     registerBattleArt();
+    registerBattleWidgetsArt();
+    registerOptionsArt();
 }
 
 } // namespace vz::art
