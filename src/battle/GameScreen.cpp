@@ -1,11 +1,15 @@
 #include "battle/GameScreen.hpp"
 
 #include "battle/ActionTimer.hpp"
+#include "battle/HealthBar.hpp"
+#include "battle/PowerButton.hpp"
+#include "battle/TurnTimer.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "frontend/PauseMenu.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sprite.hpp"
@@ -71,7 +75,8 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     reloadButton = parkedPanel("reloadInterface");
     healBurstButton = parkedPanel("healingBurstInterface");
     energyBurstButton = parkedPanel("energyBurstInterface");
-    currentTurnTimer = make("countdownTimer");
+    // The widgets take their art by clip name: a build without it leaves their places empty.
+    if (pf::Library::has("countdownTimer")) currentTurnTimer = std::make_shared<TurnTimer>();
     loadingNotice = make("communicatingScreen");
     aiThoughtBubble = makeAs<pf::MovieClip>("thoughtIcon");
     extendedInfoPanel = make("wordInfoDisplay");
@@ -80,7 +85,13 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     currentTileboard = tileBoard_;
     wordRow_ = std::make_shared<WordBoard>();
     currentWordboard = wordRow_;
-    currentPauseMenu = make("pauseMenuObject");
+    if (pf::Library::has("pauseMenuObject")) {
+        auto menu = std::make_shared<PauseMenu>(
+            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; }});
+        menu->addEventListener(PauseMenu::RETURN_TO_MAIN_MENU, this,
+                               &GameScreen::eventReturnToMainMenu);
+        currentPauseMenu = menu;
+    }
     wordChargeEffect = std::make_shared<pf::Sprite>();
     wordChargeEffect->setMouseEnabled(false);
     wordChargeEffect->setMouseChildren(false);
@@ -88,11 +99,15 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     activeEndMatchScreen = makeAs<pf::MovieClip>("endMatchScreen");
     if (activeEndMatchScreen) activeEndMatchScreen->gotoAndStop(1);
     currentWordQuery = make("wordQueryWindow");
-    playerHealth = makeAs<pf::DisplayObjectContainer>("healthBarClass");
-    enemyHealth = makeAs<pf::DisplayObjectContainer>("healthBarClass");
-    for (auto* power :
-         {&playerPower1, &playerPower2, &playerPower3, &enemyPower1, &enemyPower2, &enemyPower3}) {
-        *power = makeAs<pf::DisplayObjectContainer>("powerButtonClass");
+    if (pf::Library::has("healthBarClass")) {
+        playerHealth = std::make_shared<HealthBar>();
+        enemyHealth = std::make_shared<HealthBar>();
+    }
+    if (pf::Library::has("powerButtonClass")) {
+        for (auto* power : {&playerPower1, &playerPower2, &playerPower3, &enemyPower1, &enemyPower2,
+                            &enemyPower3}) {
+            *power = std::make_shared<PowerButton>();
+        }
     }
     auto pause = makeAs<SquareButton>("buttonSquare");
     auto help = makeAs<SquareButton>("buttonSquare");
@@ -102,6 +117,8 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     gameScreenXML = std::make_shared<XMLHandler>();
     if (help) help->setup("", "", BUTTON_TINT, "helpFull");
     if (pause) pause->setup("", "", BUTTON_TINT, "gearFull");
+    if (pause)
+        pause->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventPauseClicked);
     pauseButton = pause;
     helpButton = help;
     if (tileBoard_) tileBoard_->linkedWordboard = wordRow_;

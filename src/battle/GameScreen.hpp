@@ -212,6 +212,7 @@ private:
     void openTiles(bool open);
 
     // Leaving.
+    void eventPauseClicked();
     void eventEndCovered();
     void eventLeaveCovered();
 

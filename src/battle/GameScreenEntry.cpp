@@ -1,6 +1,7 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
+#include "battle/TurnTimer.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
 #include "content/GameMain.hpp"
@@ -262,6 +263,7 @@ void GameScreen::releaseAllTheThings() {
     }
     setTimerAction(ActionTimer::STOP_ALL);
     turnActionTimer_->end();
+    if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) clock->stopTurnTimer();
     hasBeenEnded_ = true;
     if (tileBoard_) tileBoard_->enableTiles(false);
     removeChildren();

@@ -1,4 +1,5 @@
 #include "battle/GameScreen.hpp"
+#include "frontend/PauseMenu.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
 #include "platform/runtime.hpp"
@@ -7,6 +8,13 @@
 namespace vz {
 
 namespace pf = vz::platform;
+
+void GameScreen::eventPauseClicked() {
+    auto menu = std::dynamic_pointer_cast<PauseMenu>(currentPauseMenu);
+    if (HELP_ENABLED || !menu) return;
+    menu->toggleForfeitControl();
+    addChild(menu);
+}
 
 void GameScreen::endMatch(const std::string& result) {
     if (ending_ || leaving_ || disposed_) return;

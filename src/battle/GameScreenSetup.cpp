@@ -1,6 +1,7 @@
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
 #include "battle/OffensiveWords.hpp"
+#include "battle/PowerButton.hpp"
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
@@ -113,6 +114,7 @@ void GameScreen::startGameAfterLoad() {
         enemyCharacter, std::dynamic_pointer_cast<MatchHealthBar>(playerHealth), playerMecha);
     enemyCharacter->startBattle(playerCharacter,
                                 std::dynamic_pointer_cast<MatchHealthBar>(enemyHealth), enemyMecha);
+    setupPowerButtons();
     offensiveWords = buildOffensiveWordList();
 }
 
@@ -200,6 +202,26 @@ void GameScreen::placeWidgets() {
              playerPower1, playerPower2, playerPower3, enemyPower1, enemyPower2, enemyPower3,
              currentTileboard, pauseButton, helpButton}) {
         if (hidden) hidden->setVisible(false);
+    }
+}
+
+void GameScreen::setupPowerButtons() {
+    struct Side {
+        const std::shared_ptr<Character>& character;
+        std::vector<std::shared_ptr<pf::DisplayObjectContainer>> buttons;
+        bool player;
+    };
+    for (const Side& side :
+         {Side{playerCharacter, {playerPower1, playerPower2, playerPower3}, true},
+          Side{enemyCharacter, {enemyPower1, enemyPower2, enemyPower3}, false}}) {
+        for (int index = 0; index < 3; ++index) {
+            auto button = std::dynamic_pointer_cast<PowerButton>(side.buttons[index]);
+            auto power = side.character->getAbilityByIndex(index);
+            if (!button || !power) continue;
+            button->setupPowerButton(power->label, index + 1, side.character->id,
+                                     side.character->color, power->cost, button->energyWidth(),
+                                     side.player, power->auto_);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
+#include "battle/PowerButton.hpp"
+#include "battle/TurnTimer.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
 #include "content/GameMain.hpp"
@@ -36,7 +38,7 @@ constexpr double WORD_PANE_WIDTH = 640, WORD_PANE_HEIGHT = 500;
 constexpr double CAMPAIGN_DIALOG_DELAY = 2500;
 constexpr double POWER_RATING_DELAY = 2000;
 constexpr double SLIDE_SECONDS = 0.5;
-constexpr double POWER_SLIDE_STEP = 0.1;
+constexpr double POWER_SLIDE_STEP_MS = 100;
 constexpr double RATING_ABOVE_BOARD = 30;
 
 MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
@@ -341,12 +343,19 @@ void GameScreen::eventBeginMatch() {
     int step = 1;
     for (const auto& power :
          {playerPower1, playerPower2, playerPower3, enemyPower1, enemyPower2, enemyPower3}) {
-        const double delay = POWER_SLIDE_STEP * step++;
-        if (!power) continue;
-        power->setAlpha(0);
-        power->setVisible(true);
-        pf::runtime().tweens().to(power, {{pf::TweenProperty::Alpha, 1}},
-                                  {.seconds = SLIDE_SECONDS, .delaySeconds = delay});
+        const double delay = POWER_SLIDE_STEP_MS * step++;
+        auto button = std::dynamic_pointer_cast<PowerButton>(power);
+        if (!button) continue;
+        button->setVisible(true);
+        button->startMotionTween("in", delay);
+    }
+    auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer);
+    if (clock && !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME && currentTurn_) {
+        // The clock runs on the player's turn only: a match resumed on the computer's turn waits.
+        clock->setTurnTimerByAmount(turnTimerResetValue);
+        if (const std::int32_t stored = TurnTimer::storedSeconds(); stored != -1) {
+            clock->setTurnTimerByAmount(stored + 2);
+        }
     }
     const bool online = Startup::IS_MULTIPLAYER_GAME && gameData;
     if (Startup::IS_QUICK_GAME && !online) {

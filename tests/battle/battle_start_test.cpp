@@ -6,6 +6,7 @@
 #include "platform/text_field.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/GameData.hpp"
+#include "ui/HelpEntry.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,22 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     EXPECT_EQ(screen->playerCharacter->id, "mel");
     EXPECT_EQ(screen->enemyCharacter->id, "vivi");
     EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";
+
+    // The way out until the match can be played to its end: the pause menu's SAVE AND QUIT.
+    for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+        advance(1000);
+        HelpSystem::activeCard()->dismissHelp();
+    }
+    advance(1000);
+    tap(*screen->pauseButton);
+    auto menu = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(screen->currentPauseMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->parent(), screen.get());
+    tapPart(*menu, "backToMainMenuButton");
+    advance(2000);
+    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_TRUE(screen->disposed());
+    EXPECT_EQ(root->mainMenu()->parent(), root.get());
 }
 
 TEST_F(BattleStartTest, PlayOpensTheMissionWithItsMovieAndDialogueUnlessAMatchIsSaved) {
