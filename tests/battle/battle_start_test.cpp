@@ -74,7 +74,7 @@ protected:
         // opponent's robot can fire it.
         EXPECT_GT(screen.currentWordboard->y(), screen.enemyMecha->y());
         EXPECT_LT(screen.currentWordboard->y(), screen.tileBoardYTarget);
-        EXPECT_DOUBLE_EQ(screen.tileBoardYTarget, 548) << "the layout's place, where it slides to";
+        EXPECT_DOUBLE_EQ(screen.tileBoardYTarget, 560) << "the layout's place, where it slides to";
     }
 };
 
