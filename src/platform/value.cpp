@@ -106,6 +106,7 @@ void writeString(std::string& out, std::string_view text) {
 }
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 void write(std::string& out, const Value& value) {
     const auto separated = [&out](char open, char close, const auto& items, auto writeItem) {
