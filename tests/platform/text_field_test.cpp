@@ -5,7 +5,9 @@
 #include "platform/text_fonts.hpp"
 #include "support/harness.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vz::test {
 namespace {
@@ -315,6 +317,41 @@ TEST_F(TextFieldTest, TheTwoFontsAreRegistered) {
     EXPECT_NE(widths["Aldrich"], widths["Audiowide"]);
 }
 
+TEST_F(TextFieldTest, OnlyTheGamesFontsAreDrawn) {
+    const struct {
+        const char* face;
+        const char* drawn;
+    } cases[] = {
+        {"Aldrich", "Aldrich"},         {"AUDIOWIDE", "Audiowide"},
+        {"dejavu sans", "DejaVu Sans"}, {"", "DejaVu Sans"},
+        {"Times New Roman", "Aldrich"}, {"Audiowide, Comic Sans", "Aldrich"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pf::resolveFontFamily(c.face), c.drawn) << c.face;
+}
+
+TEST_F(TextFieldTest, AnySizeLaysOutAndFontCachesStayBounded) {
+    auto t = addField("sizes", 0, 0);
+    t->setText("Size");
+    for (double size : {std::numeric_limits<double>::infinity(), -1e300, std::nan(""), 1e300}) {
+        TextFormat f = sized("Aldrich", size);
+        f.letterSpacing = std::fabs(size);
+        t->setTextFormat(f);
+        EXPECT_TRUE(std::isfinite(t->textWidth())) << size;
+        EXPECT_GT(t->textWidth(), 0) << size;
+    }
+    t->setTextFormat(sized("Audiowide", 20));
+    const double before = t->textWidth();
+    for (int i = 0; i < 600; ++i) {
+        t->setTextFormat(sized("Audiowide", 10 + i * 0.1));
+        t->textWidth();
+        ASSERT_LE(pf::fontVariantsInUse(), pf::MAX_FONT_VARIANTS);
+    }
+    // Emptied caches measure as before.
+    t->setTextFormat(sized("Audiowide", 20));
+    EXPECT_EQ(t->textWidth(), before);
+}
+
 TEST(TextFontsTest, MissingFontFilesFallBackWithOneLineOnStderr) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -363,6 +400,12 @@ TEST(HtmlTextTest, ReadsTheSubset) {
              f.font = "Audiowide";
          })},
         {"<font size=\"+4\">r</font>", "r", 0, with([](auto& f) { f.size = 16.0; })},
+        // Sizes from outside stay drawable.
+        {"<font size=\"inf\">r</font>", "r", 0, with([](auto& f) { f.size = 12.0; })},
+        {"<font size=\"nan\">r</font>", "r", 0, with([](auto& f) { f.size = 12.0; })},
+        {"<font size=\"1e9\">r</font>", "r", 0, with([](auto& f) { f.size = 256.0; })},
+        {"<font size=\"+1e308\">r</font>", "r", 0, with([](auto& f) { f.size = 256.0; })},
+        {"<font size=\"0.01\">r</font>", "r", 0, with([](auto& f) { f.size = 1.0; })},
         {"<a href=\"event:x:y\">l</a>k", "lk", 0, with([](auto& f) { f.url = "event:x:y"; })},
         {"<a href=\"event:x:y\">l</a>k", "lk", 1, with([](auto& f) { f.url = ""; })},
         {"<li>one</li><li>two</li>", "one\rtwo", 4, with([](auto& f) { f.bullet = true; })},
