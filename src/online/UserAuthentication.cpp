@@ -1,8 +1,11 @@
 #include "online/UserAuthentication.hpp"
 
 #include "platform/application.hpp"
+#include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
+
+#include <iostream>
 
 namespace vz {
 
@@ -10,12 +13,33 @@ void UserAuthentication::multiplayerActive() {
     // The status poll comes with the online services; until then nothing polls.
 }
 
+namespace {
+
+const std::string REMEMBERED_HASH = "persistPasswordHash";
+
+// The remembered hash lives in the secret store. One still kept plainly in the device copy (as
+// older versions did) is moved there and erased from the copy.
+std::string rememberedPasswordHash(DataManager& data) {
+    const std::string plain = data.loadData(REMEMBERED_HASH, true).asString();
+    if (plain.empty()) return platform::SecretStore::load(REMEMBERED_HASH).value_or("");
+    if (!platform::SecretStore::store(REMEMBERED_HASH, plain)) return plain;
+    try {
+        data.saveData(REMEMBERED_HASH, platform::Value(), true);
+    } catch (const std::exception& e) {
+        std::cerr << "vocabrazor: the plain copy of the remembered login stays on disk: "
+                  << e.what() << '\n';
+    }
+    return plain;
+}
+
+} // namespace
+
 bool UserAuthentication::PreloadAuthentication() {
     auto& data = *Startup::CURRENT_DATA;
     std::string user = data.loadData("persistUsername", true).asString();
     if (!user.empty()) {
         username = user;
-        passwordHash = data.loadData("persistPasswordHash", true).asString();
+        passwordHash = rememberedPasswordHash(data);
         hasAuthenticated = true;
         platform::Application::current().pushNotifications().subscribe();
     }

@@ -1,5 +1,7 @@
 #include "support/harness.hpp"
 
+#include "platform/secret_store.hpp"
+
 #include <sstream>
 
 namespace vz::test {
@@ -11,6 +13,8 @@ void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
 }
 
 RuntimeFixture::RuntimeFixture() {
+    // Tests never touch the desktop's keyring.
+    pf::SecretStore::setBackend(pf::SecretStore::Backend::File);
     rt.setErrorHandler([this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
