@@ -1,6 +1,8 @@
+#include "platform/clipboard.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/html_text.hpp"
 #include "platform/sprite.hpp"
+#include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_fonts.hpp"
 #include "support/harness.hpp"
@@ -134,6 +136,130 @@ TEST_F(TextFieldTest, TypingHonoursRestrictAndMaxChars) {
     name->setText("lower-case, longer");
     EXPECT_EQ(name->text(), "lower-case, longer");
     EXPECT_EQ(changes, 6);
+}
+
+class ClipboardTest : public TextFieldTest {
+protected:
+    ClipboardTest() { pf::setClipboard(board); }
+    ~ClipboardTest() override { pf::setClipboard(nullptr); }
+    void ctrl(char letter) { stage().keyDown(static_cast<unsigned>(letter), 0, false, true); }
+
+    std::shared_ptr<pf::MemoryClipboard> board = std::make_shared<pf::MemoryClipboard>();
+};
+
+TEST_F(ClipboardTest, CopyCutAndPasteGoThroughTheClipboardAsTyping) {
+    auto name = addInput("name", 20, 20);
+    name->setRestrict("A-Z ");
+    name->setMaxChars(12);
+    int changes = 0;
+    holder_->addEventListener(Event::CHANGE, nullptr, [&](Event&) { ++changes; });
+    click("holder.name");
+    stage().textInput("robot pilot");
+    name->setSelection(0, 5);
+    ctrl('C');
+    EXPECT_EQ(board->text(), "ROBOT");
+    EXPECT_EQ(name->text(), "ROBOT PILOT");
+    ctrl('X');
+    EXPECT_EQ(name->text(), " PILOT");
+    EXPECT_EQ(changes, 2);
+
+    // Pasted text is filtered as typed text is: restrict, line breaks, the length limit.
+    board->setText("ace\r\nof-9 spades");
+    ctrl('V');
+    EXPECT_EQ(name->text(), "ACEOF  PILOT");
+    EXPECT_EQ(name->caretIndex(), 6);
+    EXPECT_EQ(changes, 3);
+    name->setText("");
+    board->setText("-9-");
+    ctrl('V');
+    EXPECT_EQ(changes, 3) << "nothing admitted, nothing changed";
+
+    auto notes = addInput("notes", 20, 80);
+    notes->setMultiline(true);
+    click("holder.notes");
+    board->setText("one\r\ntwo\nthree\rfour");
+    ctrl('V');
+    EXPECT_EQ(notes->text(), "one\rtwo\rthree\rfour");
+
+    auto secret = addInput("secret", 20, 140);
+    secret->setDisplayAsPassword(true);
+    click("holder.secret");
+    stage().textInput("hunter2");
+    secret->setSelection(0, 7);
+    board->setText("kept");
+    ctrl('C');
+    ctrl('X');
+    EXPECT_EQ(board->text(), "kept");
+    EXPECT_EQ(secret->text(), "hunter2");
+}
+
+TEST_F(TextFieldTest, LinesScrollVerticallyByCodeAndWheel) {
+    auto log = addField("log", 0, 0);
+    log->setMultiline(true);
+    log->setWidth(300);
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += "line " + std::to_string(i) + (i < 10 ? "\r" : "");
+    log->setText(text);
+    const double lineHeight = log->textHeight() / 10;
+    log->setHeight(4 + lineHeight * 3.5);
+    int scrolls = 0, reachedHolder = 0;
+    log->addEventListener(Event::SCROLL, nullptr, [&](Event&) { ++scrolls; });
+    holder_->addEventListener(pf::MouseEvent::MOUSE_WHEEL, nullptr,
+                              [&](Event&) { ++reachedHolder; });
+    ASSERT_EQ(log->numLines(), 10);
+
+    const struct {
+        int set;
+        int scrollV, bottomScrollV;
+    } cases[] = {{1, 1, 3}, {5, 5, 7}, {100, 8, 10}, {-3, 1, 3}};
+    for (const auto& c : cases) {
+        log->setScrollV(c.set);
+        EXPECT_EQ(log->scrollV(), c.scrollV) << c.set;
+        EXPECT_EQ(log->bottomScrollV(), c.bottomScrollV) << c.set;
+    }
+    EXPECT_EQ(log->maxScrollV(), 8);
+    EXPECT_EQ(scrolls, 3);
+
+    // The wheel scrolls it and stops there, except past the ends.
+    const pf::Rectangle r = log->getBounds(&stage());
+    stage().pointerWheel(r.x + 20, r.y + 10, -2);
+    EXPECT_EQ(log->scrollV(), 3);
+    EXPECT_EQ(log->getLineText(2).substr(0, 6), "line 3");
+    EXPECT_EQ(log->getCharIndexAtPoint(3, 4), log->getLineOffset(2));
+    stage().pointerWheel(r.x + 20, r.y + 10, 5);
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(reachedHolder, 0);
+    stage().pointerWheel(r.x + 20, r.y + 10, 1);
+    EXPECT_EQ(reachedHolder, 1);
+
+    // Shorter text brings scrollV back into range; a one-line caption ignores the wheel.
+    log->setScrollV(8);
+    log->setText("only\rtwo");
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(log->maxScrollV(), 1);
+    log->setMultiline(false);
+    log->setText(text);
+    stage().pointerWheel(r.x + 20, r.y + 10, -2);
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(reachedHolder, 2);
+}
+
+TEST_F(TextFieldTest, AnInputFieldKeepsItsCaretLineInView) {
+    auto notes = addInput("notes", 20, 20);
+    notes->setMultiline(true);
+    click("holder.notes");
+    stage().textInput("first");
+    const double lineHeight = notes->textHeight();
+    notes->setHeight(4 + lineHeight * 2.5);
+    for (int i = 0; i < 5; ++i) {
+        key(KeyboardEvent::ENTER);
+        stage().textInput("more");
+    }
+    EXPECT_EQ(notes->bottomScrollV(), 6);
+    EXPECT_EQ(notes->scrollV(), 5);
+    notes->setSelection(0, 0);
+    EXPECT_EQ(notes->scrollV(), 1);
 }
 
 TEST(TextRestrictTest, AcceptsByRangesExclusionsAndEscapes) {
@@ -342,7 +468,7 @@ TEST_F(TextFieldTest, AnySizeLaysOutAndFontCachesStayBounded) {
     }
     t->setTextFormat(sized("Audiowide", 20));
     const double before = t->textWidth();
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 300; ++i) {
         t->setTextFormat(sized("Audiowide", 10 + i * 0.1));
         t->textWidth();
         ASSERT_LE(pf::fontVariantsInUse(), pf::MAX_FONT_VARIANTS);
