@@ -8,7 +8,6 @@
 #include "art/MenuArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/StartupClips.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -85,7 +84,6 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 }
 
 void registerAll() {
-    registerTestClipArt();
     registerTileArt();
     registerButtonArt();
     registerStartupClips();

@@ -10,6 +10,7 @@
 #include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
@@ -42,10 +43,7 @@ protected:
     }
     void TearDown() override {
         root.reset();
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
-        UserAuthentication::hasAuthenticated = false;
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(storage);
         RuntimeFixture::TearDown();
@@ -59,7 +57,7 @@ protected:
     void relaunch() {
         stage().removeChildren();
         root.reset();
-        Startup::releaseSharedState();
+        resetGameState();
         pf::SharedObject::closeAll();
         launch();
     }

@@ -1,6 +1,7 @@
 #include "support/harness.hpp"
 
 #include "platform/secret_store.hpp"
+#include "shell/GameState.hpp"
 
 #include <sstream>
 
@@ -27,6 +28,7 @@ RuntimeFixture::RuntimeFixture() {
 }
 
 void RuntimeFixture::TearDown() {
+    resetGameState();
     EXPECT_TRUE(errors_.empty()) << "uncaught errors, first: " << errors_.front();
 }
 

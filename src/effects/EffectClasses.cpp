@@ -1,4 +1,4 @@
-#include "effects/EffectClips.hpp"
+#include "effects/EffectClasses.hpp"
 
 #include "art/EffectClipsArt.hpp"
 #include "effects/NoticeBanner.hpp"
@@ -29,7 +29,7 @@ constexpr BannerScript BANNERS[] = {
 
 } // namespace
 
-void defineEffectClips() {
+void registerEffectClasses() {
     for (const auto& flash : art::FLASH_COLOURS) {
         pf::Library::define(flash.className, [name = std::string(flash.className)] {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);
