@@ -1,5 +1,6 @@
 #include "frontend/FrontendClasses.hpp"
 
+#include "frontend/DatabankCards.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
 
@@ -7,6 +8,7 @@ namespace vz {
 
 void registerFrontendClasses() {
     platform::Library::define("mainMenu", [] { return std::make_shared<MainTitle>(); });
+    registerDatabankCards();
 }
 
 } // namespace vz

@@ -44,6 +44,7 @@ void TextField::onMouseDown(MouseEvent& e) {
     dragging_ = true;
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::onMouseMove(MouseEvent& e) {
@@ -52,6 +53,7 @@ void TextField::onMouseMove(MouseEvent& e) {
     caret_ = layout_.caretIndexAt(p.x, p.y);
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::onMouseUp(MouseEvent&) {
@@ -129,6 +131,7 @@ void TextField::moveCaret(int to, bool extend) {
     if (!extend) anchor_ = caret_;
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::focusNextField(bool backwards) {

@@ -223,8 +223,10 @@ TEST_F(TextFieldTest, LinesScrollVerticallyByCodeAndWheel) {
 
     // The wheel scrolls it and stops there, except past the ends.
     const pf::Rectangle r = log->getBounds(&stage());
+    stage().takeRedrawRequest();
     stage().pointerWheel(r.x + 20, r.y + 10, -2);
     EXPECT_EQ(log->scrollV(), 3);
+    EXPECT_TRUE(stage().takeRedrawRequest());
     EXPECT_EQ(log->getLineText(2).substr(0, 6), "line 3");
     EXPECT_EQ(log->getCharIndexAtPoint(3, 4), log->getLineOffset(2));
     stage().pointerWheel(r.x + 20, r.y + 10, 5);
