@@ -53,9 +53,15 @@ TEST_F(BuildingTest, TheDecorationKeepsItsTimelineContract) {
 }
 
 TEST_F(BuildingTest, EachDrawFallsOneWayAndTheCrashesEndWithTheCollapse) {
-    for (auto [draw, end] : {std::pair{0.0, BuildingContainer::FALL1_END},
-                             std::pair{0.4, BuildingContainer::FALL1_END},
-                             std::pair{0.6, BuildingContainer::FALL2_END}}) {
+    struct Case {
+        double draw;
+        int end;
+    };
+    for (const Case& c :
+         {Case{0.0, BuildingContainer::FALL1_END}, Case{0.4, BuildingContainer::FALL1_END},
+          Case{0.6, BuildingContainer::FALL2_END}}) {
+        const double draw = c.draw;
+        const int end = c.end;
         rt.setRandomSource([draw] { return draw; });
         auto falling = building();
         falling->makeFall();
