@@ -23,24 +23,6 @@ class ModalDialog;
 class ScrollablePane;
 class XMLHandler;
 
-// Operations only some robots have; the battle skips a robot without them.
-class SkiffRobot {
-public:
-    virtual ~SkiffRobot() = default;
-    virtual void showSkiff() = 0;
-};
-class SpecialRobot {
-public:
-    virtual ~SpecialRobot() = default;
-    virtual void setSpecial(const std::string& code) = 0;
-};
-class BuddyRobot {
-public:
-    virtual ~BuddyRobot() = default;
-    virtual void setKillBuddies(bool value) = 0;
-    virtual void showBuddies(bool show, bool animate) = 0;
-};
-
 // The battle screen: one per match, made by the router, entered once by startGame or
 // startMultiplayerGame. It waits for its dictionaries, sets the match up, plays the opening
 // dialogue and the start banner and hands the first turn over. Its sequenced steps run through

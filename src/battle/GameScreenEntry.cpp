@@ -13,6 +13,7 @@
 #include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
+#include "robots/RobotOperations.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameData.hpp"
@@ -213,13 +214,14 @@ void GameScreen::applyMissionSpecial() {
     const std::string code = special.substr(0, 3);
     const std::string rest = special.size() > 3 ? special.substr(3) : "";
     auto skiff = [](const pf::DisplayObjectPtr& robot) {
-        if (auto* r = dynamic_cast<SkiffRobot*>(robot.get())) r->showSkiff();
+        if (auto* r = dynamic_cast<SkiffRobot*>(robot.get())) r->showSkiff(true);
     };
     auto damage = [](const pf::DisplayObjectPtr& robot) {
         if (auto* r = dynamic_cast<MatchRobot*>(robot.get())) r->showDamage(1, true);
     };
+    // The robots take the special pose as on or off; the letters after the code turn it on.
     auto specialCode = [&rest](const pf::DisplayObjectPtr& robot) {
-        if (auto* r = dynamic_cast<SpecialRobot*>(robot.get())) r->setSpecial(rest);
+        if (auto* r = dynamic_cast<SpecialRobot*>(robot.get())) r->setSpecial(!rest.empty());
     };
     if (code == "sps") skiff(playerMecha);
     if (code == "ses") skiff(enemyMecha);

@@ -15,6 +15,7 @@
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
+#include "robots/RobotOperations.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameData.hpp"
 #include "shell/SoundManager.hpp"

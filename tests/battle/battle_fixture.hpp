@@ -12,6 +12,7 @@
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_fonts.hpp"
+#include "robots/RobotOperations.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
@@ -77,16 +78,16 @@ public:
     void setMatchVictoryAnimation(const std::string& label) override { victory = label; }
     void setMatchVictoryExitAnimation(const std::string& label) override { victoryExit = label; }
     void setMatchDeathAnimation(const std::string& label) override { death = label; }
-    void showSkiff() override { ++skiffs; }
-    void setSpecial(const std::string& code) override { special = code; }
+    void showSkiff(bool shown) override { skiffs += shown; }
+    void setSpecial(bool on) override { special += on; }
 
     std::vector<std::string> queued, played;
     std::vector<bool> damage;
     bool supress = true;
-    int resets = 0, skiffs = 0;
+    int resets = 0, skiffs = 0, special = 0;
     std::weak_ptr<pf::DisplayObjectContainer> effectLayer;
     std::string primary, secondary, playerState, startAnimation, victory, victoryExit,
-        death = "die", special;
+        death = "die";
 };
 
 // The game booted to its main menu over a data folder of its own: the real core data and

@@ -180,12 +180,12 @@ TEST_F(BattleStartTest, TheMissionsSpecialCodeGoesToTheRobotItNames) {
     struct Case {
         const char* code;
         int playerSkiffs, enemySkiffs;
-        const char* playerSpecial;
+        int playerSpecial;
         size_t enemyDamage;
     };
-    for (const Case& c : {Case{"showSkiff", 1, 1, "", 0}, Case{"spsXY", 1, 0, "", 0},
-                          Case{"gnpTROPHY", 0, 0, "TROPHY", 0}, Case{"edm", 0, 0, "", 1},
-                          Case{"killBuddies", 0, 0, "", 0}}) {
+    for (const Case& c :
+         {Case{"showSkiff", 1, 1, 0, 0}, Case{"spsXY", 1, 0, 0, 0}, Case{"gnpTROPHY", 0, 0, 1, 0},
+          Case{"edm", 0, 0, 0, 1}, Case{"killBuddies", 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.code);
         special.set_value(c.code);
         menu("startButton");
