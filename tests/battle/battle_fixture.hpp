@@ -33,8 +33,8 @@
 
 namespace vz::test {
 
-// A robot of any class the character files name, until the real robots are registered: it draws
-// a plain body and records what the battle asks of it.
+// A robot that draws a plain body, plays the labels it is queued and records what the battle
+// asks of it.
 class StandInRobot : public pf::MovieClip,
                      public MatchRobot,
                      public SkiffRobot,
@@ -54,7 +54,10 @@ public:
         g.drawCircle(80, 60, 24);
         g.endFill();
     }
-    void addToStateQueue(const std::string& label) override { queued.push_back(label); }
+    void addToStateQueue(const std::string& label) override {
+        queued.push_back(label);
+        if (!supress && hasLabel(label)) gotoAndStop(label);
+    }
     void runNextCommandInQueue(const std::string& fallback, bool) override {
         played.push_back(fallback);
     }
@@ -94,6 +97,7 @@ public:
 // character files, tiny dictionaries, and a stand-in for every robot class the library lacks.
 class BattleFixture : public RuntimeFixture {
 protected:
+    static inline const std::string STAND_IN = "standInMecha";
     static inline const std::vector<std::string> WORDS = {"AT", "CAT", "DOG", "GO", "TO"};
     static inline const std::vector<std::string> DICTIONARIES = {
         "dictionary.dat", "dictionaryClean.dat", "dictionary_large.dat", "dictionary_medium.dat",
@@ -127,15 +131,22 @@ protected:
         }
         resetGameState();
         registerGameClasses();
+        pf::Library::define(STAND_IN, [] { return std::make_shared<StandInRobot>(); });
         for (const auto& entry : std::filesystem::directory_iterator(data / "characters")) {
             std::ifstream in(entry.path());
             std::string text((std::istreambuf_iterator<char>(in)), {});
+            in.close();
             const auto at = text.find("<mecha");
             if (at == std::string::npos) continue;
-            const auto id = text.find("id=\"", at);
-            const std::string robot = text.substr(id + 4, text.find('"', id + 4) - id - 4);
-            if (pf::Library::has(robot)) continue;
-            pf::Library::define(robot, [] { return std::make_shared<StandInRobot>(); });
+            const auto id = text.find("id=\"", at) + 4;
+            const auto length = text.find('"', id) - id;
+            const std::string robot = text.substr(id, length);
+            if (!withLibraryRobots) {
+                text.replace(id, length, STAND_IN);
+                std::ofstream(entry.path()) << text;
+            } else if (!pf::Library::has(robot)) {
+                pf::Library::define(robot, [] { return std::make_shared<StandInRobot>(); });
+            }
         }
         prepareData();
         root = std::make_shared<Startup>();
@@ -144,6 +155,9 @@ protected:
         advance(4000);
         ASSERT_TRUE(root->mainMenu() && root->mainMenu()->parent() == root.get());
     }
+    // Every pilot drives a stand-in robot, unless a case plays with the library's own robots
+    // (stand-ins only for classes the library lacks).
+    bool withLibraryRobots = false;
     // A case may change the data folder here, before the game boots.
     virtual void prepareData() {}
 

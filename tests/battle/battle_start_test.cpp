@@ -43,22 +43,25 @@ protected:
         }
         return !begins.entries.empty();
     }
-    // What every first turn of the player looks like.
+    // What every first turn of the player looks like, whatever the robots.
     void expectPlayerAiming(const GameScreen& screen) {
         EXPECT_TRUE(screen.currentTurn());
         EXPECT_TRUE(screen.allowInterfaceActions);
         EXPECT_FALSE(screen.isLoadingData);
         EXPECT_EQ(GameScreen::CURRENT_PLAYER, screen.playerCharacter);
         EXPECT_EQ(GameScreen::CURRENT_ENEMY, screen.enemyCharacter);
-        auto* player = robot(screen.playerMecha);
-        auto* enemy = robot(screen.enemyMecha);
-        ASSERT_TRUE(player && enemy) << "both robots come from the library by class";
-        EXPECT_FALSE(player->supress);
-        EXPECT_EQ(player->queued.back(), "hero_aim");
-        EXPECT_EQ(player->playerState, "hero_aim");
-        EXPECT_EQ(enemy->playerState, "");
-        EXPECT_EQ(player->resets, 1);
-        EXPECT_EQ(player->effectLayer.lock(), screen.playerEffectLayer);
+        auto* player = dynamic_cast<MatchRobot*>(screen.playerMecha.get());
+        auto* clip = dynamic_cast<pf::MovieClip*>(screen.playerMecha.get());
+        ASSERT_TRUE(player && clip) << "the robot comes from the library by its class";
+        ASSERT_NE(dynamic_cast<MatchRobot*>(screen.enemyMecha.get()), nullptr);
+        EXPECT_FALSE(player->supressAnimations());
+        EXPECT_EQ(clip->currentLabel(), "hero_aim");
+        if (auto* standIn = robot(screen.playerMecha)) {
+            EXPECT_EQ(standIn->playerState, "hero_aim");
+            EXPECT_EQ(robot(screen.enemyMecha)->playerState, "");
+            EXPECT_EQ(standIn->resets, 1);
+            EXPECT_EQ(standIn->effectLayer.lock(), screen.playerEffectLayer);
+        }
         EXPECT_EQ(screen.currentBeginMatchScreen->parent(), nullptr) << "the banner has left";
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         ASSERT_NE(board, nullptr);
@@ -78,7 +81,13 @@ protected:
     }
 };
 
-TEST_F(BattleStartTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
+// The one case with the library's own robots.
+class LibraryRobotsTest : public BattleStartTest {
+protected:
+    LibraryRobotsTest() { withLibraryRobots = true; }
+};
+
+TEST_F(LibraryRobotsTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
     menu("skirmishButton");
     auto screen = awaitScreen();
     ASSERT_NE(screen, nullptr);
@@ -99,7 +108,6 @@ TEST_F(BattleStartTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
     EXPECT_EQ(screen->enemyMaxScore, 2000);
     EXPECT_EQ(screen->enemyMinLength, 5);
     EXPECT_DOUBLE_EQ(screen->gameDifficultyDelta, Startup::SKIRMISH_DIFFICULTY);
-    EXPECT_EQ(robot(screen->playerMecha)->secondary, "steam");
     advance(1500);
     snapshot("battle-first-turn");
 }
@@ -125,6 +133,7 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     }
     EXPECT_EQ(rating, "100%") << "the challenge level notice, 2 s after the banner went on";
     EXPECT_EQ(screen->playerCharacter->id, "mel");
+    EXPECT_EQ(robot(screen->playerMecha)->secondary, "steam");
     EXPECT_EQ(screen->enemyCharacter->id, "vivi");
     EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";
 
@@ -247,7 +256,7 @@ class UnknownRobotTest : public BrokenDataTest {
         std::ifstream in(file);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         in.close();
-        text.replace(text.find("viviMecha"), 9, "ghostMecha");
+        text.replace(text.find(STAND_IN), STAND_IN.size(), "ghostMecha");
         std::ofstream(file) << text;
     }
 };
