@@ -3,10 +3,12 @@
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
+#include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/PaneArt.hpp"
+#include "art/RobotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TestClipArt.hpp"
 #include "art/TileArt.hpp"
@@ -96,6 +98,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerExplosionArt();
+    registerRobotArt();
 }
 
 } // namespace vz::art

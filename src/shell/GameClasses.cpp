@@ -2,8 +2,10 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "effects/Explosion.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
+#include "robots/RobotClasses.hpp"
 #include "ui/DialogWindow.hpp"
 #include "ui/HelpEntry.hpp"
 #include "ui/HelpSystem.hpp"
@@ -27,6 +29,8 @@ void registerGameClasses() {
     defineClass<DialogWindow>("DialogWindow");
     defineClass<HelpEntry>("HelpEntry");
     HelpSystem::connectTiles();
+    defineExplosionClips();
+    registerRobotClasses();
 }
 
 } // namespace vz
