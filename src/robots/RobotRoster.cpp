@@ -12,40 +12,35 @@ namespace pf = vz::platform;
 namespace {
 
 // A robot drawn as its own class and run by the plain robot's scripts.
-std::function<pf::DisplayObjectPtr()> basicScripted(std::string artClass) {
-    return [artClass] { return std::make_shared<Mecha>(artClass, basicMechaScripts()); };
-}
-
-RobotRole role(std::string className, std::vector<std::string> characters,
-               std::vector<std::string> powers) {
-    auto make = basicScripted(className);
-    return {std::move(className), std::move(characters), std::move(powers), std::move(make)};
+RobotRole role(std::string className, std::vector<std::string> characters) {
+    auto make = [artClass = className] {
+        return std::make_shared<Mecha>(artClass, basicMechaScripts());
+    };
+    return {std::move(className), std::move(characters), &basicMechaScripts(), std::move(make)};
 }
 
 } // namespace
 
 const std::vector<RobotRole>& robotRoster() {
     static const std::vector<RobotRole> roster = {
-        role("vadodoMecha", {"vadodo"}, {"Ancient Wisdom", "Data Spike", "Nourish The Soul"}),
-        role("gideondebugMecha", {"gideondebug"}, {"Debug", "Overwrite", "Degauss"}),
-        role("devilMecha", {"devil"}, {"Details", "Dust", "Due"}),
-        role("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"},
-             {"Lockdown", "Autocannon", "Auto~cannon", "Impound"}),
-        role("rudodarodaMecha", {"rudodaroda"},
-             {"Crystalline Burst", "Blackout", "Sublime Knowledge"}),
-        role("viviMecha", {"vivi"}, {"Nitro Punch", "Power Armor", "Fire Trap"}),
-        role("duruvuMecha", {"duruvu"}, {"Gemini Cannon", "EMP", "Turbocharge"}),
-        role("sabinemkiiMecha", {"sabinemkii"}, {"Hypercharge", "Auto-Turret", "E.C.M."}),
-        role("auxexisMecha", {"zezazur"}, {"Lockdown", "Autocannon", "Impound"}),
-        role("melMecha", {"mel"}, {"Regenerate", "Recombination", "Primal Scream"}),
-        role("zanwuMecha", {"zanwu"}, {"Confiscate", "Autofire", "Blockade"}),
-        role("zavizodaMecha", {"zavizoda"}, {"Scavenge", "A Bite To Go", "Despoil"}),
-        role("darkzavizodaMecha", {"darkzavizoda"}, {"Reave", "Disemvowel", "Infest"}),
-        role("dizadeviMecha", {"dizadevi"}, {"Power Surge", "Dazzle", "Jukebox Shuffle"}),
-        role("theobardepMecha", {"theobardep"}, {"Insight", "Great Artist", "Muse Beam"}),
-        role("theodoubleMecha", {"theodouble"}, {"Power Surge", "Pyrotechnics", "Jukebox Slam"}),
-        role("empathMecha", {"empath"}, {"Overload", "Sentinel", "Seg Fault"}),
-        role("rezuvaMecha", {"rezuva"}, {"Open Source", "Virus", "Null Pointer"}),
+        role("vadodoMecha", {"vadodo"}),
+        role("gideondebugMecha", {"gideondebug"}),
+        role("devilMecha", {"devil"}),
+        role("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"}),
+        role("rudodarodaMecha", {"rudodaroda"}),
+        role("viviMecha", {"vivi"}),
+        role("duruvuMecha", {"duruvu"}),
+        role("sabinemkiiMecha", {"sabinemkii"}),
+        role("auxexisMecha", {"zezazur"}),
+        role("melMecha", {"mel"}),
+        role("zanwuMecha", {"zanwu"}),
+        role("zavizodaMecha", {"zavizoda"}),
+        role("darkzavizodaMecha", {"darkzavizoda"}),
+        role("dizadeviMecha", {"dizadevi"}),
+        role("theobardepMecha", {"theobardep"}),
+        role("theodoubleMecha", {"theodouble"}),
+        role("empathMecha", {"empath"}),
+        role("rezuvaMecha", {"rezuva"}),
     };
     return roster;
 }

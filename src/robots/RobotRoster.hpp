@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display_object.hpp"
+#include "robots/FrameScript.hpp"
 
 #include <functional>
 #include <string>
@@ -8,12 +9,12 @@
 
 namespace vz {
 
-// One robot class of the game: the characters that pilot it, their power labels (which its
-// timeline plays when a power is used) and how it is made.
+// One robot class of the game: the characters (file ids) that pilot it, its frame scripts and
+// how it is made.
 struct RobotRole {
     std::string className;
     std::vector<std::string> characters;
-    std::vector<std::string> powerLabels;
+    const ScriptTable* scripts = nullptr;
     std::function<platform::DisplayObjectPtr()> make;
 };
 
