@@ -10,7 +10,6 @@
 #include "art/PaneArt.hpp"
 #include "art/RobotArt.hpp"
 #include "art/StartupClips.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -87,7 +86,6 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 }
 
 void registerAll() {
-    registerTestClipArt();
     registerTileArt();
     registerButtonArt();
     registerStartupClips();

@@ -7,6 +7,9 @@ namespace vz {
 class Particle {
 public:
     static inline bool shiftingParticles = false;
+
+    // Puts this class's shared state back as it starts.
+    static void resetShared() { shiftingParticles = false; }
 };
 
 } // namespace vz

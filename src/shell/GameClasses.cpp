@@ -2,35 +2,27 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
-#include "effects/Explosion.hpp"
-#include "frontend/MainTitle.hpp"
+#include "content/ContentClasses.hpp"
+#include "economy/EconomyClasses.hpp"
+#include "effects/EffectClasses.hpp"
+#include "frontend/FrontendClasses.hpp"
 #include "platform/library.hpp"
 #include "robots/RobotClasses.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
+#include "shell/CloudSaveIndicator.hpp"
+#include "ui/UiClasses.hpp"
 
 namespace vz {
 
-namespace pf = vz::platform;
-
-namespace {
-
-template <class T> void defineClass(const std::string& className) {
-    pf::Library::define(className, [] { return std::make_shared<T>(); });
-}
-
-} // namespace
-
 void registerGameClasses() {
     art::registerAll();
-    defineClass<MainTitle>("mainMenu");
-    pf::Library::define("gamePlay", [] { return GameScreen::create(); });
-    defineClass<DialogWindow>("DialogWindow");
-    defineClass<HelpEntry>("HelpEntry");
-    HelpSystem::connectTiles();
-    defineExplosionClips();
+    registerUiClasses();
+    registerContentClasses();
+    registerEffectClasses();
+    registerEconomyClasses();
+    registerFrontendClasses();
     registerRobotClasses();
+    CloudSaveIndicator::define();
+    platform::Library::define("gamePlay", [] { return GameScreen::create(); });
 }
 
 } // namespace vz
