@@ -239,6 +239,14 @@ void defineRobotVariant(const std::string& className, const std::string& baseCla
     registerRobot(className, found->second, palette);
 }
 
+RobotDesign describeRobot(const std::string& className) {
+    auto found = designs().find(className);
+    if (found == designs().end()) {
+        throw std::invalid_argument("no robot design is registered as '" + className + "'");
+    }
+    return found->second();
+}
+
 Pose robotPoseAt(const RobotDesign& design, int frame) {
     for (const auto& segment : design.segments) {
         if (frame < segment.first || frame > segment.last) continue;

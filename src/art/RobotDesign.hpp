@@ -90,6 +90,10 @@ void defineRobot(const std::string& className, DescribeRobot describe);
 void defineRobotVariant(const std::string& className, const std::string& baseClassName,
                         const Palette& palette);
 
+// The design of a robot registered with defineRobot; throws std::invalid_argument for another
+// name.
+RobotDesign describeRobot(const std::string& className);
+
 // The class of a robot's part clip, and of its sub-clips ("primary", "secondary", "gun").
 std::string robotPartClass(const std::string& robot, const std::string& limb,
                            const std::string& sub = {});
