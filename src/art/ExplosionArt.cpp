@@ -23,7 +23,7 @@ void radial(pf::Graphics& g, std::vector<std::uint32_t> colours, std::vector<dou
 
 void drawSmoke(pf::Graphics& g, const Palette&) {
     for (auto [x, y, r] : {std::array{-18.0, 4.0, 30.0}, {20.0, -6.0, 34.0}, {0.0, -26.0, 30.0}}) {
-        g.beginFill(0x3A3430, 0.55);
+        g.beginFill(0x4A423C, 0.75);
         g.drawCircle(x, y, r);
         g.endFill();
     }

@@ -86,12 +86,13 @@ std::vector<PoseKey> holdAim(int first, int last, int period) {
 }
 
 std::vector<PoseKey> fire(int first, int fireFrame, int last, double kick) {
+    // Mostly a slide back, so the muzzle stays near the line of the shot that leaves it.
     const Pose recoiled = with(aimPose(),
-                               {{"rightArmUpper", -kick * 0.5},
-                                {"rightArmLower", -kick * 0.5},
-                                {"torso", -kick * 0.3},
+                               {{"rightArmUpper", kick * 0.25},
+                                {"rightArmLower", -kick * 0.4},
+                                {"torso", -kick * 0.2},
                                 {"head", -kick * 0.3}},
-                               -kick * 0.8);
+                               -kick * 1.2);
     std::vector<PoseKey> keys;
     if (fireFrame > first) keys.push_back(at(first, aimPose()));
     keys.push_back(at(fireFrame, recoiled, Ease::EaseOut));

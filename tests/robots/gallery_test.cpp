@@ -1,4 +1,5 @@
 #include "art/ArtLibrary.hpp"
+#include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotRoster.hpp"
@@ -77,6 +78,13 @@ Surface renderGallery(const std::string& className) {
         robot->setScaleY(SCALE);
         robot->setPosition(-5, 20);
         pf::renderTree(cr, *robot, pf::Matrix::translation(x, y));
+        // The weapon point, where the shot leaves.
+        const auto* muzzle = robot->chargePoint();
+        cairo_set_source_rgba(cr, 1, 0.2, 0.2, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_arc(cr, x + robot->x() + SCALE * muzzle->x(), y + robot->y() + SCALE * muzzle->y(), 5,
+                  0, 6.3);
+        cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.9, 0.92, 0.95);
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, 14);
@@ -102,6 +110,31 @@ TEST_F(RobotGalleryTest, WritesEveryRobotInEachState) {
         const auto path = dir / ("robots-" + role.className + ".png");
         ASSERT_EQ(cairo_surface_write_to_png(image.get(), path.c_str()), CAIRO_STATUS_SUCCESS);
     }
+}
+
+// The explosion the robots' scripts place, frame by frame.
+TEST_F(RobotGalleryTest, WritesTheExplosion) {
+    const int frames[] = {1, 3, 5, 8, 12, 18, 26, 34, 44, 49};
+    constexpr int SIDE = 200;
+    Surface image(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SIDE * int(std::size(frames)), SIDE),
+        cairo_surface_destroy);
+    cairo_t* cr = cairo_create(image.get());
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        cairo_set_source_rgb(cr, i % 2 ? 0.13 : 0.17, 0.19, 0.25);
+        cairo_rectangle(cr, double(i) * SIDE, 0, SIDE, SIDE);
+        cairo_fill(cr);
+        auto clip = pf::Library::create<pf::MovieClip>("explosion1");
+        ASSERT_NE(clip, nullptr);
+        clip->gotoAndStop(frames[i]);
+        clip->setPosition(SIDE / 2.0, SIDE / 2.0);
+        pf::renderTree(cr, *clip, pf::Matrix::translation(double(i) * SIDE, 0));
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+    const auto path = std::filesystem::path(VZ_BINARY_DIR) / "snapshots" / "robots-explosion1.png";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(cairo_surface_write_to_png(image.get(), path.c_str()), CAIRO_STATUS_SUCCESS);
 }
 
 } // namespace
