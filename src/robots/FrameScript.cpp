@@ -1,6 +1,5 @@
 #include "robots/FrameScript.hpp"
 
-#include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotOperations.hpp"
@@ -185,10 +184,7 @@ void Mecha::perform(const ScriptAction& a) {
 void Mecha::placeExplosion(const ScriptAction& a) {
     const double r = a.draws ? pf::runtime().random() : 0;
     const double s = a.draws ? pf::runtime().random() : 0;
-    auto clip = pf::Library::create("explosion1");
-    if (!clip) return;
-    clip->setPosition(a.x0 + r * (a.x1 - a.x0), a.y0 + s * (a.y1 - a.y0));
-    addParticleEffect(clip);
+    addParticleEffect("explosion1", a.x0 + r * (a.x1 - a.x0), a.y0 + s * (a.y1 - a.y0));
 }
 
 void showSkiff(pf::DisplayObject* robot, bool shown) {

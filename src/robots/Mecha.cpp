@@ -1,6 +1,7 @@
 #include "robots/Mecha.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "robots/RobotOperations.hpp"
 
@@ -162,6 +163,14 @@ void Mecha::addParticleEffect(const pf::DisplayObjectPtr& clip) {
     clip->setScaleX(inverse(holder.scaleX()));
     clip->setScaleY(inverse(holder.scaleY()));
     holder.addChild(clip);
+}
+
+bool Mecha::addParticleEffect(const std::string& className, double x, double y) {
+    auto clip = pf::Library::create(className);
+    if (!clip) return false;
+    clip->setPosition(x, y);
+    addParticleEffect(clip);
+    return true;
 }
 
 void Mecha::resetMecha() {

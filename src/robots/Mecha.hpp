@@ -65,6 +65,9 @@ public:
     // inverse of its scale so they show at their drawn size and never mirrored.
     void linkEffectLayer(const std::shared_ptr<platform::DisplayObjectContainer>& layer);
     void addParticleEffect(const platform::DisplayObjectPtr& clip);
+    // A new clip of that class at (x, y) in robot coordinates, placed as above; nothing (false)
+    // when the library has no such class.
+    bool addParticleEffect(const std::string& className, double x, double y);
 
     // Restarts every child clip of more than one frame and the robot from frame 1; the queue
     // and the states stay as they are.

@@ -399,6 +399,11 @@ TEST_F(MechaTest, EffectsLandUnmirroredAtTheirDrawnSize) {
     robot->addParticleEffect(own);
     EXPECT_EQ(own->parent(), robot.get());
     EXPECT_DOUBLE_EQ(own->scaleX(), 2);
+
+    // A particle kind not registered yet is skipped without a word.
+    const int children = robot->numChildren();
+    EXPECT_FALSE(robot->addParticleEffect("noSuchParticle", 0, 0));
+    EXPECT_EQ(robot->numChildren(), children);
 }
 
 } // namespace
