@@ -112,6 +112,32 @@ TEST_F(RobotGalleryTest, WritesEveryRobotInEachState) {
     }
 }
 
+// Two robots where a battle puts them, aiming at each other, at phone size (640 x 960).
+TEST_F(RobotGalleryTest, WritesTwoRobotsFacingOff) {
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_rgb(cr, 0.12, 0.15, 0.2);
+    cairo_paint(cr);
+    const struct {
+        const char* className;
+        double x, scaleX;
+        int frame;
+    } sides[] = {{"basicMecha", 40, 0.62, 55}, {"viviMecha", 600, -0.62, 61}};
+    for (const auto& side : sides) {
+        auto robot = std::make_shared<Mecha>(side.className);
+        robot->gotoAndStop(side.frame);
+        robot->setPosition(side.x, 160);
+        robot->setScaleX(side.scaleX);
+        robot->setScaleY(0.62);
+        pf::renderTree(cr, *robot, pf::Matrix{});
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+    const auto path = std::filesystem::path(VZ_BINARY_DIR) / "snapshots" / "robots-duel.png";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(cairo_surface_write_to_png(image.get(), path.c_str()), CAIRO_STATUS_SUCCESS);
+}
+
 // The explosion the robots' scripts place, frame by frame.
 TEST_F(RobotGalleryTest, WritesTheExplosion) {
     const int frames[] = {1, 3, 5, 8, 12, 18, 26, 34, 44, 49};
