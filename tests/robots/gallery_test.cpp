@@ -32,7 +32,8 @@ struct Cell {
 // The frames at which a label's segment starts, runs and ends, up to the next label.
 std::vector<Cell> statesOf(const Mecha& robot) {
     std::vector<std::pair<int, std::string>> starts;
-    for (const auto& [label, frame] : robot.labels()) {
+    for (const auto& [label, at] : robot.labels()) {
+        const int frame = at;
         auto same = std::find_if(starts.begin(), starts.end(),
                                  [&](const auto& s) { return s.first == frame; });
         if (same == starts.end()) {
