@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -49,18 +48,13 @@ public:
                                             "' hangs from the unknown part '" + limb.parent + "'");
             }
         }
-        rest_ = solve(Pose{});
-        rest_.resize(body.limbs.size());
-        restGround_ = ground(rest_);
+        restGround_ = ground(joints(Pose{}));
     }
 
     // The placements of the limbs, then the markers, for a pose.
     std::vector<Placement> solve(const Pose& pose) const {
-        std::vector<Placement> out(body_.limbs.size());
-        std::vector<char> done(body_.limbs.size(), 0);
-        for (size_t i = 0; i < body_.limbs.size(); ++i)
-            place(int(i), pose, out, done, 0);
-        if (pose.grounded && !body_.soles.empty() && !rest_.empty()) {
+        std::vector<Placement> out = joints(pose);
+        if (pose.grounded && !body_.soles.empty()) {
             const double shift = restGround_ - ground(out);
             for (auto& p : out)
                 p.y += shift;
@@ -82,6 +76,14 @@ public:
     }
 
 private:
+    std::vector<Placement> joints(const Pose& pose) const {
+        std::vector<Placement> out(body_.limbs.size());
+        std::vector<char> done(body_.limbs.size(), 0);
+        for (size_t i = 0; i < body_.limbs.size(); ++i)
+            place(int(i), pose, out, done, 0);
+        return out;
+    }
+
     void place(int i, const Pose& pose, std::vector<Placement>& out, std::vector<char>& done,
                int depth) const {
         if (done[i]) return;
@@ -112,7 +114,6 @@ private:
 
     const RobotBody& body_;
     std::unordered_map<std::string, int> index_;
-    std::vector<Placement> rest_;
     double restGround_ = 0;
 };
 
@@ -300,8 +301,20 @@ ClipDesign robotClipDesign(const std::string& className, const RobotDesign& desi
         names.push_back(marker.name);
         c.parts.push_back(std::move(marker));
     }
-    for (const auto& s : design.segments)
+    std::vector<RobotSegment> segments = design.segments;
+    std::sort(segments.begin(), segments.end(),
+              [](const RobotSegment& a, const RobotSegment& b) { return a.first < b.first; });
+    for (const auto& s : segments) {
+        for (const auto& k : s.keys) {
+            if (k.at < s.first || k.at > s.last) {
+                throw std::invalid_argument("robot '" + className + "': a pose key on frame " +
+                                            std::to_string(k.at) + " lies outside its segment " +
+                                            std::to_string(s.first) + ".." +
+                                            std::to_string(s.last));
+            }
+        }
         c.segments.push_back({s.first, s.last, s.labels, SegmentEnd::Next, {}});
+    }
 
     // Solve every frame, then write each part's channels segment by segment (poses are eased
     // only within a segment, and the frames outside every segment form runs of their own).
@@ -311,7 +324,7 @@ ClipDesign robotClipDesign(const std::string& className, const RobotDesign& desi
         frames.push_back(solver.solve(robotPoseAt(design, f)));
     std::vector<std::pair<int, int>> runs;
     int next = 1;
-    for (const auto& s : design.segments) {
+    for (const auto& s : segments) {
         if (s.first > next) runs.emplace_back(next, s.first - 1);
         runs.emplace_back(s.first, s.last);
         next = s.last + 1;

@@ -96,7 +96,7 @@ std::vector<PoseKey> fire(int first, int fireFrame, int last, double kick) {
     std::vector<PoseKey> keys;
     if (fireFrame > first) keys.push_back(at(first, aimPose()));
     keys.push_back(at(fireFrame, recoiled, Ease::EaseOut));
-    const int recovered = std::min(last - 1, fireFrame + 6);
+    const int recovered = std::clamp(fireFrame + 6, fireFrame, std::max(fireFrame, last - 1));
     keys.push_back(at(recovered, aimPose()));
     const int lower = std::max(recovered + 1, last - 16);
     if (lower < last) keys.push_back(at(lower, aimPose()));
@@ -116,8 +116,8 @@ std::vector<PoseKey> hit(int first, int last, double strength) {
                             {"leftLegUpper", -strength * 0.6}},
                            -strength * 2.2);
     std::vector<PoseKey> keys{at(first, rest(), Ease::EaseOut)};
-    const int length = std::max(8, last - first);
-    keys.push_back(at(first + 2, jolt, Ease::Linear));
+    const int length = std::max(1, last - first);
+    keys.push_back(at(std::min(last, first + 2), jolt, Ease::Linear));
     double fade = 0.6;
     bool side = false;
     for (int f = first + 6; f < first + length / 2; f += 4, side = !side, fade *= 0.6) {
@@ -138,14 +138,14 @@ std::vector<PoseKey> reload(int first, int last) {
                                          {"leftArmLower", -100},
                                          {"head", 12}});
     const Pose pumped = with(folded, {{"rightArmLower", 25}, {"leftArmLower", 20}, {"torso", 3}});
-    const int span = std::max(8, last - first);
+    const int span = std::max(1, last - first);
     return {at(first, rest()), at(first + span / 4, folded),
             at(first + span / 2, pumped, Ease::EaseOut), at(first + 3 * span / 4, folded),
             at(last, rest())};
 }
 
 std::vector<PoseKey> collapse(int first, int last) {
-    const int span = std::max(6, last - first);
+    const int span = std::max(1, last - first);
     const Pose buckle = with(crouch(30), {{"torso", 18},
                                           {"head", 20},
                                           {"rightArmUpper", 15},
@@ -163,7 +163,7 @@ std::vector<PoseKey> collapse(int first, int last) {
 }
 
 std::vector<PoseKey> victory(int first, int last) {
-    const int span = std::max(9, last - first);
+    const int span = std::max(1, last - first);
     Pose up = with(rest(), {{"rightArmUpper", -155},
                             {"rightArmLower", -15},
                             {"leftArmUpper", -145},
@@ -207,13 +207,13 @@ std::vector<PoseKey> run(int first, int last, int steps) {
 }
 
 std::vector<PoseKey> settle(int first, int last) {
-    const int mid = first + std::max(1, (last - first) / 3);
+    const int mid = std::min(last, first + std::max(1, (last - first) / 3));
     return {at(first, rest()), at(mid, with(crouch(12), {{"torso", -3}, {"head", 4}})),
             at(last, rest())};
 }
 
 std::vector<PoseKey> boot(int first, int last) {
-    const int mid = first + std::max(1, (last - first) / 2);
+    const int mid = std::min(last, first + std::max(1, (last - first) / 2));
     return {at(first, rest()), at(mid, with(rest(), {{"head", -10}, {"rightArmLower", -20}})),
             at(last, rest())};
 }
