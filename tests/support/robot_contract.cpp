@@ -88,13 +88,17 @@ public:
             }
         }
         for (const auto& pilot : contract_.characters) {
+            std::string missing;
             for (const auto& ability :
                  dataFile("characters/" + pilot + ".xml").child("abilities").children("ability")) {
                 const std::string power = ability.attribute("powerName").value_or("");
                 if (!power.empty() && !robot->hasLabel(power)) {
-                    report_.warnings.push_back(contract_.className + ": no label for the power " +
-                                               quoted(power) + " of " + pilot);
+                    missing += (missing.empty() ? "" : ", ") + quoted(power);
                 }
+            }
+            if (!missing.empty()) {
+                report_.warnings.push_back(contract_.className + ": no label for the powers " +
+                                           missing + " of " + pilot);
             }
         }
     }
