@@ -53,7 +53,22 @@ void stripe(pf::Graphics& g, const RobotInks& ink, const Points& points, RobotSt
 const Points CHEST = {{-62, 8}, {-74, -92}, {-58, -180}, {50, -186}, {90, -122}, {72, 8}};
 
 void torsoUnder(pf::Graphics& g, const Palette& p) {
+    // The thruster pack on the back, with its nozzle.
     g.lineStyle(3, p.dark);
+    g.beginFill(p.secondary);
+    g.drawRoundRect(-104, -176, 46, 112, 12);
+    g.endFill();
+    g.beginFill(p.dark);
+    g.moveTo(-98, -64);
+    g.lineTo(-64, -64);
+    g.lineTo(-58, -40);
+    g.lineTo(-104, -40);
+    g.lineTo(-98, -64);
+    g.endFill();
+    g.lineStyle();
+    g.beginFill(p.glow, 0.85);
+    g.drawEllipse(-98, -44, 36, 8);
+    g.endFill();
     g.beginFill(p.secondary);
     g.drawRoundRect(-52, -14, 110, 40, 16);
     g.endFill();
