@@ -1,5 +1,6 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
@@ -7,6 +8,7 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
+#include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/RobotArt.hpp"
 #include "art/StartupClips.hpp"
@@ -96,6 +98,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerBattleWidgetsArt();
+    registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();
 }

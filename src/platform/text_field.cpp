@@ -232,25 +232,30 @@ void TextField::setRestrict(std::optional<std::string> pattern) {
 void TextField::setBorder(bool v) {
     border_ = v;
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::setBorderColor(std::uint32_t c) {
     borderColor_ = c & 0xFFFFFF;
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::setBackground(bool v) {
     background_ = v;
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::setBackgroundColor(std::uint32_t c) {
     backgroundColor_ = c & 0xFFFFFF;
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::changed() {
     ++revision_;
+    requestRedraw();
     layoutDirty_ = true;
     // A box that grows around a kept centre or right edge moves the field, which callers read
     // through x() at once.
@@ -336,6 +341,7 @@ void TextField::setSelection(int begin, int end) {
     caret_ = std::clamp(end, 0, length());
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 bool TextField::focused() const {

@@ -40,6 +40,7 @@ void TextField::onMouseDown(MouseEvent& e) {
     dragging_ = true;
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::onMouseMove(MouseEvent& e) {
@@ -48,6 +49,7 @@ void TextField::onMouseMove(MouseEvent& e) {
     caret_ = layout_.caretIndexAt(p.x, p.y);
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::onMouseUp(MouseEvent&) {
@@ -103,6 +105,7 @@ void TextField::moveCaret(int to, bool extend) {
     if (!extend) anchor_ = caret_;
     scrollToCaret();
     ++revision_;
+    requestRedraw();
 }
 
 void TextField::focusNextField(bool backwards) {

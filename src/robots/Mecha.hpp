@@ -86,8 +86,8 @@ public:
     void setCurrentState(const std::string& value) { currentState_ = value; }
     const std::string& currentPlayerState() const { return currentPlayerState_; }
     void setCurrentPlayerState(const std::string& value) { currentPlayerState_ = value; }
-    const std::string& matchStartAnimation() const { return matchStartAnimation_; }
-    void setMatchStartAnimation(const std::string& value) { matchStartAnimation_ = value; }
+    std::string matchStartAnimation() const override { return matchStartAnimation_; }
+    void setMatchStartAnimation(const std::string& value) override { matchStartAnimation_ = value; }
     std::string matchDeathAnimation() const override { return matchDeathAnimation_; }
     void setMatchDeathAnimation(const std::string& value) { matchDeathAnimation_ = value; }
     const std::string& matchVictoryAnimation() const { return matchVictoryAnimation_; }
