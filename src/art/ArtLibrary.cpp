@@ -6,11 +6,13 @@
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
+#include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
+#include "art/RobotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
@@ -102,6 +104,8 @@ void registerAll() {
     registerBattleArt();
     registerBattleWidgetsArt();
     registerOptionsArt();
+    registerExplosionArt();
+    registerRobotArt();
 }
 
 } // namespace vz::art

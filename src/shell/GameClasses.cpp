@@ -6,6 +6,7 @@
 #include "economy/EconomyClasses.hpp"
 #include "effects/EffectClasses.hpp"
 #include "frontend/FrontendClasses.hpp"
+#include "robots/RobotClasses.hpp"
 #include "shell/CloudSaveIndicator.hpp"
 #include "ui/UiClasses.hpp"
 
@@ -18,6 +19,7 @@ void registerGameClasses() {
     registerEffectClasses();
     registerEconomyClasses();
     registerFrontendClasses();
+    registerRobotClasses();
     CloudSaveIndicator::define();
     registerBattleClasses();
 }
