@@ -136,7 +136,6 @@ public:
     std::vector<double> playerGun{1, 1}, enemyGun{1, 1};
     std::string playerGunType, enemyGunType, playerChargeType, enemyChargeType;
     std::string activeGunType, activeChargeType;
-    platform::DisplayObjectPtr weaponEffectSource;
 
     // Widgets and layers. Those whose classes a build lacks stay none and are skipped.
     // The board and the word row as the help cards frame them.
@@ -203,8 +202,6 @@ private:
     std::unique_ptr<ActionTimer> turnActionTimer_;
     bool currentTurn_ = false;
     std::string outcome_;
-    bool isForfeit_ = false;
-    bool hasBeenEnded_ = false;
     bool ending_ = false;
     bool leaving_ = false;
     bool endRaised_ = false;
@@ -212,7 +209,6 @@ private:
     bool started_ = false;
     bool battleStarted_ = false;
     double waitedMs_ = 0;
-    std::int32_t currentMpStatusCount_ = 0;
 };
 
 // Registers the battle's code classes under their clip names.

@@ -62,7 +62,6 @@ void GameScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& 
     gameXML = mission;
     gameScreenXML->updateXML(layout);
     gameDifficultyDelta = 1 + Startup::CURRENT_VICTORY_COUNT / 4.0;
-    isForfeit_ = false;
     if (!mission && !Startup::IS_QUICK_GAME) {
         refuseMatch("No mission was given for this campaign match.");
         return;
@@ -266,7 +265,6 @@ void GameScreen::releaseAllTheThings() {
     setTimerAction(ActionTimer::STOP_ALL);
     turnActionTimer_->end();
     if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) clock->stopTurnTimer();
-    hasBeenEnded_ = true;
     if (tileBoard_) tileBoard_->enableTiles(false);
     removeChildren();
     if (HelpSystem::targetMC.lock() == helpLayer) HelpSystem::targetMC.reset();
