@@ -6,7 +6,10 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
+#include "art/OneShotArt.hpp"
 #include "art/PaneArt.hpp"
+#include "art/ParticleArt.hpp"
+#include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TestClipArt.hpp"
 #include "art/TileArt.hpp"
@@ -96,6 +99,9 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerParticleArt();
+    registerShotArt();
+    registerOneShotArt();
 }
 
 } // namespace vz::art

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "effects/EffectClasses.hpp"
 #include "frontend/MainTitle.hpp"
 #include "platform/library.hpp"
 #include "ui/DialogWindow.hpp"
@@ -22,6 +23,7 @@ template <class T> void defineClass(const std::string& className) {
 
 void registerGameClasses() {
     art::registerAll();
+    registerEffectClasses();
     defineClass<MainTitle>("mainMenu");
     pf::Library::define("gamePlay", [] { return GameScreen::create(); });
     defineClass<DialogWindow>("DialogWindow");

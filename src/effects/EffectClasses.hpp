@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vz {
+
+// Registers the code classes of the effects under their clip names: the particle kinds, the
+// shot clips and the one-shot clips. Their art must be registered first.
+void registerEffectClasses();
+
+} // namespace vz
