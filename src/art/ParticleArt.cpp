@@ -121,38 +121,39 @@ void streak(pf::Graphics& g, std::uint32_t colour) {
 }
 
 // A note head with its stem and flag; the kind of note varies by frame.
+// Drawn small: the notes show at 0.5 + s / 15 of it, up to 4.5.
 void note(pf::Graphics& g, std::uint32_t colour, int variant) {
-    glowDot(g, 0, 10, 46, colour, 0.1);
-    g.lineStyle(7, towardWhite(colour, 0.7));
-    g.moveTo(14, 10);
-    g.lineTo(14, -46);
+    glowDot(g, 0, 4, 20, colour, 0.1);
+    g.lineStyle(3, towardWhite(colour, 0.7));
+    g.moveTo(6, 4);
+    g.lineTo(6, -20);
     if (variant % 3 != 0) {
-        g.curveTo(34, -36, 30, -16);
+        g.curveTo(15, -16, 13, -7);
         if (variant % 3 == 2) {
-            g.moveTo(14, -30);
-            g.curveTo(34, -20, 30, 0);
+            g.moveTo(6, -13);
+            g.curveTo(15, -9, 13, 0);
         }
     }
     g.lineStyle();
     g.beginFill(towardWhite(colour, 0.85));
-    g.drawEllipse(-16, 0, 32, 22);
+    g.drawEllipse(-7, 0, 14, 10);
     g.endFill();
 }
 
 void musicStaff(pf::Graphics& g, std::uint32_t colour) {
     for (int line = 0; line < 5; ++line) {
         std::vector<pf::Point> points;
-        for (int x = 0; x <= 440; x += 20)
-            points.push_back({double(x), (line - 2) * 14 + 18 * std::sin(x / 70.0)});
+        for (int x = 0; x <= 240; x += 12)
+            points.push_back({double(x), (line - 2) * 9 + 12 * std::sin(x / 40.0)});
         neonPolyline(g, points, 2.5, colour);
     }
 }
 
 void heal(pf::Graphics& g, std::uint32_t colour) {
-    glowDot(g, 0, 0, 44, colour, 0.15);
+    glowDot(g, 0, 0, 20, colour, 0.15);
     g.beginFill(0xFFFFFF, 0.95);
-    g.drawRoundRect(-7, -22, 14, 44, 6, 6);
-    g.drawRoundRect(-22, -7, 44, 14, 6, 6);
+    g.drawRoundRect(-3, -10, 6, 20, 3, 3);
+    g.drawRoundRect(-10, -3, 20, 6, 3, 3);
     g.endFill();
 }
 
@@ -207,10 +208,10 @@ ClipDesign ringDesign() {
         [](pf::Graphics& g, const Palette&) {
             for (const auto& pass : {std::pair{26.0, 0.3}, {12.0, 0.8}, {4.0, 1.0}}) {
                 g.lineStyle(pass.first, pass.second == 1.0 ? 0xFFFFFF : 0xCC66FF, pass.second);
-                g.drawEllipse(-110, -60, 220, 120);
+                g.drawEllipse(-80, -44, 160, 88);
             }
             g.lineStyle();
-            glowDot(g, 0, 0, 70, 0xAA44FF, 0.1);
+            glowDot(g, 0, 0, 52, 0xAA44FF, 0.1);
         },
         {{1, 0.3, 1}, {10, 1.1, 1}, {30, 1.7, 0.35}, {31, 1.8, 0}, {60, 1.8, 0}});
     return design;
@@ -270,8 +271,9 @@ void defineSelfStartingArt() {
     });
     defineClip("flamethrowerBase", [] {
         return perFrame(8, [](pf::Graphics& g, int f) {
-            flame(g, 200, 150, 400 + f);
-            flame(g, 160, 120, 450 + f);
+            glowDot(g, 0, 0, 170, 0xFF5511, 0.15);
+            flame(g, 320, 260, 400 + f);
+            flame(g, 220, 180, 450 + f);
         });
     });
     defineClip("healthBarShatter",

@@ -207,7 +207,8 @@ void configure(Particle& p, const KindSetup& s) {
 }
 
 void start(Particle& p, const KindSetup& s) {
-    p.startParticle(s.lifetime + s.lifetimeSpread * r(), s.maxLifetime);
+    const double spread = s.lifetimeSpread == 0 ? 0 : s.lifetimeSpread * r();
+    p.startParticle(s.lifetime + spread, s.maxLifetime);
 }
 
 int randomFrame(double spread, int base = 0) {

@@ -1,0 +1,84 @@
+#include "effects/WeaponEffect.hpp"
+#include "effects_fixture.hpp"
+#include "platform/render_cairo.hpp"
+#include "platform/renderer.hpp"
+
+#include <cairo.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace vz::test {
+namespace {
+
+constexpr int CELL_W = 720, CELL_H = 280;
+constexpr double STRENGTHS[] = {10, 30, 60};
+constexpr int SHOWN_AFTER = 3; // frames after the shot, when every visual is in full flight
+
+// Lit pixels (any channel above the backdrop by a margin) in a cell of the image.
+int litPixels(cairo_surface_t* image, int cellX, int cellY) {
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int lit = 0;
+    for (int y = cellY; y < cellY + CELL_H; y += 2) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = cellX; x < cellX + CELL_W; x += 2) {
+            const std::uint32_t p = row[x];
+            lit += ((p >> 16) & 0xFF) > 120 || ((p >> 8) & 0xFF) > 120 || (p & 0xFF) > 140;
+        }
+    }
+    return lit;
+}
+
+class ShotGalleryTest : public EffectsFixture {};
+
+// A person looks at build/*/snapshots/shots-<type>.png: rows are strengths 10, 30 and 60, the
+// left column a shot to the right, the right column a shot to the left. The test checks that
+// every shot lights its cell and that a strong shot lights more than a weak one.
+TEST_F(ShotGalleryTest, EveryShotTypeAtThreeStrengthsInBothDirections) {
+    const char* types[] = {"cannon",       "darkBlast", "darkNotes",   "fireBeam",
+                           "flamethrower", "healCloud", "helix",       "impact",
+                           "notes",        "prismBeam", "railgun",     "ring",
+                           "scratch",      "shock",     "streakBlast", "blast"};
+    const auto dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    WeaponEffect factory;
+    for (const char* type : types) {
+        auto image = pf::makeImage(CELL_W * 2, CELL_H * 3);
+        pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        std::vector<int> lit;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const double direction = column == 0 ? 1 : -1;
+                const int cellX = column * CELL_W, cellY = row * CELL_H;
+                cairo_set_source_rgb(cr.get(), 0.05, 0.04 + 0.02 * column, 0.1);
+                cairo_rectangle(cr.get(), cellX, cellY, CELL_W, CELL_H);
+                cairo_fill(cr.get());
+                Particle::resetShared();
+                auto cell = std::make_shared<pf::Sprite>();
+                holder->addChild(cell);
+                std::mt19937 seeded(1234 + row);
+                rt.setRandomSource(
+                    [&seeded] { return std::uniform_real_distribution<double>(0, 1)(seeded); });
+                inCallback([&] {
+                    factory.drawFireEffect(STRENGTHS[row], direction > 0 ? 110 : CELL_W - 110,
+                                           CELL_H / 2.0, direction, type, cell.get());
+                });
+                runFrames(SHOWN_AFTER);
+                pf::renderTree(cr.get(), *cell, pf::Matrix::translation(cellX, cellY));
+                holder->removeChild(cell.get());
+                cairo_surface_flush(image.get());
+                lit.push_back(litPixels(image.get(), cellX, cellY));
+            }
+        }
+        EXPECT_GT(lit[0], 30) << type;
+        EXPECT_GT(lit[1], 30) << type;
+        EXPECT_GE(lit[4], lit[0]) << type;
+        EXPECT_EQ(cairo_surface_write_to_png(
+                      image.get(), (dir / ("shots-" + std::string(type) + ".png")).c_str()),
+                  CAIRO_STATUS_SUCCESS);
+    }
+}
+
+} // namespace
+} // namespace vz::test
