@@ -9,6 +9,7 @@
 #include "platform/stage.hpp"
 #include "platform/window.hpp"
 #include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 #include "shell/Version.hpp"
 
@@ -48,7 +49,7 @@ int run(const pf::Settings& settings) {
     auto& app = rt.application();
     // The game's shared state goes before the runtime its objects were made in.
     struct SharedState {
-        ~SharedState() { vz::Startup::releaseSharedState(); }
+        ~SharedState() { vz::resetGameState(); }
     } sharedState;
     // The root object installs the handler of uncaught errors as its first step.
     auto root = std::make_shared<vz::Startup>();

@@ -11,7 +11,6 @@
 #include "art/ParticleArt.hpp"
 #include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -88,7 +87,6 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
 }
 
 void registerAll() {
-    registerTestClipArt();
     registerTileArt();
     registerButtonArt();
     registerStartupClips();

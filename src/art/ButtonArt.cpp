@@ -6,12 +6,6 @@
 #include "art/PartBuilders.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
-#include "ui/SquareButton.hpp"
-#include "ui/buttonCharacterInfo.hpp"
-#include "ui/cutsceneCloseButton.hpp"
-#include "ui/cutsceneRotateButton.hpp"
-#include "ui/helpDisableTutorial.hpp"
-#include "ui/skipButton.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -111,10 +105,6 @@ void addLabelledFrames(ClipDesign& design, const std::vector<std::string>& label
     }
 }
 
-std::vector<std::string> iconLabels() {
-    return {vz::SquareButton::ICON_NAMES.begin(), vz::SquareButton::ICON_NAMES.end()};
-}
-
 // A pictogram and its drop shadow, drawn at (x, y).
 std::vector<PartDesign> iconParts(const std::string& label, double x, double y, double scale) {
     IconDrawing draw = iconDrawing(label);
@@ -200,10 +190,6 @@ ClipDesign squareButtonDesign(const Layout& layout, const std::string& name) {
     return design;
 }
 
-std::vector<std::string> rarityLabels() {
-    return {vz::SquareButton::RARITIES.begin(), vz::SquareButton::RARITIES.end()};
-}
-
 ClipDesign rarityClipDesign(void (*draw)(pf::Graphics&, std::uint32_t)) {
     ClipDesign design;
     addLabelledFrames(design, rarityLabels(), [draw](const std::string& rarity) {
@@ -216,9 +202,7 @@ ClipDesign rarityClipDesign(void (*draw)(pf::Graphics&, std::uint32_t)) {
 
 ClipDesign itemTypeDesign() {
     ClipDesign design;
-    const std::vector<std::string> types(vz::SquareButton::ITEM_TYPES.begin(),
-                                         vz::SquareButton::ITEM_TYPES.end());
-    addLabelledFrames(design, types, [](const std::string& type) {
+    addLabelledFrames(design, itemTypeLabels(), [](const std::string& type) {
         IconDrawing draw = itemTypeDrawing(type);
         if (!draw) throw std::invalid_argument("no item icon for the type '" + type + "'");
         return std::vector<PartDesign>{
@@ -280,16 +264,10 @@ ClipDesign captionedSymbolDesign() {
     return design;
 }
 
-template <class T> void defineCodeClass(const std::string& className) {
-    pf::Library::define(className, [] { return std::make_shared<T>(); });
-}
-
 void defineSquareButton(const std::string& className, const Layout& layout) {
     defineClip(className + "Background", [layout] { return backgroundDesign(layout); });
     defineClip(className + "ColorMask", [layout] { return colorMaskDesign(layout); });
     defineClip(className, [layout, className] { return squareButtonDesign(layout, className); });
-    pf::Library::define(className,
-                        [className] { return std::make_shared<vz::SquareButton>(className); });
 }
 
 } // namespace
@@ -313,15 +291,10 @@ void registerButtonArt() {
     });
 
     defineClip("buttonCharacterInfo", characterInfoDesign);
-    defineCodeClass<vz::buttonCharacterInfo>("buttonCharacterInfo");
     defineClip("cutsceneCloseButton", [] { return cutsceneControlDesign(drawCloseGlyph); });
-    defineCodeClass<vz::cutsceneCloseButton>("cutsceneCloseButton");
     defineClip("cutsceneRotateButton", [] { return cutsceneControlDesign(drawRotateGlyph); });
-    defineCodeClass<vz::cutsceneRotateButton>("cutsceneRotateButton");
     defineClip("helpDisableTutorial", captionedSymbolDesign);
-    defineCodeClass<vz::helpDisableTutorial>("helpDisableTutorial");
     defineClip("skipButton", captionedSymbolDesign);
-    defineCodeClass<vz::skipButton>("skipButton");
 }
 
 } // namespace vz::art

@@ -4,8 +4,7 @@ namespace vz::art {
 
 // The square buttons (buttonSquare, buttonSquareWide, buttonSquareLootPurchase) with their
 // panels, colour masks and store item parts, the click flash (tileFlashEffect), and the small
-// button symbols of the info, cutscene, tutorial and dialog controls; the button classes are
-// registered under the same names.
+// button symbols of the info, cutscene, tutorial and dialog controls.
 void registerButtonArt();
 
 } // namespace vz::art

@@ -611,6 +611,13 @@ struct NamedRarity {
 constexpr std::array<NamedRarity, 4> RARITY_COLOURS = {
     {{"uncommon", 0x3CC850}, {"rare", 0x3C8CFF}, {"epic", 0xB45AFF}, {"legendary", 0xFF9A1E}}};
 
+template <class Entries> std::vector<std::string> labelsOf(const Entries& entries) {
+    std::vector<std::string> labels;
+    for (const auto& entry : entries)
+        labels.emplace_back(entry.label);
+    return labels;
+}
+
 } // namespace
 
 IconInk iconInk() {
@@ -619,6 +626,18 @@ IconInk iconInk() {
 
 IconInk shadowInk() {
     return {0x000000, 0x000000, 0x000000, 0x000000, 0.4};
+}
+
+std::vector<std::string> iconLabels() {
+    return labelsOf(ICONS);
+}
+
+std::vector<std::string> rarityLabels() {
+    return labelsOf(RARITY_COLOURS);
+}
+
+std::vector<std::string> itemTypeLabels() {
+    return labelsOf(ITEM_TYPES);
 }
 
 IconDrawing iconDrawing(std::string_view label) {

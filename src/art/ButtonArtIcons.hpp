@@ -3,7 +3,9 @@
 #include "platform/graphics.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz::art {
 
@@ -22,6 +24,12 @@ IconInk iconInk();
 IconInk shadowInk();
 
 using IconDrawing = void (*)(platform::Graphics&, const IconInk&);
+
+// The frame labels of the buttons' icons, of the store products' rarities and of their item types,
+// in frame order.
+std::vector<std::string> iconLabels();
+std::vector<std::string> rarityLabels();
+std::vector<std::string> itemTypeLabels();
 
 // The pictogram of a button's icon label, drawn about (0, 0) within 24 units each way; none for
 // a label without a pictogram.

@@ -3,10 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/PartBuilders.hpp"
-#include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
-#include "ui/TitleBar.hpp"
-#include "ui/reticleCursor.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -257,7 +254,7 @@ ClipDesign reticleDesign() {
     design.totalFrames = POINTER_FRAMES;
     design.segments = {
         {1, PRESS_LAST, {}, SegmentEnd::Next, {}},
-        {REST_FRAME, REST_FRAME, {CursorClass::END_ANIMATION}, SegmentEnd::Stop, {}}};
+        {REST_FRAME, REST_FRAME, {std::string(POINTER_END_LABEL)}, SegmentEnd::Stop, {}}};
     design.parts = {
         drawn("ring", [](pf::Graphics& g, const Palette&) { drawRing(g, RETICLE, RING_RADIUS); }),
         drawn("ticks", [](pf::Graphics& g, const Palette&) { drawTicks(g); }),
@@ -313,7 +310,6 @@ void registerMenuArt() {
     defineClip("titleBarBackground", barBackgroundDesign);
     defineClip("titleBarColorMask", barColorMaskDesign);
     defineClip("titleBarObject", titleBarDesign);
-    pf::Library::define("titleBarObject", [] { return std::make_shared<vz::TitleBar>(); });
 
     defineClip("blackMask", blackMaskDesign);
 
@@ -322,10 +318,8 @@ void registerMenuArt() {
     defineClip("creditsLootReady", lootReadyDesign);
     defineClip("creditsLootArea", lootAreaDesign);
     defineClip("creditsDisplay", creditsDisplayDesign);
-    pf::Library::define("creditsDisplay", [] { return std::make_shared<vz::CreditsDisplay>(); });
 
     defineClip("reticleCursor", reticleDesign);
-    pf::Library::define("reticleCursor", [] { return vz::CursorClass::make<vz::reticleCursor>(); });
 }
 
 } // namespace vz::art

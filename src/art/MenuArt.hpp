@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string_view>
+
 namespace vz::art {
+
+// The label of the pointer's resting frame, where its press animation ends.
+inline constexpr std::string_view POINTER_END_LABEL = "endAnimation";
 
 // The screen furniture: the title bar (titleBarObject) with its strip parts, the credits counter
 // drawn into it (creditsDisplay), the pointer (reticleCursor) and the plain black square
-// (blackMask); the code classes of the bar, the counter and the pointer are registered under the
-// same names.
+// (blackMask).
 void registerMenuArt();
 
 } // namespace vz::art

@@ -3,8 +3,6 @@
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
 #include "art/TimelineClip.hpp"
-#include "content/Tile.hpp"
-#include "content/TileBoard.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
 
@@ -596,15 +594,7 @@ void registerTileArt() {
     defineClip("tileFace", faceDesign);
     defineClip("tileModifierOverlay", overlayDesign);
     defineClip("tileTemplate", tileDesign);
-    pf::Library::define("tileTemplate", [] {
-        auto tile = std::make_shared<vz::Tile>(findClipClass("tileTemplate"));
-        if (auto shader = tile->getChildByName("achievementShader")) shader->setVisible(false);
-        if (auto overlay = tile->getChildByName("modifierOverlay")) overlay->setVisible(false);
-        tile->SetFrame();
-        return tile;
-    });
     defineClip("tileboardClass", boardDesign);
-    pf::Library::define("tileboardClass", [] { return std::make_shared<vz::TileBoard>(); });
     defineClip("tileInfoDisplay", readoutDesign);
     defineClip("tileXEffect", xEffectDesign);
     defineOneShot("tileXEffect", X_EFFECT_FRAMES);

@@ -24,8 +24,8 @@ const std::vector<ModifierLook>& modifierLooks();
 // The one-shot clips that modifiers play on their tile when they end.
 const std::vector<std::string>& tileExitAnimations();
 
-// Registers the tile clip (tileTemplate, made as a Tile), its modifier overlay, the board
-// (tileboardClass, made as a TileBoard), the word row's readout (tileInfoDisplay), the refusal
+// Registers the tile clip (tileTemplate), its modifier overlay, the board (tileboardClass), the
+// word row's readout (tileInfoDisplay), the refusal
 // mark (tileXEffect) and the exit animations.
 void registerTileArt();
 

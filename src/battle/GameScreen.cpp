@@ -82,7 +82,7 @@ void GameScreen::showMatch(const std::string& heading, const std::string& sides)
     TransitionAnimation::finishTransition();
 }
 
-void GameScreen::startGame(const XmlElement& mission, const XmlElement&) {
+void GameScreen::startGame(const platform::XmlElement& mission, const platform::XmlElement&) {
     std::string player = upper(Startup::CURRENT_CHARACTER);
     if (!mission) {
         showMatch("QUICK MATCH", player + " VS " + upper(Startup::SKIRMISH_OPPONENT));
@@ -92,7 +92,7 @@ void GameScreen::startGame(const XmlElement& mission, const XmlElement&) {
               player + " VS " + upper(mission.attribute("opponent").value_or("?")));
 }
 
-void GameScreen::startMultiplayerGame(const XmlElement&) {
+void GameScreen::startMultiplayerGame(const platform::XmlElement&) {
     GameData record;
     bool playable = record.deserialize(Startup::MULTIPLAYER_DATA);
     Tile::INVERT_OWNED_TILES = playable && !UserAuthentication::username.empty() &&
@@ -137,6 +137,14 @@ void GameScreen::dispose() {
     for (const auto& child : children())
         child->removeAllEventListeners();
     stop();
+}
+
+void GameScreen::resetShared() {
+    CURRENT_GAME.reset();
+    CURRENT_PLAYER.reset();
+    CURRENT_ENEMY.reset();
+    AI_FORCE_RECALCULATE = false;
+    HELP_ENABLED = false;
 }
 
 } // namespace vz

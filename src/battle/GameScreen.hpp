@@ -1,10 +1,10 @@
 #pragma once
 
 #include "content/Character.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
 
@@ -25,6 +25,8 @@ public:
 
     // Set by powers: the computer opponent drops the word it has chosen and searches again.
     static inline bool AI_FORCE_RECALCULATE = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     // The board's height on the screen; power banners are placed there.
     double tileBoardYTarget = 0;
     // The match record of the running match, or none.
@@ -102,9 +104,9 @@ public:
 
     // Starts a campaign mission (or, with no mission, a skirmish) with the screen layout given,
     // then uncovers the screen.
-    void startGame(const XmlElement& mission, const XmlElement& layout);
+    void startGame(const platform::XmlElement& mission, const platform::XmlElement& layout);
     // Starts or resumes the online match whose record is MULTIPLAYER_DATA.
-    void startMultiplayerGame(const XmlElement& layout);
+    void startMultiplayerGame(const platform::XmlElement& layout);
     // Ends the match with that outcome ("victory" or "defeat") behind the transition.
     void endMatch(const std::string& result);
     // Lets go of the match's listeners, timers and polls; the screen is inert afterwards.

@@ -98,7 +98,7 @@ struct Operands {
 
 } // namespace
 
-Ability::Ability(XmlElement element) : XMLHandler(std::move(element)) {
+Ability::Ability(platform::XmlElement element) : XMLHandler(std::move(element)) {
     for (const char* name : FIELDS_BEFORE_ACTIVATION_COST)
         autoPopulateFromXML(name);
     activationCost = cost;

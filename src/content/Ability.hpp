@@ -23,7 +23,7 @@ public:
     static constexpr std::int32_t UNLIMITED = 8675309;
     static constexpr std::int32_t NO_SEED = -8675309;
 
-    explicit Ability(XmlElement element);
+    explicit Ability(platform::XmlElement element);
 
     void reset();
     // One activation. Only the owner's activateAbility calls it, after seeding the generator.

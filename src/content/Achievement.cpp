@@ -60,13 +60,13 @@ std::vector<std::shared_ptr<Achievement>>& Achievement::activeAchievements() {
     return list;
 }
 
-std::shared_ptr<Achievement> Achievement::add(XmlElement element) {
+std::shared_ptr<Achievement> Achievement::add(platform::XmlElement element) {
     auto record = std::make_shared<Achievement>(std::move(element));
     if (!getAchievementByID(record->id)) activeAchievements().push_back(record);
     return record;
 }
 
-Achievement::Achievement(XmlElement element)
+Achievement::Achievement(platform::XmlElement element)
     : XMLHandler(std::move(element)),
       id("defaultID_" + std::to_string(activeAchievements().size())),
       workingTile(pf::Library::create<Tile>("tileTemplate")) {
@@ -234,6 +234,11 @@ void Achievement::displayAchievement() const {
     setText(card.get(), "status", "statusText", statusText());
     Startup::ACTIVE_STAGE->addChild(card);
     CursorClass::resurfaceCursor();
+}
+
+void Achievement::resetShared() {
+    activeAchievements().clear();
+    achievementNotifierRunning = false;
 }
 
 } // namespace vz

@@ -22,9 +22,11 @@ public:
     // Every achievement of the core data, first of each id only, in file order.
     static std::vector<std::shared_ptr<Achievement>>& activeAchievements();
     static inline bool achievementNotifierRunning = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // Builds a record from its element and lists it unless its id is listed already.
-    static std::shared_ptr<Achievement> add(XmlElement element);
+    static std::shared_ptr<Achievement> add(platform::XmlElement element);
 
     // Feeds a statistic: adds the value to its stored total (or, absolute, tests the value as
     // the total without storing) and awards every unawarded achievement whose goal it meets.
@@ -40,7 +42,7 @@ public:
     // Shows the first awarded, unannounced achievement's notice unless one is on screen.
     static void showNextAchievementNotifier();
 
-    explicit Achievement(XmlElement element);
+    explicit Achievement(platform::XmlElement element);
 
     // Draws the record's letter tile, shaded until the award.
     void setTileIcon();

@@ -234,7 +234,7 @@ std::shared_ptr<Mission> Character::getMissionByIndex(int index) const {
     return missions[index];
 }
 
-XmlElement Character::playerMecha() const {
+platform::XmlElement Character::playerMecha() const {
     return coreXML().child("gameScreen").child("playerMecha");
 }
 
@@ -666,7 +666,7 @@ pf::DisplayObjectPtr Character::currentMecha() {
     currentMecha_ = pf::Library::create(mechaID());
     if (!currentMecha_) currentMecha_ = pf::Library::create("basicMecha");
     if (!currentMecha_) return nullptr;
-    const XmlElement look = playerMecha();
+    const platform::XmlElement look = playerMecha();
     if (auto* r = robot(); r && look.attribute("cacheBitmaps").value_or("") == "false") {
         r->setCacheBitmaps(false);
     }

@@ -220,7 +220,7 @@ protected:
     void XMLLoaded() override;
 
 private:
-    XmlElement playerMecha() const;
+    platform::XmlElement playerMecha() const;
     std::string soundLevel(const std::string& stem, double amount, double step,
                            std::int32_t count) const;
 

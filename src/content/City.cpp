@@ -35,7 +35,7 @@ size_t positionOf(const std::string& id) {
 
 } // namespace
 
-City::City(XmlElement element)
+City::City(platform::XmlElement element)
     : XMLHandler(std::move(element)), id("defaultID_" + std::to_string(activeCities().size())),
       mpDefaultHealthFactor(std::numeric_limits<double>::quiet_NaN()) {
     for (const char* f :
@@ -54,7 +54,7 @@ std::vector<std::shared_ptr<City>>& City::activeCities() {
     return cities;
 }
 
-std::shared_ptr<City> City::add(XmlElement element) {
+std::shared_ptr<City> City::add(platform::XmlElement element) {
     auto city = std::make_shared<City>(std::move(element));
     if (!getCityByID(city->id)) activeCities().push_back(city);
     return city;
@@ -86,6 +86,10 @@ std::shared_ptr<City> City::prevCity(const std::string& cityId) {
     if (cities.empty()) return nullptr;
     size_t p = positionOf(cityId);
     return cities[p == 0 ? cities.size() - 1 : p - 1];
+}
+
+void City::resetShared() {
+    activeCities().clear();
 }
 
 } // namespace vz

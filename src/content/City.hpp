@@ -12,12 +12,14 @@ namespace vz {
 // An arena: its board of tile tags, its default health factor and its databank texts.
 class City : public XMLHandler {
 public:
-    explicit City(XmlElement element);
+    explicit City(platform::XmlElement element);
 
     // Every city of the core data, first of each id only, in file order.
     static std::vector<std::shared_ptr<City>>& activeCities();
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     // Builds a city and lists it unless its id is listed already.
-    static std::shared_ptr<City> add(XmlElement element);
+    static std::shared_ptr<City> add(platform::XmlElement element);
     static std::string getRandomCityID();
     static std::shared_ptr<City> getCityByID(const std::string& id);
     static std::shared_ptr<City> nextCity(const std::string& id);

@@ -2,7 +2,7 @@
 
 namespace vz {
 
-Mission::Mission(XmlElement element) : XMLHandler(std::move(element)) {
+Mission::Mission(platform::XmlElement element) : XMLHandler(std::move(element)) {
     autoPopulateFromXML("opponent");
     autoPopulateFromXML("special");
 }

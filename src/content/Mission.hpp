@@ -11,7 +11,7 @@ namespace vz {
 // of that match.
 class Mission : public XMLHandler {
 public:
-    explicit Mission(XmlElement element);
+    explicit Mission(platform::XmlElement element);
 
     FieldRef field(const std::string& name) override;
 

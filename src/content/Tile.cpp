@@ -40,9 +40,9 @@ void addEffect(pf::DisplayObjectContainer& tile, const std::string& className) {
 
 } // namespace
 
-XmlElement Tile::findTypeElement(const std::string& kind, const std::string& attribute,
-                                 const std::string& value) {
-    XmlElement found;
+platform::XmlElement Tile::findTypeElement(const std::string& kind, const std::string& attribute,
+                                           const std::string& value) {
+    platform::XmlElement found;
     int matches = 0;
     for (const auto& element : tileTypes.children(kind)) {
         if (element.attribute(attribute) != value) continue;
@@ -81,7 +81,7 @@ FieldRef Tile::field(const std::string& name) {
 
 void Tile::setByTag(const std::string& newTag, bool stripModifier) {
     const std::string requested = StringUtils::trim(newTag == "CURRENT" ? tag : newTag);
-    XmlElement element = findTypeElement("tile", "tag", requested);
+    platform::XmlElement element = findTypeElement("tile", "tag", requested);
     std::string inForce = requested;
     if (INVERT_OWNED_TILES) {
         const std::string invert = element.attribute("invertTag").value_or("");
@@ -296,6 +296,15 @@ double Tile::wordEnergyMultiplier() const {
 
 void Tile::eventButtonClick() {
     dispatchEvent(pf::Event(TILE_MOUSE_CLICK, true));
+}
+
+void Tile::resetShared() {
+    tileTypes = {};
+    tileTags.clear();
+    INVERT_OWNED_TILES = false;
+    TILE_HEIGHT_ADJUSTMENT = 0;
+    TILE_HELP_PAUSED = false;
+    helpRequest = nullptr;
 }
 
 } // namespace vz

@@ -23,7 +23,7 @@ class TileBoard;
 class Tile : public ButtonClass, public Fillable {
 public:
     // The `tiles` element of the core data and the tags of its `tile` children in file order.
-    static inline XmlElement tileTypes;
+    static inline platform::XmlElement tileTypes;
     static inline std::vector<std::string> tileTags;
     static inline const std::string TILE_MOUSE_CLICK = "TILE_MOUSE_CLICK";
     // Makes "b" layout tiles the opponent's and "r" ones the player's.
@@ -35,11 +35,14 @@ public:
     static inline bool TILE_HELP_PAUSED = false;
     // Where tiles ask for context help ("tile_<id>", "modifier_<id>"); the help system sets it.
     static inline std::function<void(const std::string&)> helpRequest;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // The one child element of the tile section of that kind whose attribute has that value;
     // throws std::invalid_argument when there is none or more than one.
-    static XmlElement findTypeElement(const std::string& kind, const std::string& attribute,
-                                      const std::string& value);
+    static platform::XmlElement findTypeElement(const std::string& kind,
+                                                const std::string& attribute,
+                                                const std::string& value);
 
     // A bare tile, made only to hold a copy of another tile's state.
     Tile();
@@ -82,7 +85,7 @@ public:
     const std::shared_ptr<TileModifier>& currentTileModifier() const { return modifier_; }
     // Attaches a modifier (or none), ending any mimic first and starting the new one's.
     void setCurrentTileModifier(std::shared_ptr<TileModifier> modifier);
-    const XmlElement& typeElement() const { return type_.coreXML(); }
+    const platform::XmlElement& typeElement() const { return type_.coreXML(); }
 
     FieldRef field(const std::string& name) override;
 

@@ -7,7 +7,7 @@
 
 namespace vz {
 
-void TileModifier::updateXML(XmlElement element) {
+void TileModifier::updateXML(platform::XmlElement element) {
     id.reset();
     user_.reset();
     target_.reset();

@@ -22,7 +22,7 @@ public:
 
     // Resets every field to its loading default, keeps the element, then fills the fields from it
     // by name.
-    void updateXML(XmlElement element) override;
+    void updateXML(platform::XmlElement element) override;
     // Loads the one `modifier` element of the tile section with that id; throws
     // std::invalid_argument (leaving the modifier unchanged) when there is none or more than one.
     void setByID(const std::string& idToUse, const std::shared_ptr<Character>& newUser,

@@ -84,7 +84,7 @@ void XMLHandler::loadXML(const std::optional<std::string>& path) {
 }
 
 void XMLHandler::eventXMLLoadComplete() {
-    auto parsed = parseXml(loader_->data());
+    auto parsed = platform::parseXml(loader_->data());
     if (!parsed.error.empty()) {
         throw std::runtime_error("cannot read " + basePath + filePath_ + ": " + parsed.error);
     }
@@ -132,6 +132,12 @@ std::int32_t XMLHandler::getParameterInt(const std::string& name) const {
 
 double XMLHandler::getParameterNumber(const std::string& name) const {
     return parseNumber(getParameter(name));
+}
+
+void XMLHandler::resetShared() {
+    basePath.clear();
+    totalFilesToLoad = 0;
+    totalFilesLoaded = 0;
 }
 
 } // namespace vz

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content/XmlElement.hpp"
 #include "platform/event_dispatcher.hpp"
 #include "platform/file_loader.hpp"
+#include "platform/xml_element.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -89,12 +89,14 @@ public:
     static inline std::string basePath;
     static inline std::int32_t totalFilesToLoad = 0;
     static inline std::int32_t totalFilesLoaded = 0;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     XMLHandler() = default;
-    explicit XMLHandler(XmlElement element) : coreXML_(std::move(element)) {}
+    explicit XMLHandler(platform::XmlElement element) : coreXML_(std::move(element)) {}
 
-    const XmlElement& coreXML() const { return coreXML_; }
-    virtual void updateXML(XmlElement element) { coreXML_ = std::move(element); }
+    const platform::XmlElement& coreXML() const { return coreXML_; }
+    virtual void updateXML(platform::XmlElement element) { coreXML_ = std::move(element); }
     // Loads basePath + path (the previous path when none), counting the file.
     virtual void loadXML(const std::optional<std::string>& path = std::nullopt);
 
@@ -117,7 +119,7 @@ protected:
     virtual void eventXMLLoadError();
     virtual void XMLLoaded() {}
 
-    XmlElement coreXML_;
+    platform::XmlElement coreXML_;
 
 private:
     std::string filePath_;

@@ -59,4 +59,8 @@ void CreditsDisplay::placeTopRight() {
     }
 }
 
+void CreditsDisplay::resetShared() {
+    activeCreditsDisplay.reset();
+}
+
 } // namespace vz

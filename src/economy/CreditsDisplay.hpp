@@ -13,6 +13,8 @@ class CreditsDisplay : public art::TimelineClip {
 public:
     // The counter last added to the display tree, while it exists.
     static inline std::weak_ptr<CreditsDisplay> activeCreditsDisplay;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     CreditsDisplay();
 

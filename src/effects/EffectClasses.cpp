@@ -1,12 +1,49 @@
 #include "effects/EffectClasses.hpp"
 
+#include "art/EffectClipsArt.hpp"
+#include "effects/NoticeBanner.hpp"
+#include "effects/OneShotClip.hpp"
 #include "effects/OneShots.hpp"
 #include "effects/ParticleKinds.hpp"
 #include "effects/ShotClip.hpp"
+#include "platform/library.hpp"
+
+#include <string>
 
 namespace vz {
 
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr int FLASH_LAST_FRAME = 11;
+
+struct BannerScript {
+    const char* className;
+    int lastFrame;
+    bool waitsForHelp;
+};
+
+constexpr BannerScript BANNERS[] = {
+    {"abilityNotifier", 102, true},
+    {"abilityNotifierFast", 39, true},
+    {"damageNotifier", 65, false},
+};
+
+} // namespace
+
 void registerEffectClasses() {
+    for (const auto& flash : art::FLASH_COLOURS) {
+        pf::Library::define(flash.className, [name = std::string(flash.className)] {
+            return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);
+        });
+    }
+    for (const auto& banner : BANNERS) {
+        pf::Library::define(banner.className, [banner] {
+            return std::make_shared<NoticeBanner>(banner.className, banner.lastFrame,
+                                                  banner.waitsForHelp);
+        });
+    }
     defineParticleKinds();
     defineShotClips();
     defineOneShots();

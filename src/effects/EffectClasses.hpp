@@ -2,8 +2,9 @@
 
 namespace vz {
 
-// Registers the code classes of the effects under their clip names: the particle kinds, the
-// shot clips and the one-shot clips. Their art must be registered first.
+// Registers the code classes of the effects under their clip class names: the seven colour
+// flashes, the three notice banners, the particle kinds, the shot clips and the one-shot clips.
+// Their art must be registered first.
 void registerEffectClasses();
 
 } // namespace vz

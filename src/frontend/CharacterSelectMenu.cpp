@@ -57,7 +57,7 @@ std::string progressCaption(const std::string& id) {
 
 } // namespace
 
-void CharacterSelectMenu::initialize(const XmlElement&) {
+void CharacterSelectMenu::initialize(const platform::XmlElement&) {
     multiplayerMode = Startup::IS_MULTIPLAYER_GAME;
     activeDisplay = std::make_shared<pf::Sprite>();
     activeDisplay->setName("characterSelect");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content/XmlElement.hpp"
 #include "platform/event_dispatcher.hpp"
 #include "platform/sprite.hpp"
+#include "platform/xml_element.hpp"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ public:
     static inline const std::string CANCEL_TOURNAMENT = "CANCEL_TOURNAMENT";
 
     // Builds the screen from the characterSelect element of a screen-layout section.
-    void initialize(const XmlElement& layout);
+    void initialize(const platform::XmlElement& layout);
 
     // The clip to add to the root container.
     std::shared_ptr<platform::Sprite> activeDisplay;

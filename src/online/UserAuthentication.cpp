@@ -22,4 +22,12 @@ bool UserAuthentication::PreloadAuthentication() {
     return hasAuthenticated;
 }
 
+void UserAuthentication::resetShared() {
+    username.clear();
+    passwordHash.clear();
+    hasAuthenticated = false;
+    AUTH_SERVER.clear();
+    WEB_SERVER.clear();
+}
+
 } // namespace vz

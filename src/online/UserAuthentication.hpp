@@ -14,6 +14,8 @@ public:
     // Base addresses, from the settings.
     static inline std::string AUTH_SERVER;
     static inline std::string WEB_SERVER;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     static inline const std::string CLOUD_SAVE_SCRIPT = "cloudSave.php";
     static inline const std::string DICTIONARY_SCRIPT = "define.php";

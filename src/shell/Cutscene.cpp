@@ -1,10 +1,10 @@
 #include "shell/Cutscene.hpp"
 
 #include "content/XMLHandler.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
@@ -120,7 +120,7 @@ void Cutscene::startCutsceneFromURL(const std::string& path) {
 }
 
 std::shared_ptr<pf::MovieClip> Cutscene::buildMovie(std::string& error) const {
-    auto parsed = parseXml(loader_->data());
+    auto parsed = platform::parseXml(loader_->data());
     if (!parsed.error.empty()) {
         error = parsed.error;
         return nullptr;
@@ -259,6 +259,11 @@ void Cutscene::eventRotate() {
     layoutMovie();
     placeAt(*closeButton_, rotateSettings ? "topRight" : "topLeft");
     placeAt(*rotateButton_, rotateSettings ? "bottomRight" : "topRight");
+}
+
+void Cutscene::resetShared() {
+    CUTSCENE_PLAYING = false;
+    ROTATE_CW = true;
 }
 
 } // namespace vz

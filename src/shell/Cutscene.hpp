@@ -25,6 +25,8 @@ public:
     static inline bool CUTSCENE_PLAYING = false;
     // The orientation used when none is stored: turned sideways.
     static inline bool ROTATE_CW = true;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     static constexpr double AREA_WIDTH = 720, AREA_HEIGHT = 540;
     static constexpr double CONTROL_ALPHA = 0.3;

@@ -2,33 +2,25 @@
 
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
+#include "content/ContentClasses.hpp"
+#include "economy/EconomyClasses.hpp"
 #include "effects/EffectClasses.hpp"
-#include "frontend/MainTitle.hpp"
+#include "frontend/FrontendClasses.hpp"
 #include "platform/library.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
+#include "shell/CloudSaveIndicator.hpp"
+#include "ui/UiClasses.hpp"
 
 namespace vz {
 
-namespace pf = vz::platform;
-
-namespace {
-
-template <class T> void defineClass(const std::string& className) {
-    pf::Library::define(className, [] { return std::make_shared<T>(); });
-}
-
-} // namespace
-
 void registerGameClasses() {
     art::registerAll();
+    registerUiClasses();
+    registerContentClasses();
     registerEffectClasses();
-    defineClass<MainTitle>("mainMenu");
-    pf::Library::define("gamePlay", [] { return GameScreen::create(); });
-    defineClass<DialogWindow>("DialogWindow");
-    defineClass<HelpEntry>("HelpEntry");
-    HelpSystem::connectTiles();
+    registerEconomyClasses();
+    registerFrontendClasses();
+    CloudSaveIndicator::define();
+    platform::Library::define("gamePlay", [] { return GameScreen::create(); });
 }
 
 } // namespace vz

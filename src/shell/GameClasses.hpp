@@ -2,8 +2,8 @@
 
 namespace vz {
 
-// Registers every clip of the art and then the code classes made by class name, which take the
-// art of the same name.
+// Registers every clip of the art and then, folder by folder, the code classes made by class
+// name, which take the art of the same name.
 void registerGameClasses();
 
 } // namespace vz

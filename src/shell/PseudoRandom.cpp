@@ -18,4 +18,8 @@ std::size_t PseudoRandom::pick(std::size_t count) {
     return scaled > 0 ? static_cast<std::size_t>(scaled) : 0;
 }
 
+void PseudoRandom::resetShared() {
+    seed = 0;
+}
+
 } // namespace vz

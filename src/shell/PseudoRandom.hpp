@@ -24,6 +24,8 @@ public:
     // Picking from an empty list is the caller's error: callers check that count > 0 (it then
     // answers 0, which is no valid index).
     static std::size_t pick(std::size_t count);
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
 private:
     static constexpr std::int64_t modulus = 233280;

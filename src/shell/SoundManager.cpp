@@ -162,7 +162,7 @@ void saveSwitch(const std::string& key, double volume) {
 
 } // namespace
 
-void SoundManager::addSoundFromXML(const XmlElement& element) {
+void SoundManager::addSoundFromXML(const platform::XmlElement& element) {
     std::string file = XMLHandler::basePath + element.attribute("file").value_or("");
     addSound(file, element.attribute("name").value_or(""),
              toInt32(numberOr(element.attribute("type"), SOUND_TYPE_EFFECT)),
@@ -326,7 +326,7 @@ void SoundManager::setFrameClock(const std::shared_ptr<pf::EventDispatcher>& clo
     watchFrames(tracking);
 }
 
-void SoundManager::reset() {
+void SoundManager::resetShared() {
     auto& s = statePtr();
     if (s) {
         s->echoTimer.stop();

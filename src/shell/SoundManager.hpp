@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content/XmlElement.hpp"
 #include "platform/event_dispatcher.hpp"
 #include "platform/sound.hpp"
+#include "platform/xml_element.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ public:
 
     // Registers a `sound` element of the audio list and starts loading its file below the data
     // folder; a file that fails to load leaves an entry that plays nothing.
-    static void addSoundFromXML(const XmlElement& element);
+    static void addSoundFromXML(const platform::XmlElement& element);
     // Adds the name at the end, or replaces everything but the name of the entry already there.
     static void addSound(const std::string& sound, const std::string& name, std::int32_t type,
                          std::int32_t loop, const std::string& tail, double volume,
@@ -78,7 +78,7 @@ public:
     static void setFrameClock(const std::shared_ptr<platform::EventDispatcher>& clock);
 
     // Stops what the service plays and forgets every sound and setting, for a new runtime.
-    static void reset();
+    static void resetShared();
 };
 
 } // namespace vz

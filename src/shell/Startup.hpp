@@ -1,11 +1,11 @@
 #pragma once
 
-#include "content/XmlElement.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/geometry.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/text_field.hpp"
 #include "platform/timer.hpp"
+#include "platform/xml_element.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -98,14 +98,14 @@ public:
     static void checkDataVersion();
     static void quitGame();
     static void externalSetPlayer(const std::string& id);
-    // Lets go of the objects the shared state holds (at exit, and between tests).
-    static void releaseSharedState();
+    // Puts this class's shared state back as it starts, letting go of the objects it holds.
+    static void resetShared();
     // The visible area in design units for a screen of that many pixels.
     static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
 
     // Shows the main menu.
     void addMainMenu();
-    const XmlElement& coreData() const { return coreData_; }
+    const platform::XmlElement& coreData() const { return coreData_; }
     const std::shared_ptr<MainTitle>& mainMenu() const { return mainMenu_; }
     const std::shared_ptr<platform::MovieClip>& loadingScreen() const { return loadingScreen_; }
 
@@ -146,9 +146,10 @@ public:
     // main menu shows the account-in-use message.
     void dataReloadReturnToMainMenu();
     // A random character id for a skirmish, "" when no entry is eligible.
-    static std::string SelectRandomCharacterID(const XmlElement& core, bool playableOnly = false);
+    static std::string SelectRandomCharacterID(const platform::XmlElement& core,
+                                               bool playableOnly = false);
     // The screen-layout section for this build target and screen size.
-    XmlElement getCurrentUIXML() const;
+    platform::XmlElement getCurrentUIXML() const;
 
     void eventStartPlayingFromMainMenu();
     void eventShowDatabankFromMainMenu();
@@ -175,7 +176,7 @@ public:
     const std::shared_ptr<XMLHandler>& missionsHolder() const { return missionsHolder_; }
 
 private:
-    XmlElement targetUIXML() const;
+    platform::XmlElement targetUIXML() const;
     void openCharacterSelect(bool online);
     void startCampaignOrSkirmish();
     void startMultiplayerMatch();
@@ -229,7 +230,7 @@ private:
     platform::Timer startupTimer_{FIRST_PAUSE, 1};
     std::function<void()> nextStep_;
     platform::FileLoader coreLoader_;
-    XmlElement coreData_;
+    platform::XmlElement coreData_;
     std::shared_ptr<XMLHandler> missionsHolder_;
     std::shared_ptr<MainTitle> mainMenu_;
     std::shared_ptr<CharacterSelectMenu> characterSelect_;

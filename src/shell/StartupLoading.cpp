@@ -195,7 +195,7 @@ void Startup::eventCoreDataFailed(const std::string& reason) {
 }
 
 void Startup::eventCoreDataLoaded() {
-    auto parsed = parseXml(coreLoader_.data());
+    auto parsed = platform::parseXml(coreLoader_.data());
     if (!parsed.error.empty()) {
         eventCoreDataFailed(parsed.error);
         return;
@@ -300,13 +300,39 @@ void Startup::checkDataVersion() {
     data.saveData("currentDataVersion", DATA_VERSION);
 }
 
-void Startup::releaseSharedState() {
+void Startup::resetShared() {
     ACTIVE_STAGE.reset();
     CURRENT_DATA.reset();
     CURRENT_IAP.reset();
     CHARACTER_DATA.clear();
-    City::activeCities().clear();
-    Achievement::activeAchievements().clear();
+    DEVICE_RECT = {0, 0, 640, 960};
+    DEVICE_IDENTIFIER.clear();
+    DEVICE_QUALITY = "high";
+    DEVICE_CREDITS = 0;
+    NETWORK_AVAILABLE = false;
+    REQUIRE_CLOUD_LOAD = false;
+    CURRENT_LOOT_AVAILABLE = -1;
+    CURRENT_CHARACTER = "vadodo";
+    CURRENT_LEVEL = 0;
+    CURRENT_VICTORY_COUNT = 0;
+    IS_MULTIPLAYER_GAME = false;
+    IS_QUICK_GAME = false;
+    IS_MULTIPLAYER_CONFIRM_LOSS = false;
+    MULTIPLAYER_DATA.clear();
+    MULTIPLAYER_OPPONENT_SEARCH.clear();
+    SKIRMISH_OPPONENT.clear();
+    SKIRMISH_CITY.clear();
+    SKIRMISH_ID = 0;
+    SKIRMISH_DIFFICULTY = 1;
+    CLOSING_ANIMATION.clear();
+    TURBOT_DEKE = false;
+    HEAL_BURST_COST = 80000;
+    ENERGY_BURST_COST = 20000;
+    PLAYER_DICTIONARY = "dictionary.dat";
+    PUBLISH_WIDTH = 640;
+    PUBLISH_HEIGHT = 960;
+    STAGE_WIDTH = -1;
+    STAGE_HEIGHT = -1;
 }
 
 void Startup::quitGame() {

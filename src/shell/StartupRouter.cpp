@@ -40,16 +40,16 @@ const std::string SKIRMISH_KEY = "LOCAL_CURRENT_DATA_SKIRMISH";
 const std::string CREDITS = "CREDITS";
 const std::string CREDITS_MOVIE = "creditsClip";
 
-int missionCount(const XmlElement& missions) {
+int missionCount(const platform::XmlElement& missions) {
     return missions ? static_cast<int>(missions.children("mission").size()) : 0;
 }
 
 // The missions of a character's file, or none while the file is missing or lists none.
-XmlElement missionsOf(const std::string& id) {
+platform::XmlElement missionsOf(const std::string& id) {
     auto character = Startup::getCharacter(id);
     if (!character) return {};
     auto missions = character->coreXML().child("missions");
-    return missionCount(missions) > 0 ? missions : XmlElement{};
+    return missionCount(missions) > 0 ? missions : platform::XmlElement{};
 }
 
 bool shownOn(const pf::DisplayObjectContainer& root, const std::shared_ptr<pf::DisplayObject>& o) {
@@ -90,14 +90,14 @@ void Startup::putCursorOnTop() {
     if (CursorClass::activeCursor) addChild(CursorClass::activeCursor);
 }
 
-XmlElement Startup::targetUIXML() const {
+platform::XmlElement Startup::targetUIXML() const {
     for (const auto& ui : coreData_.children("UI")) {
         if (ui.attribute("target").value_or("") == CURRENT_COMPILE) return ui;
     }
     return {};
 }
 
-XmlElement Startup::getCurrentUIXML() const {
+platform::XmlElement Startup::getCurrentUIXML() const {
     const std::string sized =
         CURRENT_COMPILE + "_" + std::to_string(STAGE_WIDTH) + "x" + std::to_string(STAGE_HEIGHT);
     for (const auto& ui : coreData_.children("UI")) {
@@ -106,7 +106,7 @@ XmlElement Startup::getCurrentUIXML() const {
     return targetUIXML();
 }
 
-std::string Startup::SelectRandomCharacterID(const XmlElement& core, bool playableOnly) {
+std::string Startup::SelectRandomCharacterID(const platform::XmlElement& core, bool playableOnly) {
     std::vector<std::string> ids;
     for (const auto& entry : core.child("characters").children("character")) {
         if (entry.attribute("support").value_or("") == "true") continue;
@@ -178,7 +178,7 @@ void Startup::eventStartPlayingFromCharacterSelect() {
 }
 
 void Startup::startCampaignOrSkirmish() {
-    XmlElement missions;
+    platform::XmlElement missions;
     if (!IS_QUICK_GAME) {
         missions = missionsOf(CURRENT_CHARACTER == "turbot" ? "zavizoda" : CURRENT_CHARACTER);
         if (!missions) {
@@ -223,7 +223,7 @@ void Startup::startNextLevelTransitionComplete() {
     } else {
         CURRENT_DATA->saveData(LEVEL_KEY + CURRENT_CHARACTER, CURRENT_LEVEL);
     }
-    const XmlElement missions = missionsHolder_->coreXML();
+    const platform::XmlElement missions = missionsHolder_->coreXML();
     if (!IS_QUICK_GAME && CURRENT_LEVEL >= missionCount(missions)) {
         CURRENT_LEVEL = -1;
         CURRENT_DATA->saveData(LEVEL_KEY + CURRENT_CHARACTER, CURRENT_LEVEL);
@@ -243,7 +243,7 @@ void Startup::startNextLevelTransitionComplete() {
     putCursorOnTop();
     pf::Application::current().reclaimMemory();
     gameScreen_->addEventListener(GameScreen::END_GAME_SCREEN, this, &Startup::eventGameScreenDone);
-    XmlElement layout = targetUIXML().child("gameScreen");
+    platform::XmlElement layout = targetUIXML().child("gameScreen");
     if (IS_QUICK_GAME) {
         gameScreen_->startGame({}, layout);
     } else {

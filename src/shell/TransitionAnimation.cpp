@@ -116,4 +116,8 @@ void TransitionAnimation::disposeTransition() {
     pf::runtime().defer([held] {});
 }
 
+void TransitionAnimation::resetShared() {
+    ACTIVE_TRANSITION.reset();
+}
+
 } // namespace vz

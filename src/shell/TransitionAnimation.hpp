@@ -16,6 +16,8 @@ namespace vz {
 class TransitionAnimation : public platform::MovieClip {
 public:
     static inline std::shared_ptr<TransitionAnimation> ACTIVE_TRANSITION;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     static inline const std::string TRANSITION_READY = "TRANSITION_READY";
     static inline const std::string TRANSITION_STATE_START = "TRANSITION_STATE_START";
     static inline const std::string TRANSITION_STATE_READY = "TRANSITION_STATE_READY";

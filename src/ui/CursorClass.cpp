@@ -111,4 +111,9 @@ void CursorClass::placeAt(double stageX, double stageY) {
     setPosition(at.x, at.y);
 }
 
+void CursorClass::resetShared() {
+    activeCursor.reset();
+    refloatOnMove = false;
+}
+
 } // namespace vz

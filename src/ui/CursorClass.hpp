@@ -1,5 +1,6 @@
 #pragma once
 
+#include "art/MenuArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/event.hpp"
 
@@ -29,8 +30,10 @@ public:
     static inline std::shared_ptr<CursorClass> activeCursor;
     // While set, every pointer move brings the pointer back on top.
     static inline bool refloatOnMove = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
     // The label of the resting look.
-    static inline const std::string END_ANIMATION = "endAnimation";
+    static inline const std::string END_ANIMATION{art::POINTER_END_LABEL};
     static constexpr double FADE_SECONDS = 0.5;
 
     template <class T> static std::shared_ptr<T> make() {

@@ -27,15 +27,15 @@ constexpr double BACKGROUND_DARKNESS = 0.8;
 constexpr double SKIP_MARGIN = 4;
 constexpr char32_t HALT_MARK = U'`';
 
-bool has(const XmlElement& speech, const char* attribute) {
+bool has(const platform::XmlElement& speech, const char* attribute) {
     return speech.attribute(attribute).has_value();
 }
 
-std::string text(const XmlElement& speech, const char* attribute) {
+std::string text(const platform::XmlElement& speech, const char* attribute) {
     return speech.attribute(attribute).value_or("");
 }
 
-std::int32_t numberOf(const XmlElement& speech, const char* attribute) {
+std::int32_t numberOf(const platform::XmlElement& speech, const char* attribute) {
     return toInt32(parseNumber(text(speech, attribute)));
 }
 
@@ -98,17 +98,17 @@ double DialogWindow::windowWidth() const {
     return area ? area->width() : width();
 }
 
-std::vector<XmlElement> DialogWindow::speeches() const {
-    return dialogXML ? dialogXML.children("speech") : std::vector<XmlElement>{};
+std::vector<platform::XmlElement> DialogWindow::speeches() const {
+    return dialogXML ? dialogXML.children("speech") : std::vector<platform::XmlElement>{};
 }
 
-XmlElement DialogWindow::speechAt(std::int32_t index) const {
+platform::XmlElement DialogWindow::speechAt(std::int32_t index) const {
     auto list = speeches();
     if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return {};
     return list[static_cast<std::size_t>(index)];
 }
 
-std::string DialogWindow::sideOf(const XmlElement& speech) const {
+std::string DialogWindow::sideOf(const platform::XmlElement& speech) const {
     const std::string speaker = text(speech, "speaker");
     auto player = Startup::getCurrentCharacter();
     std::string side =
@@ -131,7 +131,7 @@ void DialogWindow::slideTo(double x, std::function<void()> done) {
         {.seconds = SLIDE_SECONDS, .ease = pf::Ease::EaseOutQuint, .onComplete = std::move(done)});
 }
 
-void DialogWindow::beginDialog(const XmlElement& dialog, double width) {
+void DialogWindow::beginDialog(const platform::XmlElement& dialog, double width) {
     dialogXML = dialog;
     containerWidth = width;
     auto list = speeches();
@@ -150,7 +150,7 @@ void DialogWindow::beginTween() {
     removeSkipButton();
     const auto count = static_cast<std::int32_t>(speeches().size());
     if (currentDialogIndex < count) {
-        const XmlElement speech = speechAt(currentDialogIndex);
+        const platform::XmlElement speech = speechAt(currentDialogIndex);
         currentSpeaker = sideOf(speech);
         setDialogHues(speech);
         const double place = placeOf(currentSpeaker);
@@ -170,7 +170,7 @@ void DialogWindow::beginTween() {
 }
 
 void DialogWindow::startNextDialog() {
-    const XmlElement speech = speechAt(currentDialogIndex);
+    const platform::XmlElement speech = speechAt(currentDialogIndex);
     if (has(speech, "backgroundAction")) {
         auto game = GameScreen::CURRENT_GAME;
         if (game && game->backgroundContainer) {
@@ -197,7 +197,7 @@ void DialogWindow::eventStallTimer() {
 }
 
 void DialogWindow::displayNextDialog() {
-    const XmlElement speech = speechAt(currentDialogIndex);
+    const platform::XmlElement speech = speechAt(currentDialogIndex);
     auto playerName = child<pf::TextField>("playerName");
     auto enemyName = child<pf::TextField>("enemyName");
     auto playerText = child<pf::TextField>("playerText");
@@ -243,7 +243,7 @@ void DialogWindow::displayNextDialog() {
     ++currentDialogIndex;
 }
 
-void DialogWindow::setDialogHues(const XmlElement& speech) {
+void DialogWindow::setDialogHues(const platform::XmlElement& speech) {
     auto speaker = Startup::getCharacter(text(speech, "speaker"));
     const auto fallback = speaker ? static_cast<std::int32_t>(speaker->speechHue) : FALLBACK_HUE;
     playerHue = has(speech, "playerHue") ? numberOf(speech, "playerHue") : fallback;
@@ -252,7 +252,7 @@ void DialogWindow::setDialogHues(const XmlElement& speech) {
     if (auto bar = getChildByName("enemyMainBar")) bar->setColorTransform(halfHueTint(enemyHue));
 }
 
-void DialogWindow::updateIcon(const XmlElement& speech) {
+void DialogWindow::updateIcon(const platform::XmlElement& speech) {
     auto speaker = Startup::getCharacter(text(speech, "speaker"));
     if (!speaker) return;
     if (Startup::CURRENT_DATA) Startup::CURRENT_DATA->saveData("ENCOUNTERED_" + speaker->id, true);

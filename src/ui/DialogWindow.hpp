@@ -1,9 +1,9 @@
 #pragma once
 
 #include "art/TimelineClip.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/text_field.hpp"
 #include "platform/timer.hpp"
+#include "platform/xml_element.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -37,12 +37,12 @@ public:
 
     // Starts the dialog. A dialog without speeches completes during the call, so listen for
     // DIALOG_COMPLETE first.
-    void beginDialog(const XmlElement& dialog, double width = DEFAULT_CONTAINER_WIDTH);
+    void beginDialog(const platform::XmlElement& dialog, double width = DEFAULT_CONTAINER_WIDTH);
 
     // The width of the strip, which the places on either side are computed from.
     double windowWidth() const;
 
-    XmlElement dialogXML;
+    platform::XmlElement dialogXML;
     std::string currentSpeaker;
     std::int32_t currentDialogIndex = 0;
     double dialogPace = DEFAULT_RATE;
@@ -66,17 +66,17 @@ public:
     bool revealing() const { return revealing_; }
 
 private:
-    std::vector<XmlElement> speeches() const;
-    XmlElement speechAt(std::int32_t index) const;
-    std::string sideOf(const XmlElement& speech) const;
+    std::vector<platform::XmlElement> speeches() const;
+    platform::XmlElement speechAt(std::int32_t index) const;
+    std::string sideOf(const platform::XmlElement& speech) const;
     double placeOf(const std::string& side) const;
     void slideTo(double x, std::function<void()> done = {});
 
     void beginTween();
     void startNextDialog();
     void displayNextDialog();
-    void setDialogHues(const XmlElement& speech);
-    void updateIcon(const XmlElement& speech);
+    void setDialogHues(const platform::XmlElement& speech);
+    void updateIcon(const platform::XmlElement& speech);
     void setTextAlphas();
     void displaySkipButton();
     void removeSkipButton();

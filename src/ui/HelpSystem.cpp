@@ -84,7 +84,7 @@ struct Placement : Fillable {
     }
 };
 
-double numberAttribute(const XmlElement& element, const char* name) {
+double numberAttribute(const platform::XmlElement& element, const char* name) {
     const std::string text = element.attribute(name).value_or("");
     if (text.empty()) return 0;
     const double value = parseNumber(text);
@@ -130,7 +130,7 @@ int titleEnd(const std::string& utf8) {
     return index;
 }
 
-XmlElement textEntryFor(const std::string& id) {
+platform::XmlElement textEntryFor(const std::string& id) {
     if (!HelpSystem::helpTextXML) return {};
     for (const auto& entry : HelpSystem::helpTextXML.children("helpEntry")) {
         if (entry.attribute("id").value_or("") == id) return entry;
@@ -320,10 +320,10 @@ void HelpSystem::eventDisableTutorial() {
     if (active_ && active_->parent()) active_->parent()->removeChild(active_.get());
 }
 
-std::shared_ptr<HelpEntry> HelpSystem::buildCard(const XmlElement& placement) {
+std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& placement) {
     auto card = std::make_shared<HelpEntry>();
     const std::string id = placement.attribute("id").value_or("");
-    const XmlElement entry = textEntryFor(id);
+    const platform::XmlElement entry = textEntryFor(id);
     auto text = card->helpText();
     auto bg = card->bg();
     auto callout = card->getChildByName("callout");
@@ -568,6 +568,14 @@ void HelpSystem::createLightbox(HelpEntry& card, const std::string& kind) {
     }
     g.lineStyle();
     if (auto overlay = card.getChildByName("clickOverlay")) overlay->setAlpha(0);
+}
+
+void HelpSystem::resetShared() {
+    releaseState();
+    helpXML = {};
+    helpTextXML = {};
+    _topicsCovered.clear();
+    helpEnabled_ = true;
 }
 
 } // namespace vz

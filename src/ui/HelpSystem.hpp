@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/XmlElement.hpp"
 #include "platform/display_object.hpp"
+#include "platform/xml_element.hpp"
 
 #include <memory>
 #include <string>
@@ -41,12 +41,14 @@ public:
     static void loadStoredState(const DataManager& data);
     // Makes tiles ask for their type's and modifier's help here.
     static void connectTiles();
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     static std::shared_ptr<HelpEntry> activeCard() { return active_; }
 
     // The placements (help children of the layout's helpSystem element) and the texts.
-    static inline XmlElement helpXML;
-    static inline XmlElement helpTextXML;
+    static inline platform::XmlElement helpXML;
+    static inline platform::XmlElement helpTextXML;
     static inline std::vector<std::string> _topicsCovered;
     // The queue of built cards; the card on screen is the first until it is dismissed.
     static inline std::vector<std::shared_ptr<HelpEntry>> _helpsShown;
@@ -54,7 +56,7 @@ public:
     static inline std::weak_ptr<platform::DisplayObjectContainer> targetMC;
 
 private:
-    static std::shared_ptr<HelpEntry> buildCard(const XmlElement& placement);
+    static std::shared_ptr<HelpEntry> buildCard(const platform::XmlElement& placement);
     static void createLightbox(HelpEntry& card, const std::string& kind);
     static void eventDisableTutorial();
     static void eventEnableClick();

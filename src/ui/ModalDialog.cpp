@@ -115,4 +115,8 @@ void ModalDialog::drawBackdrop() {
     g.endFill();
 }
 
+void ModalDialog::resetShared() {
+    shownDialog.reset();
+}
+
 } // namespace vz

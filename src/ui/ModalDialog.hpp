@@ -28,6 +28,8 @@ public:
     static void displayMessage(const std::string& text, bool tapToDismiss);
     // Dismisses the dialog.
     void clearDialog();
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // Whether a dismissal also takes the dialog off the screen.
     bool dismissAfterResponse = true;

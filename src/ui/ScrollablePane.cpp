@@ -371,4 +371,8 @@ void ScrollablePane::endDrag(double releaseTravel) {
     startSmoothing();
 }
 
+void ScrollablePane::resetShared() {
+    scrollActive = false;
+}
+
 } // namespace vz

@@ -29,6 +29,8 @@ public:
     // Set from the first move of a list drag until its release; every button ignores presses and
     // releases meanwhile, so a drag never clicks the row under it.
     static inline bool scrollActive = false;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     // Drag scrolling in the touch build, arrow bars elsewhere.
     explicit ScrollablePane(bool touchScrolling = defaultTouchScrolling());

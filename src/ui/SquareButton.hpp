@@ -2,7 +2,6 @@
 
 #include "ui/ButtonClass.hpp"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,19 +39,6 @@ inline constexpr std::uint32_t LOW_QUALITY = 0xCC9966;
 // chosen by an icon name made of a rarity, "_" and a type ("rare_loot").
 class SquareButton : public ButtonClass {
 public:
-    // The frame labels of the symbols, one per icon.
-    static constexpr std::array<std::string_view, 35> ICON_NAMES = {
-        "x",           "check",         "star",     "bomb",      "upArrow",    "downArrow",
-        "multiPlayer", "lock",          "coin",     "user",      "login",      "email",
-        "rudodaroda",  "backFull",      "nextFull", "logout",    "gearFull",   "gear",
-        "exclaim",     "twitter",       "facebook", "trophy",    "thumbDown",  "block",
-        "soundOff",    "soundFull",     "musicOff", "musicFull", "rightArrow", "replay",
-        "newGameRand", "newGameFriend", "infoFull", "info",      "helpFull"};
-    // The rarities and item types of store products.
-    static constexpr std::array<std::string_view, 4> RARITIES = {"uncommon", "rare", "epic",
-                                                                 "legendary"};
-    static constexpr std::array<std::string_view, 2> ITEM_TYPES = {"credits", "loot"};
-
     explicit SquareButton(const std::string& className = "buttonSquare");
 
     // Captions the button; may be called again at any time. The title line stands at its drawn

@@ -67,4 +67,8 @@ void TitleBar::eventBackButtonClick() {
     dispatchEvent(pf::Event(TITLE_BAR_BUTTON_CLICK, false));
 }
 
+void TitleBar::resetShared() {
+    ACTIVE_HEIGHT = 48;
+}
+
 } // namespace vz

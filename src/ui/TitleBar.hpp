@@ -20,6 +20,8 @@ public:
     static inline const std::string TITLE_BAR_BUTTON_CLICK = "TITLE_BAR_BUTTON_CLICK";
     // The height screens leave free for the bar above their content.
     static inline double ACTIVE_HEIGHT = 48;
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
 
     TitleBar();
     ~TitleBar() override;

@@ -2,6 +2,7 @@
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "support/harness.hpp"
+#include "support/test_clip_art.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ class PosingTest : public RuntimeFixture {};
 // not touch the heap, or every robot on screen would allocate every frame.
 TEST_F(PosingTest, EnteringPosedFramesAllocatesNothing) {
     art::registerAll();
+    art::registerTestClipArt();
     auto clip = pf::Library::create<art::TimelineClip>("artTestClip");
     ASSERT_NE(clip, nullptr);
     stage().addChild(clip);

@@ -1,8 +1,8 @@
 #include "art/ArtLibrary.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "support/clip_contract.hpp"
+#include "support/test_clip_art.hpp"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -55,6 +55,7 @@ class ClipContractTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         art::registerAll();
+        art::registerTestClipArt();
         const int shot = art::TEST_CLIP_FIRE_FRAME;
         defineScripted("artTestShooter", "artTestClip", {{shot, fire}});
         defineScripted("artDoubleShot", "artTestClip", {{shot, fire}, {shot + 2, fire}});

@@ -1,8 +1,8 @@
 #include "art/ArtLibrary.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "support/harness.hpp"
+#include "support/test_clip_art.hpp"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -17,7 +17,10 @@ using ::testing::HasSubstr;
 
 class ArtEngineTest : public RuntimeFixture {
 protected:
-    ArtEngineTest() { art::registerAll(); }
+    ArtEngineTest() {
+        art::registerAll();
+        art::registerTestClipArt();
+    }
 
     std::shared_ptr<TimelineClip> make(const std::string& className) {
         auto clip = pf::Library::create<TimelineClip>(className);

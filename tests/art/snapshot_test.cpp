@@ -1,9 +1,9 @@
 #include "art/ArtLibrary.hpp"
-#include "art/TestClipArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "support/harness.hpp"
+#include "support/test_clip_art.hpp"
 
 #include <cairo.h>
 #include <filesystem>
@@ -54,6 +54,7 @@ class ArtSnapshotTest : public RuntimeFixture {};
 // drawn at the muzzle on the fire frame only.
 TEST_F(ArtSnapshotTest, TestClipStripShowsEachSegment) {
     art::registerAll();
+    art::registerTestClipArt();
     const int fire = art::TEST_CLIP_FIRE_FRAME;
     const std::vector<Cell> cells = {
         {"artTestClip", 1},    {"artTestClip", 7},  {"artTestClip", 16},

@@ -7,6 +7,7 @@
 #include "platform/sound_silent.hpp"
 #include "platform/text_field.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
@@ -31,7 +32,7 @@ protected:
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         Tile::tileTypes = dataFile("core.xml").child("tiles");
         for (const auto& tile : Tile::tileTypes.children("tile")) {
             Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
@@ -40,15 +41,6 @@ protected:
         stage().addChild(Startup::ACTIVE_STAGE);
     }
     ~AchievementTest() override {
-        Achievement::activeAchievements().clear();
-        Achievement::achievementNotifierRunning = false;
-        Startup::TURBOT_DEKE = false;
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        Tile::TILE_HELP_PAUSED = false;
-        stage().removeChild(Startup::ACTIVE_STAGE.get());
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CURRENT_DATA.reset();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         pf::setSoundEngine(nullptr);

@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "content/Character.hpp"
 #include "platform/library.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
 
@@ -22,7 +23,7 @@ std::string dataDir() {
     return VZ_TEST_DATA_DIR;
 }
 
-std::string attr(const XmlElement& e, const std::string& name) {
+std::string attr(const platform::XmlElement& e, const std::string& name) {
     return e.attribute(name).value_or("");
 }
 
@@ -73,7 +74,7 @@ const std::set<std::string> DICTIONARIES = {"dictionary_small.dat", "dictionary_
 class CharacterFilesTest : public RuntimeFixture {
 protected:
     CharacterFilesTest() : core(dataFile("core.xml")) {
-        art::registerAll();
+        registerGameClasses();
         for (const auto& t : core.child("tiles").children("tile"))
             tileTags.insert(attr(t, "tag"));
         for (const auto& m : core.child("tiles").children("modifier"))
@@ -87,7 +88,9 @@ protected:
         }
     }
 
-    XmlElement file(const XmlElement& entry) { return dataFile(attr(entry, "file")); }
+    platform::XmlElement file(const platform::XmlElement& entry) {
+        return dataFile(attr(entry, "file"));
+    }
 
     bool knownBoard(const std::string& tiles) {
         auto tags = split(tiles, ',');
@@ -99,8 +102,8 @@ protected:
         return true;
     }
 
-    XmlElement core;
-    std::vector<XmlElement> entries;
+    platform::XmlElement core;
+    std::vector<platform::XmlElement> entries;
     std::set<std::string> ids, playable, tileTags, modifiers, sounds;
 };
 
@@ -276,7 +279,7 @@ TEST_F(CharacterFilesTest, EveryDrawableOpponentHasSkirmishDialogueAndEverySpeak
             }
         }
         for (auto node : root.node().select_nodes("//speech")) {
-            XmlElement speech({}, node.node());
+            platform::XmlElement speech({}, node.node());
             EXPECT_TRUE(ids.contains(attr(speech, "speaker")))
                 << id << " " << attr(speech, "speaker");
             EXPECT_FALSE(speech.text().empty()) << id;

@@ -9,6 +9,7 @@
 #include "platform/sprite.hpp"
 #include "platform/text_field.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
@@ -41,21 +42,12 @@ protected:
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         useShippedTiles();
         Startup::ACTIVE_STAGE = std::make_shared<Startup>();
         stage().addChild(Startup::ACTIVE_STAGE);
     }
     ~CharacterTest() override {
-        Achievement::activeAchievements().clear();
-        Achievement::achievementNotifierRunning = false;
-        Startup::CHARACTER_DATA.clear();
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        Tile::TILE_HELP_PAUSED = false;
-        stage().removeChild(Startup::ACTIVE_STAGE.get());
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CURRENT_DATA.reset();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         pf::setSoundEngine(nullptr);
@@ -307,7 +299,7 @@ namespace {
 // The cards and the notice are long enough for the frames their behaviour scripts and end on a
 // stop, never wrapping into their opening.
 TEST(CharacterArtTest, CardAndNoticeTimelinesHoldTheirContract) {
-    art::registerAll();
+    registerGameClasses();
     const ClipContract contracts[] = {
         {.className = "databankCharacter", .lastScriptedFrame = 27},
         {.className = "databankAchievement", .lastScriptedFrame = 50},

@@ -1,4 +1,4 @@
-#include "content/XmlElement.hpp"
+#include "platform/xml_element.hpp"
 #include "support/xml_fixture.hpp"
 
 #include <gtest/gtest.h>

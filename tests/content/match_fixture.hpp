@@ -3,7 +3,7 @@
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/tile_fixture.hpp"
-#include "effects/EffectClips.hpp"
+#include "effects/EffectClasses.hpp"
 #include "platform/sprite.hpp"
 #include "shell/Startup.hpp"
 
@@ -69,7 +69,7 @@ public:
 class MatchFixture : public TileFixture {
 protected:
     MatchFixture() {
-        defineEffectClips();
+        registerEffectClasses();
         // The player's health warning, which any drop to a fifth of the maximum may play.
         SoundManager::addSound("criticalHealth", "criticalHealth", SoundManager::SOUND_TYPE_EFFECT,
                                0, "", 1, "", "");
@@ -82,11 +82,6 @@ protected:
         board->linkedWordboard = row;
         board->initialize();
         stage().addChild(board);
-    }
-    ~MatchFixture() override {
-        GameScreen::AI_FORCE_RECALCULATE = false;
-        Startup::IS_QUICK_GAME = false;
-        Startup::IS_MULTIPLAYER_GAME = false;
     }
 
     // A copy of a character whose file holds these powers, as the battle makes it.

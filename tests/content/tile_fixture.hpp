@@ -8,6 +8,7 @@
 #include "content/WordBoard.hpp"
 #include "platform/library.hpp"
 #include "platform/sound_silent.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
@@ -28,28 +29,16 @@ protected:
     TileFixture() {
         // A sound engine of the test's own, gone with the test's runtime.
         platform::setSoundEngine(std::make_unique<platform::SilentSoundEngine>());
-        art::registerAll();
+        registerGameClasses();
         std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/core.xml");
         std::stringstream text;
         text << in.rdbuf();
         useTiles(parseOrFail(text.str()).child("tiles"));
         Tile::helpRequest = [this](const std::string& key) { helpAsked.push_back(key); };
     }
-    ~TileFixture() override {
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        Tile::INVERT_OWNED_TILES = false;
-        Tile::TILE_HELP_PAUSED = false;
-        Tile::TILE_HEIGHT_ADJUSTMENT = 0;
-        Tile::helpRequest = nullptr;
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::CURRENT_PLAYER.reset();
-        GameScreen::CURRENT_ENEMY.reset();
-        SoundManager::reset();
-        platform::setSoundEngine(nullptr);
-    }
+    ~TileFixture() override { platform::setSoundEngine(nullptr); }
 
-    static void useTiles(const XmlElement& tiles) {
+    static void useTiles(const platform::XmlElement& tiles) {
         Tile::tileTypes = tiles;
         Tile::tileTags.clear();
         for (const auto& tile : tiles.children("tile")) {

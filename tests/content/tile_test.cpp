@@ -1,6 +1,7 @@
 #include "art/TileArt.hpp"
 #include "content/tile_fixture.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 
 #include <gmock/gmock.h>
@@ -367,7 +368,7 @@ TEST_F(TileTest, ShippedTileSectionMatchesTheArt) {
 }
 
 TEST(TileClipContractTest, TileClipsKeepTheirContracts) {
-    art::registerAll();
+    registerGameClasses();
     std::vector<std::string> typeLabels;
     for (const auto& frame : art::tileFrames())
         typeLabels.push_back(frame.label);

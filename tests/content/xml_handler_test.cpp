@@ -14,7 +14,7 @@ namespace {
 
 // A record with one field of each kind, filled by name.
 struct Sample : XMLHandler {
-    explicit Sample(XmlElement e) : XMLHandler(std::move(e)) {}
+    explicit Sample(platform::XmlElement e) : XMLHandler(std::move(e)) {}
     FieldRef field(const std::string& name) override {
         static const FieldTable<Sample> table{
             {"flag", &Sample::flag},   {"color", &Sample::color},
@@ -85,7 +85,7 @@ TEST(XmlHandlerTest, AcceptsAnAttributeRightAfterAClosingQuote) {
     EXPECT_EQ(e.attribute("aiOdds"), "0.6");
     EXPECT_EQ(e.attribute("effectR"), "-1");
     EXPECT_EQ(e.text(), "text \"x\"y");
-    EXPECT_NE(parseXml("<a><b></a>").error, "");
+    EXPECT_NE(platform::parseXml("<a><b></a>").error, "");
 }
 
 TEST(XmlHandlerTest, ElementWithChildrenGivesItsMarkup) {
@@ -98,10 +98,6 @@ TEST(XmlHandlerTest, ElementWithChildrenGivesItsMarkup) {
 class CityTest : public RuntimeFixture {
 protected:
     void SetUp() override { City::activeCities().clear(); }
-    void TearDown() override {
-        City::activeCities().clear();
-        RuntimeFixture::TearDown();
-    }
 };
 
 TEST_F(CityTest, FirstCityOfAnIdWinsAndDefaultIdsCountListedCities) {

@@ -4,6 +4,7 @@
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "ui/HelpEntry.hpp"
@@ -38,15 +39,10 @@ constexpr int REVEAL_FRAME = 30;
 class EffectClipsTest : public RuntimeFixture {
 protected:
     EffectClipsTest() {
-        art::registerAll();
+        registerGameClasses();
         holder = std::make_shared<pf::Sprite>();
         holder->setName("battle");
         stage().addChild(holder);
-    }
-    ~EffectClipsTest() override {
-        showCard(false);
-        HelpSystem::helpXML = {};
-        HelpSystem::targetMC.reset();
     }
 
     // Puts one help card on the battle (or dismisses it) the way the help system does.
@@ -56,14 +52,14 @@ protected:
             HelpSystem::activeCard()->dismissHelp();
             return;
         }
-        cardPlacements =
-            parseXml("<helpSystem><help id=\"bannerWait\" x=\"100\" y=\"100\"/></helpSystem>");
+        cardPlacements = platform::parseXml(
+            "<helpSystem><help id=\"bannerWait\" x=\"100\" y=\"100\"/></helpSystem>");
         HelpSystem::helpXML = cardPlacements.root;
         HelpSystem::targetMC = holder;
         HelpSystem::setHelpEnabled(true);
         HelpSystem::showHelp("bannerWait", true);
     }
-    XmlParseResult cardPlacements;
+    platform::XmlParseResult cardPlacements;
 
     // Made by name and added the way their creators do, inside one callback.
     std::shared_ptr<art::TimelineClip> spawn(const std::string& className, bool hidden = false) {

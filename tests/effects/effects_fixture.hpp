@@ -3,7 +3,6 @@
 #include "art/ArtLibrary.hpp"
 #include "battle/GameScreen.hpp"
 #include "effects/EffectClasses.hpp"
-#include "effects/EffectClips.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "shell/Startup.hpp"
@@ -24,7 +23,6 @@ protected:
     void SetUp() override {
         RootFixture::SetUp();
         art::registerAll();
-        defineEffectClips();
         registerEffectClasses();
         Particle::resetShared();
         holder = std::make_shared<pf::Sprite>();

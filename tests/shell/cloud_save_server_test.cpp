@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override {
         data.reset();
-        UserAuthentication::hasAuthenticated = false;
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
         RuntimeFixture::TearDown();

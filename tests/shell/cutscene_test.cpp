@@ -1,11 +1,11 @@
 #include "art/MovieArt.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/text_fonts.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
@@ -59,16 +59,13 @@ protected:
         rt.drainDeferred();
     }
     void TearDown() override {
-        CursorClass::activeCursor.reset();
         root.reset();
-        Startup::releaseSharedState();
         stage().removeChildren();
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     // A cutscene added to the root container and started, listened to.
@@ -254,7 +251,7 @@ TEST_F(CutsceneTest, EveryMovieDescriptorNamesItsTitleCard) {
         std::ifstream in(folder / "data" / "mobileCutscenes" / (card.movie + ".movie"));
         ASSERT_TRUE(in) << card.movie;
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        auto parsed = parseXml(text);
+        auto parsed = platform::parseXml(text);
         ASSERT_TRUE(parsed.error.empty()) << card.movie;
         EXPECT_EQ(parsed.root.attribute("name").value_or(""), card.movie);
         EXPECT_EQ(parsed.root.attribute("clip").value_or(""), card.clipClass);

@@ -36,8 +36,6 @@ protected:
     }
     void TearDown() override {
         data.reset();
-        GameScreen::CURRENT_GAME.reset();
-        UserAuthentication::hasAuthenticated = false;
         pf::setTransport(nullptr);
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);

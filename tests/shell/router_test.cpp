@@ -14,6 +14,7 @@
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameData.hpp"
+#include "shell/GameState.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
@@ -73,7 +74,7 @@ protected:
             device->set("HAS_PLAYED_INTRO", 1);
             device->flush();
         }
-        resetSharedState();
+        resetGameState();
         registerGameClasses();
         root = std::make_shared<Startup>();
         stage().addChild(root);
@@ -83,28 +84,11 @@ protected:
     }
     void TearDown() override {
         root.reset();
-        resetSharedState();
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
         pf::SharedObject::closeAll();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         RuntimeFixture::TearDown();
-    }
-    static void resetSharedState() {
-        TransitionAnimation::ACTIVE_TRANSITION.reset();
-        GameScreen::CURRENT_GAME.reset();
-        CursorClass::activeCursor.reset();
-        UserAuthentication::hasAuthenticated = false;
-        UserAuthentication::username.clear();
-        Startup::IS_MULTIPLAYER_GAME = Startup::IS_QUICK_GAME = false;
-        Startup::MULTIPLAYER_DATA.clear();
-        Startup::CLOSING_ANIMATION.clear();
-        Startup::TURBOT_DEKE = Startup::REQUIRE_CLOUD_LOAD = false;
-        Startup::SKIRMISH_DIFFICULTY = 1;
-        Startup::CURRENT_LEVEL = Startup::CURRENT_VICTORY_COUNT = 0;
-        Startup::STAGE_WIDTH = Startup::STAGE_HEIGHT = -1;
     }
 
     bool shown(const std::shared_ptr<pf::DisplayObject>& o) const {
@@ -299,7 +283,8 @@ TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
         endMatch("loseButton");
         ASSERT_TRUE(shown(root->mainMenu())) << c.difficulty;
     }
-    auto none = parseXml(R"(<core><characters><character id="t" support="true" playable="true"/>
+    auto none =
+        platform::parseXml(R"(<core><characters><character id="t" support="true" playable="true"/>
                            <character id="n" playable="false"/></characters></core>)");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root, true), "");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root), "n");

@@ -3,6 +3,7 @@
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 
@@ -19,7 +20,7 @@ const std::string STATUS = "animationStatus";
 
 class ShellClipsTest : public RuntimeFixture {
 protected:
-    ShellClipsTest() { art::registerAll(); }
+    ShellClipsTest() { registerGameClasses(); }
 
     std::shared_ptr<pf::MovieClip> make(const std::string& className) {
         std::shared_ptr<pf::MovieClip> clip;

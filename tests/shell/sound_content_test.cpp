@@ -11,9 +11,9 @@
 //   combSoundByName or setNextSong, or assigned or passed to a clickSound (scanned in src/);
 // - names the code builds at run time from a stem and a number (NAMES_BUILT_AT_RUN_TIME).
 #include "content/XMLHandler.hpp"
-#include "content/XmlElement.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/sound_silent.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
 
@@ -68,8 +68,8 @@ std::string readFile(const fs::path& path) {
     return out.str();
 }
 
-XmlElement parseFile(const fs::path& path) {
-    auto parsed = parseXml(readFile(path));
+platform::XmlElement parseFile(const fs::path& path) {
+    auto parsed = platform::parseXml(readFile(path));
     EXPECT_TRUE(parsed.error.empty()) << path << ": " << parsed.error;
     return parsed.root;
 }
@@ -80,7 +80,7 @@ bool isStemField(const std::string& name) {
 }
 
 // A record field: an element of that name anywhere wins over the root's attribute.
-std::optional<std::string> fieldOf(const XmlElement& root, const std::string& name) {
+std::optional<std::string> fieldOf(const platform::XmlElement& root, const std::string& name) {
     if (auto element = root.descendant(name)) return element.text();
     auto attribute = root.attribute(name);
     if (attribute && !attribute->empty()) return attribute;
@@ -88,7 +88,7 @@ std::optional<std::string> fieldOf(const XmlElement& root, const std::string& na
 }
 
 // Music ids and "...Sound" attributes of one file, each with where it was found.
-void collectFromData(const XmlElement& element, const std::string& file,
+void collectFromData(const platform::XmlElement& element, const std::string& file,
                      std::map<std::string, std::string>& names) {
     for (const auto& attribute : element.node().attributes()) {
         std::string key = attribute.name();
@@ -100,7 +100,7 @@ void collectFromData(const XmlElement& element, const std::string& file,
         collectFromData(child, file, names);
 }
 
-void collectFromCharacter(const XmlElement& root, const std::string& file,
+void collectFromCharacter(const platform::XmlElement& root, const std::string& file,
                           std::map<std::string, std::string>& names) {
     for (const auto& [field, fallback] : CHARACTER_SOUNDS)
         names.emplace(fieldOf(root, field).value_or(fallback), file + " " + field);
@@ -151,8 +151,8 @@ protected:
         return missing;
     }
 
-    XmlElement core;
-    std::vector<XmlElement> audio;
+    platform::XmlElement core;
+    std::vector<platform::XmlElement> audio;
     std::set<std::string> registered;
 };
 
@@ -180,7 +180,7 @@ TEST_F(SoundContentTest, EveryNameTheDataFilesGiveIsRegistered) {
         for (const auto& entry : fs::directory_iterator(DATA / "characters")) {
             if (entry.path().extension() != ".xml") continue;
             std::string file = "characters/" + entry.path().filename().string();
-            XmlElement root = parseFile(entry.path());
+            platform::XmlElement root = parseFile(entry.path());
             collectFromData(root, file, names);
             collectFromCharacter(root, file, names);
         }
@@ -236,7 +236,7 @@ TEST_F(SoundContentTest, EveryFileOfTheAudioListIsBuiltAndLoads) {
         EXPECT_GT(engine->length(entry.sound), 0) << entry.name << " did not load";
     }
 
-    SoundManager::reset();
+    SoundManager::resetShared();
     pf::FileLoader::setDataFolder(previous);
     pf::setSoundEngine(nullptr);
 }

@@ -1,7 +1,7 @@
-#include "content/XmlElement.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
+#include "platform/xml_element.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
@@ -30,9 +30,8 @@ protected:
         SoundManager::setFrameClock(clock);
     }
     void TearDown() override {
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     struct Sound {
@@ -354,7 +353,6 @@ protected:
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
     }
     void TearDown() override {
-        Startup::CURRENT_DATA.reset();
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(folder);
         SoundManagerTest::TearDown();
@@ -440,7 +438,7 @@ protected:
         std::ofstream(folder / relative, std::ios::binary) << out;
     }
     void registerXml(const std::string& xml) {
-        auto parsed = parseXml(xml);
+        auto parsed = platform::parseXml(xml);
         ASSERT_TRUE(parsed.error.empty()) << parsed.error;
         SoundManager::addSoundFromXML(parsed.root);
     }

@@ -22,13 +22,6 @@ protected:
         Startup::DEVICE_QUALITY = "high";
         Startup::DEVICE_RECT = {0, 0, 640, 960};
     }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CHARACTER_DATA.clear();
-        GameScreen::CURRENT_GAME.reset();
-        Startup::IS_QUICK_GAME = false;
-        RuntimeFixture::TearDown();
-    }
     static std::shared_ptr<pf::Sprite> boxOf(double w, double h) {
         auto s = std::make_shared<pf::Sprite>();
         s->graphics().beginFill(0);
@@ -175,7 +168,7 @@ TEST_F(StartupOperationsTest, CharacterLookUps) {
     };
     auto vadodo = make("vadodo"), vivi = make("vivi"), mel = make("mel");
     vadodo->missions.push_back(
-        std::make_shared<Mission>(parseXml(R"(<mission opponent="mel"/>)").root));
+        std::make_shared<Mission>(platform::parseXml(R"(<mission opponent="mel"/>)").root));
     Startup::CHARACTER_DATA = {vadodo, vivi, mel};
     EXPECT_EQ(Startup::getCharacter("vivi"), vivi);
     EXPECT_EQ(Startup::getCharacter("nobody"), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/renderer.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
@@ -41,10 +42,7 @@ protected:
     }
     void TearDown() override {
         root.reset();
-        Startup::releaseSharedState();
-        SoundManager::reset();
         stage().removeChildren();
-        UserAuthentication::hasAuthenticated = false;
         pf::SharedObject::setStorageFolder("");
         fs::remove_all(storage);
         RuntimeFixture::TearDown();
@@ -58,7 +56,7 @@ protected:
     void relaunch() {
         stage().removeChildren();
         root.reset();
-        Startup::releaseSharedState();
+        resetGameState();
         pf::SharedObject::closeAll();
         launch();
     }

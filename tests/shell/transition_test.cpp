@@ -52,15 +52,11 @@ protected:
         root->addChild(cursor);
     }
     void TearDown() override {
-        T::ACTIVE_TRANSITION.reset();
-        CursorClass::activeCursor.reset();
         cursor.reset();
         root.reset();
-        Startup::releaseSharedState();
         stage().removeChildren();
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     int soundPlays() const {

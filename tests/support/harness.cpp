@@ -1,5 +1,7 @@
 #include "support/harness.hpp"
 
+#include "shell/GameState.hpp"
+
 #include <sstream>
 
 namespace vz::test {
@@ -23,6 +25,7 @@ RuntimeFixture::RuntimeFixture() {
 }
 
 void RuntimeFixture::TearDown() {
+    resetGameState();
     EXPECT_TRUE(errors_.empty()) << "uncaught errors, first: " << errors_.front();
 }
 

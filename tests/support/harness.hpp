@@ -22,7 +22,8 @@ public:
 };
 
 // A headless runtime with a virtual clock. Errors that reach the runtime's handler are collected
-// and fail the test unless it takes them with takeErrors().
+// and fail the test unless it takes them with takeErrors(). The game's class-wide state is put
+// back at the end of every test, so a fixture tears down only what it set up outside the game.
 class RuntimeFixture : public ::testing::Test {
 protected:
     RuntimeFixture();

@@ -13,8 +13,6 @@ protected:
         stage().addChild(Startup::ACTIVE_STAGE);
     }
     void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        Startup::DEVICE_RECT = {0, 0, 640, 960};
         stage().removeChildren();
         RuntimeFixture::TearDown();
     }

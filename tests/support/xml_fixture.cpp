@@ -6,18 +6,18 @@
 
 namespace vz::test {
 
-XmlElement parseOrFail(const std::string& text) {
-    auto parsed = parseXml(text);
+platform::XmlElement parseOrFail(const std::string& text) {
+    auto parsed = platform::parseXml(text);
     EXPECT_EQ(parsed.error, "") << text.substr(0, 200);
     return parsed.root;
 }
 
-XmlElement dataFile(const std::string& relativePath) {
+platform::XmlElement dataFile(const std::string& relativePath) {
     std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/" + relativePath);
     EXPECT_TRUE(in) << "cannot read " << relativePath;
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = parseXml(text.str());
+    auto parsed = platform::parseXml(text.str());
     EXPECT_EQ(parsed.error, "") << relativePath;
     return parsed.root;
 }

@@ -1,6 +1,8 @@
 #include "art/ArtLibrary.hpp"
+#include "art/ButtonArtIcons.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
@@ -17,16 +19,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::string> iconLabels() {
-    return {SquareButton::ICON_NAMES.begin(), SquareButton::ICON_NAMES.end()};
-}
-
 TEST(ButtonClipContract, TheButtonFamilyKeepsItsContract) {
-    art::registerAll();
-    const std::vector<std::string> rarities(SquareButton::RARITIES.begin(),
-                                            SquareButton::RARITIES.end());
-    const std::vector<std::string> types(SquareButton::ITEM_TYPES.begin(),
-                                         SquareButton::ITEM_TYPES.end());
+    registerGameClasses();
+    using art::iconLabels;
+    const std::vector<std::string> rarities = art::rarityLabels();
+    const std::vector<std::string> types = art::itemTypeLabels();
     const ClipContract contracts[] = {
         {.className = "buttonSquare", .labels = iconLabels(), .poseLabels = iconLabels()},
         {.className = "buttonSquareWide", .labels = iconLabels(), .poseLabels = iconLabels()},
@@ -52,12 +49,7 @@ TEST(ButtonClipContract, TheButtonFamilyKeepsItsContract) {
 
 class ButtonSymbolTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
-    void TearDown() override {
-        Startup::ACTIVE_STAGE.reset();
-        CursorClass::refloatOnMove = false;
-        RuntimeFixture::TearDown();
-    }
+    static void SetUpTestSuite() { registerGameClasses(); }
 
     // Made inside a callback, as a screen makes it, so that its first frame's script runs.
     template <class T = ButtonClass> std::shared_ptr<T> create(const std::string& className) {

@@ -34,10 +34,8 @@ protected:
         logEvents(*button);
     }
     void TearDown() override {
-        ScrollablePane::scrollActive = false;
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
 
     static std::shared_ptr<ButtonClass> makeButton() {

@@ -2,6 +2,7 @@
 #include "platform/application.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
@@ -34,7 +35,7 @@ protected:
 
 class CursorTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         Startup::ACTIVE_STAGE = std::make_shared<Startup>();
         stage().addChild(Startup::ACTIVE_STAGE);
@@ -43,10 +44,7 @@ protected:
         runFrames(1);
     }
     void TearDown() override {
-        CursorClass::activeCursor.reset();
-        CursorClass::refloatOnMove = false;
         cursor.reset();
-        Startup::ACTIVE_STAGE.reset();
         stage().removeChildren();
         RuntimeFixture::TearDown();
     }

@@ -4,6 +4,8 @@
 #include "platform/renderer.hpp"
 #include "platform/sprite.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
@@ -31,7 +33,7 @@ std::shared_ptr<GameScreen> battleWithArena() {
 
 class DialogWindowTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override { prepare(); }
     void TearDown() override {
         clear();
@@ -58,9 +60,7 @@ protected:
     void clear() {
         window.reset();
         stage().removeChildren();
-        GameScreen::CURRENT_GAME.reset();
-        Startup::CHARACTER_DATA.clear();
-        Startup::CURRENT_DATA.reset();
+        resetGameState();
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
     }
@@ -74,7 +74,7 @@ protected:
     }
     // Starts a dialog the way the battle does: a new window at the origin of its parent.
     DialogWindow& play(const std::string& speeches) {
-        parsed = parseXml("<dialog type=\"intro\">" + speeches + "</dialog>");
+        parsed = platform::parseXml("<dialog type=\"intro\">" + speeches + "</dialog>");
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         window = std::make_shared<DialogWindow>();
         window->setName("dialog");
@@ -105,7 +105,7 @@ protected:
     std::filesystem::path folder;
     std::shared_ptr<pf::Sprite> battle;
     std::shared_ptr<DialogWindow> window;
-    XmlParseResult parsed;
+    platform::XmlParseResult parsed;
     EventLog log;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/sound_silent.hpp"
 #include "platform/sprite.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
@@ -69,7 +70,7 @@ Fires again.</helpText></helpEntry>
 
 class HelpSystemTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         folder = std::filesystem::temp_directory_path() /
@@ -100,24 +101,11 @@ protected:
         HelpSystem::targetMC = screen;
     }
     void TearDown() override {
-        HelpSystem::_helpsShown.clear();
-        HelpSystem::targetMC.reset();
-        HelpSystem::helpXML = {};
-        HelpSystem::helpTextXML = {};
-        Tile::helpRequest = nullptr;
-        Tile::tileTypes = {};
-        Tile::tileTags.clear();
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::HELP_ENABLED = false;
         stage().removeChildren();
-        Startup::ACTIVE_STAGE.reset();
-        Startup::CHARACTER_DATA.clear();
-        Startup::CURRENT_DATA.reset();
-        SoundManager::reset();
-        pf::setSoundEngine(nullptr);
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
         RuntimeFixture::TearDown();
+        pf::setSoundEngine(nullptr);
     }
     static Card onScreen() {
         auto card = HelpSystem::activeCard();
@@ -376,7 +364,7 @@ TEST_F(HelpSystemTest, StoredStateIsRestored) {
 // Every key that the game asks for has a card in the shipped layout, and every card a text.
 TEST(HelpData, EveryKeyTheGameAsksForHasACardAndEveryCardAText) {
     const auto core = dataFile("core.xml");
-    XmlElement placements;
+    platform::XmlElement placements;
     for (const auto& ui : core.children("UI")) {
         if (ui.attribute("target").value_or("") == "iOS") placements = ui.child("helpSystem");
     }
@@ -441,7 +429,7 @@ TEST(HelpData, EveryKeyTheGameAsksForHasACardAndEveryCardAText) {
 }
 
 TEST(HelpArt, TheCardAndTheSpeechWindowKeepTheirTimelines) {
-    art::registerAll();
+    registerGameClasses();
     const ClipContract contracts[] = {
         {.className = "HelpEntry", .labels = {"breathe"}, .lastScriptedFrame = 60},
         {.className = "helpClickBadge", .labels = {"breathe"}, .lastScriptedFrame = 60},

@@ -2,6 +2,7 @@
 #include "online/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "ui/InfoPanel.hpp"
@@ -21,7 +22,7 @@ const std::string DEFINE = DATA + "define.php";
 
 class InfoPanelTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         UserAuthentication::AUTH_SERVER = DATA;
         UserAuthentication::WEB_SERVER = WEB;
@@ -37,10 +38,6 @@ protected:
         stage().removeChildren();
         panel.reset();
         pf::setTransport(nullptr);
-        UserAuthentication::AUTH_SERVER.clear();
-        UserAuthentication::WEB_SERVER.clear();
-        UserAuthentication::username.clear();
-        UserAuthentication::passwordHash.clear();
         RuntimeFixture::TearDown();
     }
     // Serves a page that shows its own name and links to each of the given link texts.
@@ -250,7 +247,7 @@ TEST_F(InfoPanelTest, PagesLoadNoImages) {
 }
 
 TEST(PaneArtTest, TheNoticeHasItsErrorFramesAndTheViewerArtItsPageWindow) {
-    art::registerAll();
+    registerGameClasses();
     ClipContract notice;
     notice.className = "communicatingScreen";
     notice.labels = {"errorState", "errorCredentials"};

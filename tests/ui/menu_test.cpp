@@ -1,4 +1,5 @@
 #include "art/ArtLibrary.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/harness.hpp"
 #include "ui/MenuClass.hpp"
 
@@ -16,7 +17,7 @@ public:
 
 class MenuTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
 };
 
 TEST_F(MenuTest, CloseMenuTakesTheMenuOffItsParentAndIsHarmlessWithoutOne) {

@@ -1,5 +1,6 @@
 #include "art/ArtLibrary.hpp"
 #include "platform/renderer.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/root_fixture.hpp"
@@ -17,7 +18,7 @@ using Dialog = std::shared_ptr<ModalDialog>;
 
 class ModalDialogTest : public RootFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     static Dialog topDialog() {
         if (root().numChildren() == 0) return nullptr;
         return std::dynamic_pointer_cast<ModalDialog>(root().getChildAt(root().numChildren() - 1));

@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "platform/renderer.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/ScrollablePane.hpp"
@@ -27,10 +28,9 @@ std::shared_ptr<ButtonClass> row(double width, double height, const std::string&
 
 class ScrollablePaneTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     void TearDown() override {
         stage().removeChildren();
-        ScrollablePane::scrollActive = false;
         RuntimeFixture::TearDown();
     }
     // A pane of the given view on the stage at (20, 100), holding `count` rows 300 x 50.

@@ -1,7 +1,9 @@
 #include "art/ArtLibrary.hpp"
+#include "art/ButtonArtIcons.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "support/harness.hpp"
 #include "ui/SquareButton.hpp"
 
@@ -18,7 +20,7 @@ using ::testing::IsEmpty;
 
 class SquareButtonTest : public RuntimeFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
 
     static std::shared_ptr<SquareButton> make(const std::string& className = "buttonSquare") {
         auto made = pf::Library::create<SquareButton>(className);
@@ -233,12 +235,12 @@ TEST_F(SquareButtonTest, EverySymbolHasAFrameForEveryIcon) {
     for (const char* symbol : {"buttonSquare", "buttonSquareWide", "buttonSquareLootPurchase"}) {
         auto button = make(symbol);
         std::vector<std::string> missing;
-        for (auto icon : SquareButton::ICON_NAMES) {
-            if (!button->hasLabel(std::string(icon))) missing.emplace_back(icon);
+        for (const auto& icon : art::iconLabels()) {
+            if (!button->hasLabel(icon)) missing.push_back(icon);
         }
         EXPECT_THAT(missing, IsEmpty()) << symbol;
     }
-    ASSERT_EQ(std::size(ICON_SAMPLES), SquareButton::ICON_NAMES.size());
+    ASSERT_EQ(std::size(ICON_SAMPLES), art::iconLabels().size());
 }
 
 // A person looks at build/snapshots/square-button-icons.png; the test checks that every icon

@@ -2,6 +2,7 @@
 #include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/root_fixture.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 class TitleBarTest : public RootFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() { registerGameClasses(); }
     static std::shared_ptr<TitleBar> makeBar() {
         auto bar = pf::Library::create<TitleBar>("titleBarObject");
         EXPECT_TRUE(bar) << "titleBarObject is not a TitleBar";

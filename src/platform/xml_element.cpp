@@ -1,9 +1,9 @@
-#include "content/XmlElement.hpp"
+#include "platform/xml_element.hpp"
 
 #include <cctype>
 #include <sstream>
 
-namespace vz {
+namespace vz::platform {
 
 namespace {
 
@@ -104,4 +104,4 @@ XmlParseResult parseXml(std::string_view text) {
     return {XmlElement(document, document->document_element()), {}};
 }
 
-} // namespace vz
+} // namespace vz::platform

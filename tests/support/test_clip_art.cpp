@@ -1,4 +1,4 @@
-#include "art/TestClipArt.hpp"
+#include "support/test_clip_art.hpp"
 
 #include "art/ArtLibrary.hpp"
 #include "art/MotionPresets.hpp"

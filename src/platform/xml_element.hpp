@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vz {
+namespace vz::platform {
 
 // An element of a parsed data file. Copies share the document, so a record can keep its element
 // for its whole life and read it again.
@@ -47,4 +47,4 @@ struct XmlParseResult {
 // one's closing quote with no space between them.
 XmlParseResult parseXml(std::string_view text);
 
-} // namespace vz
+} // namespace vz::platform

@@ -1,0 +1,46 @@
+#include "shell/GameState.hpp"
+
+#include "battle/GameScreen.hpp"
+#include "content/Achievement.hpp"
+#include "content/City.hpp"
+#include "content/Tile.hpp"
+#include "content/XMLHandler.hpp"
+#include "economy/CreditsDisplay.hpp"
+#include "effects/Particle.hpp"
+#include "online/UserAuthentication.hpp"
+#include "shell/Cutscene.hpp"
+#include "shell/PseudoRandom.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "shell/TransitionAnimation.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
+#include "ui/ScrollablePane.hpp"
+#include "ui/TitleBar.hpp"
+
+namespace vz {
+
+void resetGameState() {
+    // Screens first: they may still point at the records and services below.
+    TransitionAnimation::resetShared();
+    GameScreen::resetShared();
+    Startup::resetShared();
+    Cutscene::resetShared();
+    HelpSystem::resetShared();
+    ModalDialog::resetShared();
+    CursorClass::resetShared();
+    ScrollablePane::resetShared();
+    TitleBar::resetShared();
+    CreditsDisplay::resetShared();
+    Particle::resetShared();
+    Tile::resetShared();
+    Achievement::resetShared();
+    City::resetShared();
+    XMLHandler::resetShared();
+    PseudoRandom::resetShared();
+    UserAuthentication::resetShared();
+    SoundManager::resetShared();
+}
+
+} // namespace vz
