@@ -229,8 +229,8 @@ void defineSelfStartingArt() {
     });
     defineClip("spark1", [] {
         return still([](pf::Graphics& g, const Palette&) {
-            spikyBurst(g, 0xFFDD55, 4, 90, 3);
-            glowDot(g, 0, 0, 50, 0xFFCC33);
+            spikyBurst(g, 0xFFDD55, 4, 44, 3);
+            glowDot(g, 0, 0, 24, 0xFFCC33);
         });
     });
     defineClip("duruvuMuzzleFlash", muzzleFlashDesign);
@@ -278,9 +278,10 @@ void defineSelfStartingArt() {
     });
     defineClip("healthBarShatter",
                [] { return perFrame(11, [](pf::Graphics& g, int f) { shard(g, 0xFF3344, f); }); });
+    // Sparks grow by a third to a half of their size a frame: drawn small.
     defineClip("healthBarSpark", [] {
         return perFrame(11, [](pf::Graphics& g, int f) {
-            glowDot(g, 0, 0, 20 + f, f % 2 ? 0xFFAA33 : 0xFFEE88);
+            glowDot(g, 0, 0, 6 + f * 0.4, f % 2 ? 0xFFAA33 : 0xFFEE88);
         });
     });
 }
