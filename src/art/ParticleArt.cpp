@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/NeonDrawing.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/RasterPart.hpp"
 
 #include <cmath>
 #include <functional>
@@ -16,17 +17,20 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double PI = std::numbers::pi;
+// The notes and heal crosses are drawn small and shown at up to 4.5 times their size.
+constexpr double FINE = 5;
 
 using FrameDrawing = std::function<void(pf::Graphics&, int frame)>;
 
 // A clip showing another drawing on each frame (frame counted from 1).
-ClipDesign perFrame(int frames, FrameDrawing draw) {
+ClipDesign perFrame(int frames, FrameDrawing draw, double resolution = 2) {
     ClipDesign design;
     design.totalFrames = frames;
     for (int f = 1; f <= frames; ++f) {
         design.parts.push_back(
-            spanned(drawn("look" + std::to_string(f),
-                          [draw, f](pf::Graphics& g, const Palette&) { draw(g, f); }),
+            spanned(rastered(
+                        "look" + std::to_string(f),
+                        [draw, f](pf::Graphics& g, const Palette&) { draw(g, f); }, resolution),
                     f, f));
     }
     return design;
@@ -38,10 +42,11 @@ struct Pose {
     double scale, alpha;
 };
 
-ClipDesign posed(int frames, Drawing drawing, std::initializer_list<Pose> poses) {
+ClipDesign posed(int frames, Drawing drawing, std::initializer_list<Pose> poses,
+                 double resolution = 2) {
     ClipDesign design;
     design.totalFrames = frames;
-    design.parts = {drawn("look", std::move(drawing))};
+    design.parts = {rastered("look", std::move(drawing), resolution)};
     for (const Pose& p : poses) {
         auto k = key("look", p.at, Ease::EaseOut);
         k.scaleX = p.scale, k.scaleY = p.scale, k.alpha = p.alpha;
@@ -52,7 +57,7 @@ ClipDesign posed(int frames, Drawing drawing, std::initializer_list<Pose> poses)
 
 ClipDesign still(Drawing drawing) {
     ClipDesign design;
-    design.parts = {drawn("look", std::move(drawing))};
+    design.parts = {rastered("look", std::move(drawing))};
     return design;
 }
 
@@ -187,11 +192,11 @@ ClipDesign muzzleFlashDesign() {
                  {"yellowFlash", 0xFFEE33, 40, 49},
                  {"ember", 0xFF9966, 50, 60}};
     for (const auto& look : looks) {
-        design.parts.push_back(spanned(drawn(look.name,
-                                             [c = look.colour](pf::Graphics& g, const Palette&) {
-                                                 spikyBurst(g, c, 6, 90, c);
-                                                 glowDot(g, 0, 0, 60, c);
-                                             }),
+        design.parts.push_back(spanned(rastered(look.name,
+                                                [c = look.colour](pf::Graphics& g, const Palette&) {
+                                                    spikyBurst(g, c, 6, 90, c);
+                                                    glowDot(g, 0, 0, 60, c);
+                                                }),
                                        look.first, look.last));
         auto a = key(look.name, look.first), b = key(look.name, look.last);
         a.scaleX = a.scaleY = 1.2, a.alpha = 1;
@@ -300,10 +305,12 @@ void defineScriptedArt() {
     const std::uint32_t noteColours[] = {0x33FFCC, 0xFF66CC, 0xFFEE55};
     defineClip("notesBase", [noteColours] {
         return perFrame(
-            15, [noteColours](pf::Graphics& g, int f) { note(g, noteColours[f % 3], f / 3); });
+            15, [noteColours](pf::Graphics& g, int f) { note(g, noteColours[f % 3], f / 3); },
+            FINE);
     });
     defineClip("darkNotesBase", [] {
-        return perFrame(8, [](pf::Graphics& g, int f) { note(g, f % 2 ? 0x9933FF : 0xFF2266, f); });
+        return perFrame(
+            8, [](pf::Graphics& g, int f) { note(g, f % 2 ? 0x9933FF : 0xFF2266, f); }, FINE);
     });
     defineClip("flameboltBase", [] {
         return perFrame(8, [](pf::Graphics& g, int f) {
@@ -316,8 +323,9 @@ void defineScriptedArt() {
 
 void defineArtOnly() {
     defineClip("healParticle", [] {
-        return posed(20, [](pf::Graphics& g, const Palette&) { heal(g, 0x33FF66); },
-                     {{1, 0.9, 1}, {10, 1.1, 0.85}, {20, 0.9, 1}});
+        return posed(
+            20, [](pf::Graphics& g, const Palette&) { heal(g, 0x33FF66); },
+            {{1, 0.9, 1}, {10, 1.1, 0.85}, {20, 0.9, 1}}, FINE);
     });
     defineClip("prosodyParticle", [] {
         return posed(20, [](pf::Graphics& g, const Palette&) { glowDot(g, 0, 0, 30, 0xFFCC33); },

@@ -82,3 +82,31 @@ TEST_F(ShotGalleryTest, EveryShotTypeAtThreeStrengthsInBothDirections) {
 
 } // namespace
 } // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// Particle art is painted from an image made once per class; a tint above it (the ring's
+// silhouette of a robot with its smoke) still reaches it.
+TEST_F(ShotGalleryTest, ParticleImagesTakeTheTintAbove) {
+    auto image = pf::makeImage(CELL_W, CELL_H);
+    pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+    auto robot = std::make_shared<pf::Sprite>();
+    auto puff = make("steam1");
+    puff->setPosition(CELL_W / 2.0, CELL_H / 2.0);
+    robot->addChild(puff);
+    pf::renderTree(cr.get(), *robot, pf::Matrix{});
+    cairo_surface_flush(image.get());
+    EXPECT_GT(litPixels(image.get(), 0, 0), 100);
+
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    robot->setColorTransform(pf::ColorTransform::tint(0x000000, 1));
+    pf::renderTree(cr.get(), *robot, pf::Matrix{});
+    cairo_surface_flush(image.get());
+    EXPECT_EQ(litPixels(image.get(), 0, 0), 0);
+}
+
+} // namespace
+} // namespace vz::test
