@@ -61,6 +61,14 @@ ClipDesign still(Drawing drawing) {
     return design;
 }
 
+// Sparse art (spikes, bolts) fills a small share of its box: its vector shapes cost less than an
+// image of the whole box.
+ClipDesign stillVector(Drawing drawing) {
+    ClipDesign design;
+    design.parts = {drawn("look", std::move(drawing))};
+    return design;
+}
+
 void puff(pf::Graphics& g, std::uint32_t colour, double radius, double alpha) {
     g.beginGradientFill(pf::GradientType::Radial, {towardWhite(colour, 0.4), colour, colour},
                         {alpha, alpha * 0.6, 0}, {0, 150, 255},
@@ -361,9 +369,9 @@ void defineArtOnly() {
                                                             {"spikeImpactLayer3", 0xCCFFFF}};
     int layer = 0;
     for (const auto& [name, colour] : spikes) {
-        const int points = 7 + 2 * layer, outer = 300 - 60 * layer++;
+        const int points = 7 + 2 * layer, outer = 220 - 40 * layer++;
         defineClip(name, [colour, points, outer] {
-            return still([=](pf::Graphics& g, const Palette&) {
+            return stillVector([=](pf::Graphics& g, const Palette&) {
                 spikyBurst(g, colour, points, outer, points);
             });
         });
