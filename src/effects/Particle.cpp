@@ -114,6 +114,9 @@ void Particle::eventAddedToStage() {
     if (occupant && priority_ < occupant->priority_) {
         cursor_ = (cursor_ + 1) % SLOTS;
         ttl_ = 0;
+        // Refused before its first frame, a kind does not start itself out of sight (a shard
+        // would still make its spark).
+        firstFrameRan_ = true;
         leaveParent(*this);
         return;
     }

@@ -130,6 +130,15 @@ TEST_F(ParticleTest, AFullRegistryOfHigherPriorityRefusesANewcomer) {
         EXPECT_EQ(Particle::slot(i), before[i]);
     runFrames(1);
     EXPECT_FALSE(newcomer->updating());
+
+    // A kind that starts itself on its first frame does not once refused.
+    std::shared_ptr<Particle> spark;
+    rt.runCallback([&] {
+        spark = make("spark1");
+        holder->addChild(spark);
+    });
+    EXPECT_EQ(spark->parent(), nullptr);
+    EXPECT_FALSE(spark->updating());
 }
 
 TEST_F(ParticleTest, AnEqualNewcomerEvictsTheOccupantAndTheCursorJumps) {
