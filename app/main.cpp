@@ -13,10 +13,13 @@
 #include "shell/Startup.hpp"
 #include "shell/Version.hpp"
 
+#include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace pf = vz::platform;
 
@@ -32,6 +35,29 @@ bool writeSnapshot(const pf::Stage& stage, const std::string& path) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     return pf::snapshot(stage, path);
 }
+
+// SDL falls back to drivers that draw nowhere when no desktop answers; a player would see nothing
+// while the game runs on. Those drivers serve only when asked for by name.
+bool drawsNowhere(const char* driver) {
+    const std::string name = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+}
+
+bool noDesktop() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+}
+
+constexpr const char* NO_DISPLAY =
+    "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); start the game "
+    "from a desktop session, or run it without a window with --headless";
+constexpr const char* DISPLAY_UNREACHABLE =
+    "the display could not be opened, so the window would show nowhere; check DISPLAY or "
+    "WAYLAND_DISPLAY, or run the game without a window with --headless";
 
 // The sound device is let go before the runtime that its channels poll from.
 struct SoundDevice {
@@ -62,6 +88,10 @@ int run(const pf::Settings& settings) {
     } else {
         SoundDevice sound;
         pf::Window window(rt, settings.windowSize(), "Vocabrazor");
+        if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
+            std::fprintf(stderr, "vocabrazor: %s\n", DISPLAY_UNREACHABLE);
+            return EXIT_RUNTIME_FAILURE;
+        }
         window.run(settings.frames());
     }
     if (!settings.snapshotPath().empty() && !writeSnapshot(rt.stage(), settings.snapshotPath())) {
@@ -69,6 +99,8 @@ int run(const pf::Settings& settings) {
                      settings.snapshotPath().c_str());
         return EXIT_RUNTIME_FAILURE;
     }
+    // A start-up that could not finish ends as a failure, whenever the player closes the window.
+    if (root->startupFailed() && app.exitCode() == EXIT_OK) return EXIT_RUNTIME_FAILURE;
     return app.exitCode();
 }
 
@@ -89,6 +121,10 @@ int main(int argc, char** argv) {
     if (settings->version()) {
         std::printf("vocabrazor %s\n", vz::versionText());
         return EXIT_OK;
+    }
+    if (!settings->headless() && noDesktop()) {
+        std::fprintf(stderr, "vocabrazor: %s\n", NO_DISPLAY);
+        return EXIT_RUNTIME_FAILURE;
     }
     try {
         return run(*settings);

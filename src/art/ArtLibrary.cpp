@@ -1,5 +1,6 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
@@ -7,6 +8,7 @@
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
+#include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/ParticleArt.hpp"
 #include "art/ShotArt.hpp"
@@ -97,6 +99,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerBattleWidgetsArt();
+    registerOptionsArt();
     registerParticleArt();
     registerShotArt();
     registerOneShotArt();

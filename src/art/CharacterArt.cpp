@@ -217,6 +217,55 @@ ClipDesign databankCharacterDesign() {
     return design;
 }
 
+// The arena card: the city's background, small, above the texts; the layer rests at a third of
+// full size, so a full-screen arena clip fits the card.
+ClipDesign databankCityDesign() {
+    ClipDesign design;
+    design.totalFrames = 27;
+    design.segments = {{.first = 1, .last = 15, .end = SegmentEnd::Stop},
+                       {.first = 16, .last = 27, .end = SegmentEnd::Stop}};
+    design.parts.push_back(
+        {.name = "panel",
+         .drawing = [](pf::Graphics& g, const Palette&) { drawPanel(g, 560, 640, PEACH); },
+         .x = 40,
+         .y = 160});
+    design.parts.push_back({.name = "cityLayer",
+                            .make = [] { return std::make_shared<pf::Sprite>(); },
+                            .x = 224,
+                            .y = 178,
+                            .scaleX = 0.3,
+                            .scaleY = 0.3});
+    const struct {
+        const char* part;
+        const char* field;
+        CaptionStyle style;
+        double y;
+    } texts[] = {{"title",
+                  "titleText",
+                  {.font = "Audiowide", .size = 36, .color = PEACH, .width = 520, .height = 48},
+                  478},
+                 {"taglineText",
+                  "tagline",
+                  {.size = 20, .color = 0xFFFF66, .width = 500, .height = 34},
+                  528},
+                 {"descriptionText",
+                  "description",
+                  {.size = 20, .align = pf::TextFormatAlign::Left, .width = 500, .height = 220},
+                  568}};
+    std::vector<std::string> parts = {"panel", "cityLayer"};
+    for (const auto& t : texts) {
+        const std::string field = t.field;
+        const CaptionStyle style = t.style;
+        design.parts.push_back({.name = t.part,
+                                .make = [field, style] { return textHolder(field, style); },
+                                .x = 320 - style.width / 2,
+                                .y = t.y});
+        parts.emplace_back(t.part);
+    }
+    fadeInAndOut(design, parts, 15, 15);
+    return design;
+}
+
 ClipDesign databankAchievementDesign() {
     ClipDesign design;
     design.totalFrames = 50;
@@ -329,6 +378,7 @@ void registerCharacterArt() {
     defineClip("iconBackground", [] { return pieceDesign(nullptr); });
     defineClip("iconBackgroundMask", [] { return pieceDesign(drawBackgroundMask); });
     defineClip("databankCharacter", databankCharacterDesign);
+    defineClip("databankCity", databankCityDesign);
     defineClip("databankAchievement", databankAchievementDesign);
     defineClip("achievementNotifier", achievementNotifierDesign);
 }

@@ -20,6 +20,7 @@ constexpr int FLASH_FRAMES = 11;
 constexpr int ABILITY_NOTIFIER_FRAMES = 102;
 constexpr int ABILITY_NOTIFIER_FAST_FRAMES = 39;
 constexpr int DAMAGE_NOTIFIER_FRAMES = 65;
+constexpr int FADE_IN_FRAMES = 6;
 
 // Far beyond the design area on every side, so that a shaken root or a wide screen never shows
 // an edge.
@@ -152,9 +153,26 @@ ClipDesign flashDesign() {
     return design;
 }
 
+// Black over everything, gone by the last frame: the main menu appears out of the dark.
+ClipDesign fadeInDesign() {
+    ClipDesign design;
+    design.totalFrames = FADE_IN_FRAMES;
+    design.segments = {{.first = 1, .last = FADE_IN_FRAMES, .end = SegmentEnd::Stop}};
+    design.palette.primary = 0x000000;
+    PartDesign fill;
+    fill.name = "fill";
+    fill.drawing = drawFlash;
+    design.parts = {fill};
+    auto dark = key("fill", 1), gone = key("fill", FADE_IN_FRAMES, Ease::EaseOut);
+    dark.alpha = 1, gone.alpha = 0;
+    design.keyframes = {dark, gone};
+    return design;
+}
+
 } // namespace
 
 void registerEffectClipsArt() {
+    defineClip("fadeIn", fadeInDesign);
     const std::string design = "flashWhite";
     defineClip(design, flashDesign);
     for (const auto& colour : FLASH_COLOURS) {

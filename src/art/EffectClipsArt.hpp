@@ -23,7 +23,8 @@ inline constexpr std::array<FlashColour, 7> FLASH_COLOURS = {{
     {"flashYellow", 0xFFE633},
 }};
 
-// Registers the flashes (a fading fill far larger than any visible area) and the banners
+// Registers the flashes (a fading fill far larger than any visible area), the main menu's
+// "fadeIn" (the same fill in black) and the banners
 // "abilityNotifier", "abilityNotifierFast" and "damageNotifier" (a laser band with the holders
 // `titleText` and `descriptionText`, each holding the text field `coreText`).
 void registerEffectClipsArt();

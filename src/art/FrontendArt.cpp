@@ -92,6 +92,9 @@ ClipDesign mainMenuDesign() {
         design.parts.push_back(
             {.name = b.name, .make = [&b] { return makeMenuButton(b); }, .x = 170, .y = b.y});
     }
+    // The menu places it in the visible area's bottom-left corner.
+    design.parts.push_back(
+        {.name = "optionButton", .clipClass = "buttonSquare", .scaleX = 0.7, .scaleY = 0.7});
     return design;
 }
 

@@ -10,9 +10,6 @@ namespace pf = vz::platform;
 
 namespace {
 
-// Far beyond the design area on every side, as the colour flashes.
-constexpr double COVER_X = -800, COVER_Y = -1200, COVER_W = 2240, COVER_H = 3360;
-
 struct Step {
     int at;
     double dx, dy, scale, alpha;
@@ -24,18 +21,6 @@ void pose(ClipDesign& design, const std::string& part, std::initializer_list<Ste
         k.dx = s.dx, k.dy = s.dy, k.scaleX = s.scale, k.scaleY = s.scale, k.alpha = s.alpha;
         design.keyframes.push_back(k);
     }
-}
-
-ClipDesign fadeInDesign() {
-    ClipDesign design;
-    design.totalFrames = 6;
-    design.parts = {drawn("cover", [](pf::Graphics& g, const Palette&) {
-        g.beginFill(0x000000);
-        g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
-        g.endFill();
-    })};
-    pose(design, "cover", {{1, 0, 0, 1, 1}, {6, 0, 0, 1, 0}});
-    return design;
 }
 
 // A vent glow under the steam particle.
@@ -139,7 +124,6 @@ ClipDesign blinkenlightDesign() {
 } // namespace
 
 void registerOneShotArt() {
-    defineClip("fadeIn", fadeInDesign);
     defineClip("steamBurst", steamBurstDesign);
     defineClip("firetrapExplode", firetrapDesign);
     defineClip("univercitySmokeBall", smokeBallDesign);

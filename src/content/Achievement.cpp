@@ -1,5 +1,6 @@
 #include "content/Achievement.hpp"
 
+#include "content/CardText.hpp"
 #include "content/Tile.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
@@ -28,16 +29,6 @@ std::string dekeText(std::string text) {
     if (auto at = text.find(hidden); at != std::string::npos)
         text.replace(at, hidden.size(), "Turbot");
     return text;
-}
-
-void setText(const pf::DisplayObjectContainer* clip, const std::string& partName,
-             const std::string& fieldName, const std::string& text) {
-    auto* part =
-        clip ? dynamic_cast<pf::DisplayObjectContainer*>(clip->getChildByName(partName).get())
-             : nullptr;
-    auto* field =
-        part ? dynamic_cast<pf::TextField*>(part->getChildByName(fieldName).get()) : nullptr;
-    if (field) field->setText(text);
 }
 
 std::string shortNumber(double value) {
@@ -228,10 +219,10 @@ std::string Achievement::statusText() const {
 void Achievement::displayAchievement() const {
     auto card = pf::Library::create<pf::DisplayObjectContainer>("databankAchievement");
     if (!card || !Startup::ACTIVE_STAGE) return;
-    setText(card.get(), "title", "titleText", name);
-    setText(card.get(), "goal", "goalText", dekeText(description));
-    setText(card.get(), "award", "awardText", dekeText(awardDescription));
-    setText(card.get(), "status", "statusText", statusText());
+    setCardText(card.get(), "title", "titleText", name);
+    setCardText(card.get(), "goal", "goalText", dekeText(description));
+    setCardText(card.get(), "award", "awardText", dekeText(awardDescription));
+    setCardText(card.get(), "status", "statusText", statusText());
     Startup::ACTIVE_STAGE->addChild(card);
     CursorClass::resurfaceCursor();
 }

@@ -2,6 +2,7 @@
 
 #include "battle/GameScreen.hpp"
 #include "content/Achievement.hpp"
+#include "content/CardText.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "platform/library.hpp"
@@ -64,14 +65,6 @@ std::shared_ptr<pf::DisplayObjectContainer> createContainer(const std::string& c
     return pf::Library::create<pf::DisplayObjectContainer>(className);
 }
 
-void setText(const pf::DisplayObjectContainer* holder, const std::string& fieldName,
-             const std::string& text) {
-    if (!holder) return;
-    if (auto* field = dynamic_cast<pf::TextField*>(holder->getChildByName(fieldName).get())) {
-        field->setText(text);
-    }
-}
-
 // The pieces are drawn white, so a full tint gives the colour a multiply would.
 void dressIcon(pf::DisplayObjectContainer& icon, std::uint32_t borderColor,
                std::uint32_t backgroundColor) {
@@ -90,8 +83,7 @@ void dressIcon(pf::DisplayObjectContainer& icon, std::uint32_t borderColor,
 
 // Counts that the powers multiply up can pass 32 bits; beyond it they mean "unlimited" anyway.
 std::int32_t toCheckedInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return clampToInteger<std::int32_t>(static_cast<double>(value));
 }
 
 // -1 when every value is -1; else the others summed, cut to a whole number at every step.
@@ -270,11 +262,8 @@ pf::DisplayObjectPtr Character::getCharacterBackground(const std::string& classN
 void Character::displayCharacter() const {
     auto card = createContainer("databankCharacter");
     if (!card || !Startup::ACTIVE_STAGE) return;
-    auto* title = dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("title").get());
-    setText(title, "titleText", name);
-    auto* text =
-        dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("descriptionText").get());
-    setText(text, "description", description);
+    setCardText(card.get(), "title", "titleText", name);
+    setCardText(card.get(), "descriptionText", "description", description);
     if (auto* holder =
             dynamic_cast<pf::DisplayObjectContainer*>(card->getChildByName("iconHolder").get())) {
         holder->removeChildren();

@@ -203,6 +203,8 @@ public:
 
     // The robot, created from the file's robot class on first read (none when no such class).
     platform::DisplayObjectPtr currentMecha();
+    // The robot when one has been made; never makes one.
+    const platform::DisplayObjectPtr& madeMecha() const { return currentMecha_; }
     void setCurrentMecha(platform::DisplayObjectPtr robot);
     // The robot's match operations, when it has a robot that offers them.
     MatchRobot* robot();

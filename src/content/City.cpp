@@ -1,6 +1,11 @@
 #include "content/City.hpp"
 
+#include "content/CardText.hpp"
+#include "content/Character.hpp"
+#include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "shell/Startup.hpp"
+#include "ui/CursorClass.hpp"
 
 #include <cmath>
 #include <limits>
@@ -86,6 +91,28 @@ std::shared_ptr<City> City::prevCity(const std::string& cityId) {
     if (cities.empty()) return nullptr;
     size_t p = positionOf(cityId);
     return cities[p == 0 ? cities.size() - 1 : p - 1];
+}
+
+platform::DisplayObjectPtr City::getBackgroundClip(const std::string& cityId) {
+    auto city = getCityByID(cityId);
+    auto character = city ? Startup::getCharacter(city->character) : nullptr;
+    return character ? character->getCharacterBackground() : nullptr;
+}
+
+void City::displayCity() const {
+    auto card = platform::Library::create<platform::DisplayObjectContainer>("databankCity");
+    if (!card || !Startup::ACTIVE_STAGE) return;
+    setCardText(card.get(), "title", "titleText", name);
+    setCardText(card.get(), "taglineText", "tagline", tagline);
+    setCardText(card.get(), "descriptionText", "description", description);
+    auto* layer =
+        dynamic_cast<platform::DisplayObjectContainer*>(card->getChildByName("cityLayer").get());
+    auto character = Startup::getCharacter(this->character);
+    if (layer && character) {
+        if (auto background = character->getCharacterBackground()) layer->addChild(background);
+    }
+    Startup::ACTIVE_STAGE->addChild(card);
+    CursorClass::resurfaceCursor();
 }
 
 void City::resetShared() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/XMLHandler.hpp"
+#include "platform/display_object.hpp"
 
 #include <memory>
 #include <optional>
@@ -24,6 +25,12 @@ public:
     static std::shared_ptr<City> getCityByID(const std::string& id);
     static std::shared_ptr<City> nextCity(const std::string& id);
     static std::shared_ptr<City> prevCity(const std::string& id);
+    // The arena of a city: the background clip of its character. None when the id names no
+    // listed city or the city's character is unknown.
+    static platform::DisplayObjectPtr getBackgroundClip(const std::string& id);
+
+    // Shows the databank card of the city on top of the root; the card closes on a tap.
+    void displayCity() const;
 
     FieldRef field(const std::string& name) override;
 

@@ -21,6 +21,10 @@ public:
     virtual bool supressAnimations() const = 0;
     virtual void setSupressAnimations(bool value) = 0;
     virtual std::string matchDeathAnimation() const = 0;
+    // The label played when the match begins in place of the usual opening ("" keeps it); the
+    // speech window sets it during the opening dialogue.
+    virtual std::string matchStartAnimation() const = 0;
+    virtual void setMatchStartAnimation(const std::string& label) = 0;
     virtual void showDamage(std::int32_t amount, bool heavy) = 0;
     virtual void setOutlineFilter(std::uint32_t color) = 0;
     virtual void setCacheBitmaps(bool value) = 0;

@@ -17,6 +17,7 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr int FLASH_LAST_FRAME = 11;
+constexpr int FADE_IN_LAST_FRAME = 6;
 
 struct BannerScript {
     const char* className;
@@ -38,12 +39,16 @@ void registerEffectClasses() {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);
         });
     }
+    pf::Library::define("fadeIn",
+                        [] { return std::make_shared<OneShotClip>("fadeIn", FADE_IN_LAST_FRAME); });
     for (const auto& banner : BANNERS) {
         pf::Library::define(banner.className, [banner] {
             return std::make_shared<NoticeBanner>(banner.className, banner.lastFrame,
                                                   banner.waitsForHelp);
         });
     }
+    pf::Library::define("achievementNotifier",
+                        [] { return std::make_shared<AchievementNotice>(); });
     defineParticleKinds();
     defineShotClips();
     defineOneShots();

@@ -3,7 +3,8 @@
 namespace vz {
 
 // Registers the code classes of the effects under their clip class names: the seven colour
-// flashes, the three notice banners, the particle kinds, the shot clips and the one-shot clips.
+// flashes, the main menu's fade-in, the three notice banners, the achievement notice, the
+// particle kinds, the shot clips and the other one-shot clips.
 // Their art must be registered first.
 void registerEffectClasses();
 

@@ -1,5 +1,7 @@
 #include "effects/NoticeBanner.hpp"
 
+#include "content/Achievement.hpp"
+#include "content/Tile.hpp"
 #include "effects/OneShotClip.hpp"
 #include "platform/event.hpp"
 #include "ui/HelpSystem.hpp"
@@ -48,6 +50,55 @@ void NoticeBanner::eventHelpHold() {
         hiddenForHelp_ = false;
         setVisible(true);
     }
+}
+
+AchievementNotice::AchievementNotice() : TimelineClip("achievementNotifier") {
+    addFrameScript(1, [this] {
+        armTap(true);
+        setShaded(true);
+    });
+    addFrameScript(2, [this] {
+        Tile::TILE_HELP_PAUSED = false;
+        setShaded(true);
+    });
+    addFrameScript(UNSHADE_FRAME, [this] {
+        setShaded(false);
+        if (auto* tile = noticeTile()) tile->startFlashEffect();
+    });
+    addFrameScript(TAP_UNTIL_FRAME, [this] {
+        armTap(false);
+        setShaded(false);
+    });
+    addFrameScript(LAST_FRAME, [this] {
+        stop();
+        Achievement::achievementNotifierRunning = false;
+        Achievement::showNextAchievementNotifier();
+        leaveParent(*this);
+    });
+}
+
+void AchievementNotice::armTap(bool armed) {
+    if (armed) {
+        addEventListener(pf::MouseEvent::CLICK, this, &AchievementNotice::eventTap);
+    } else {
+        removeEventListener(pf::MouseEvent::CLICK, this, &AchievementNotice::eventTap);
+    }
+}
+
+void AchievementNotice::eventTap() {
+    armTap(false);
+    gotoAndPlay("closeNotice");
+}
+
+Tile* AchievementNotice::noticeTile() const {
+    auto* notifier = dynamic_cast<pf::DisplayObjectContainer*>(getChildByName("notifier").get());
+    return notifier ? dynamic_cast<Tile*>(notifier->getChildByName("notifierTile").get()) : nullptr;
+}
+
+void AchievementNotice::setShaded(bool shaded) {
+    auto* tile = noticeTile();
+    if (!tile) return;
+    if (auto shader = tile->getChildByName("achievementShader")) shader->setVisible(shaded);
 }
 
 } // namespace vz

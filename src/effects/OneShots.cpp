@@ -87,7 +87,6 @@ void flungPerson(OneShotClip& clip) {
 
 constexpr OneShotScript ONE_SHOTS[] = {
     {"steamBurst", 50, steamBurst},
-    {"fadeIn", 6, nullptr},
     {"firetrapExplode", 60, firetrapExplode},
     {"univercitySmokeBall", 176, univercitySmokeBall},
     {"velocitySmokeBall", 176, velocitySmokeBall},

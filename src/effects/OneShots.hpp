@@ -18,9 +18,9 @@ private:
     double brightness_ = 0;
 };
 
-// Registers the one-shot clips with scripts of their own (the steam burst, the fade-in, the
-// fire-trap explosion, the smoke balls and the flung figure) and the blinking light. Their art
-// must be registered first.
+// Registers the one-shot clips with scripts of their own (the steam burst, the fire-trap
+// explosion, the smoke balls and the flung figure) and the blinking light. Their art must be
+// registered first.
 void defineOneShots();
 
 } // namespace vz

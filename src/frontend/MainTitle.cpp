@@ -1,9 +1,11 @@
 #include "frontend/MainTitle.hpp"
 
+#include "frontend/OptionsMenu.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
 #include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
+#include "ui/SquareButton.hpp"
 
 namespace vz {
 
@@ -13,11 +15,16 @@ namespace {
 
 const char* const CHOICES[] = {"startButton", "skirmishButton", "multiplayerButton",
                                "databankButton"};
+constexpr double CORNER_MARGIN = 8;
 
 } // namespace
 
 MainTitle::MainTitle() : art::TimelineClip("mainMenu") {
     addEventListener(pf::Event::ADDED_TO_STAGE, this, &MainTitle::eventAddedToStage);
+    if (auto options = child<SquareButton>("optionButton")) {
+        options->setup("", "", caption::PEACH, "gearFull");
+        options->addEventListener(ButtonClass::BUTTON_CLICK, this, &MainTitle::eventShowOptions);
+    }
     init();
 }
 
@@ -64,8 +71,18 @@ void MainTitle::eventReadyForDatabank() {
     pf::runtime().post([this] { dispatchEvent(pf::Event(SHOW_DATABANK)); }, this);
 }
 
+void MainTitle::eventShowOptions() {
+    auto options = std::make_shared<OptionsMenu>();
+    options->fromMainMenu();
+    addChild(options);
+}
+
 void MainTitle::eventAddedToStage() {
     startingGame = false;
+    if (auto options = getChildByName("optionButton")) {
+        Startup::positionToEdge(*options, "left", CORNER_MARGIN);
+        Startup::positionToEdge(*options, "bottom", CORNER_MARGIN);
+    }
 }
 
 } // namespace vz

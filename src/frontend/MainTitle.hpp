@@ -23,6 +23,9 @@ public:
     void eventReadyForStartGame();
     void eventReadyForDatabank();
 
+    // The options button opens the options in their main-menu form.
+    void eventShowOptions();
+
 private:
     void eventAddedToStage();
     void hookChoices(bool live);

@@ -24,6 +24,10 @@ public:
 
     // Starts the account status poll, or sets its next interval back to the minimum.
     static void multiplayerActive();
+    // Ends the session on this device: the account copy, the remembered login and the count of
+    // waiting loot go, and the settings are read again from the device copy. Asks nothing of the
+    // data server; always true.
+    static bool logout();
     // Restores a remembered login from the device copy without asking the data server.
     static bool PreloadAuthentication();
 };

@@ -37,6 +37,7 @@ SurfacePtr Bitmap::decodePng(std::string_view bytes) {
 void Bitmap::setImage(SurfacePtr image) {
     image_ = isImage(image.get()) ? std::move(image) : nullptr;
     ++revision_;
+    requestRedraw();
 }
 
 int Bitmap::imageWidth() const {
@@ -50,6 +51,7 @@ int Bitmap::imageHeight() const {
 void Bitmap::setSmoothing(bool v) {
     smoothing_ = v;
     ++revision_;
+    requestRedraw();
 }
 
 std::optional<Rectangle> Bitmap::contentBounds() const {

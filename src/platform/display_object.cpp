@@ -1,5 +1,6 @@
 #include "platform/display_object.hpp"
 
+#include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
 #include <algorithm>
@@ -12,7 +13,29 @@ void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
-    rotation_ = r;
+    update(rotation_, r);
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    // Asked while the object still shows, so that hiding it counts.
+    if (!v) requestRedraw();
+    visible_ = v;
+    if (v) requestRedraw();
+}
+
+void DisplayObject::requestRedraw() const {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt) return;
+    Stage& stage = rt->stage();
+    if (stage.redrawRequested()) return;
+    for (const DisplayObject* node = this; node; node = node->parent()) {
+        if (node == &stage || node->isMask()) {
+            stage.requestRedraw();
+            return;
+        }
+        if (!node->visible()) return;
+    }
 }
 
 DisplayObject::~DisplayObject() {
@@ -23,6 +46,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
     if (mask_) --mask_->maskOf_;
     mask_ = std::move(mask);
     if (mask_) ++mask_->maskOf_;
+    requestRedraw();
 }
 
 DisplayObjectContainer* DisplayObject::parent() const {
@@ -192,6 +216,7 @@ DisplayObject& DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
         children_.erase(at);
         index = std::clamp(index, 0, numChildren());
         children_.insert(children_.begin() + index, std::move(child));
+        requestRedraw();
         return ref;
     }
     if (auto* old = child->parent()) {
@@ -207,6 +232,7 @@ void DisplayObjectContainer::attach(DisplayObjectPtr child, int index) {
     child->parent_ = this;
     DisplayObjectPtr held = child;
     children_.insert(children_.begin() + index, std::move(child));
+    requestRedraw();
     if (onStage()) broadcastStageEvent(*held, Event::ADDED_TO_STAGE);
 }
 
@@ -221,6 +247,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
         at = std::find(children_.begin(), children_.end(), held);
         if (at == children_.end()) return held;
     }
+    requestRedraw();
     children_.erase(at);
     held->parent_ = nullptr;
     return held;
@@ -262,12 +289,14 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     children_.erase(children_.begin() + from);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, std::move(held));
+    requestRedraw();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
     int ia = getChildIndex(a), ib = getChildIndex(b);
     if (ia < 0 || ib < 0) throw std::invalid_argument("swapChildren: not a child");
     std::swap(children_[ia], children_[ib]);
+    requestRedraw();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

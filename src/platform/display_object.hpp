@@ -33,15 +33,15 @@ public:
     double alpha() const { return alpha_; }
     bool visible() const { return visible_; }
     bool mouseEnabled() const { return mouseEnabled_; }
-    void setX(double v) { x_ = v; }
-    void setY(double v) { y_ = v; }
-    void setPosition(double x, double y) { x_ = x, y_ = y; }
-    void setScaleX(double v) { scaleX_ = v; }
-    void setScaleY(double v) { scaleY_ = v; }
-    void setScale(double v) { scaleX_ = scaleY_ = v; }
+    void setX(double v) { update(x_, v); }
+    void setY(double v) { update(y_, v); }
+    void setPosition(double x, double y) { update(x_, x), update(y_, y); }
+    void setScaleX(double v) { update(scaleX_, v); }
+    void setScaleY(double v) { update(scaleY_, v); }
+    void setScale(double v) { update(scaleX_, v), update(scaleY_, v); }
     void setRotation(double degrees);
-    void setAlpha(double v) { alpha_ = v; }
-    void setVisible(bool v) { visible_ = v; }
+    void setAlpha(double v) { update(alpha_, v); }
+    void setVisible(bool v);
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
 
     // Bounds in the parent's space; setting them rescales (a text field resizes its box instead).
@@ -51,9 +51,15 @@ public:
     virtual void setHeight(double h);
 
     const ColorTransform& colorTransform() const { return colorTransform_; }
-    void setColorTransform(const ColorTransform& t) { colorTransform_ = t; }
+    void setColorTransform(const ColorTransform& t) {
+        colorTransform_ = t;
+        requestRedraw();
+    }
     const std::vector<GlowFilter>& filters() const { return filters_; }
-    void setFilters(std::vector<GlowFilter> filters) { filters_ = std::move(filters); }
+    void setFilters(std::vector<GlowFilter> filters) {
+        filters_ = std::move(filters);
+        requestRedraw();
+    }
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     // The mask clips this object's drawing and hits; it is neither drawn nor hit itself.
     void setMask(std::shared_ptr<DisplayObject> mask);
@@ -100,6 +106,14 @@ public:
 
 protected:
     friend class DisplayObjectContainer;
+    // What this object shows has changed: the window draws a new frame when the object is drawn
+    // at all (on the stage and shown, or a mask).
+    void requestRedraw() const;
+    template <class T> void update(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        requestRedraw();
+    }
     // Bounds of this subtree after `toSpace`; none when nothing is drawn.
     virtual std::optional<Rectangle> subtreeBounds(const Matrix& toSpace) const;
     // The topmost hit in this subtree, or none; the point is in the parent's space.

@@ -1,5 +1,8 @@
 #include "platform/graphics.hpp"
 
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
+
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +13,11 @@ namespace {
 const std::vector<GraphicsCommand>& noCommands() {
     static const std::vector<GraphicsCommand> none;
     return none;
+}
+
+// A drawing does not know the object it belongs to: any change asks the stage for a frame.
+void redrawStage() {
+    if (Runtime* rt = Runtime::currentOrNull()) rt->stage().requestRedraw();
 }
 
 constexpr int CURVE_STEPS = 12;
@@ -172,12 +180,14 @@ void Graphics::push(GraphicsCommand command) {
         commands_ = std::make_shared<std::vector<GraphicsCommand>>(*commands_);
     }
     commands_->push_back(std::move(command));
+    redrawStage();
     bounds_.reset();
 }
 
 void Graphics::clear() {
     commands_.reset();
     bounds_.reset();
+    redrawStage();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, CapsStyle caps,

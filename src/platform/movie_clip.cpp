@@ -100,6 +100,7 @@ void MovieClip::updateSpans(int frame) {
 }
 
 void MovieClip::enterFrame(int frame) {
+    if (frame != currentFrame_) requestRedraw();
     currentFrame_ = frame;
     ++framesEntered_;
     poseFrame(frame);

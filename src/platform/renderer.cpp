@@ -134,6 +134,9 @@ private:
         // Laying out text may move an auto-sized field, so settle it before reading its pose.
         if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
         Matrix m = parent * o.localMatrix();
+        // A subtree scaled to nothing covers nothing; cairo would refuse the matrix and draw no
+        // more of the frame.
+        if (m.a * m.d - m.b * m.c == 0) return;
         ColorTransform ct = parentCt;
         if (!forMask) {
             ColorTransform own = o.colorTransform();

@@ -55,6 +55,7 @@ void SoundChannel::checkEnd() {
 }
 
 SoundEngine::~SoundEngine() {
+    stopBackgroundLoads();
     // At exit the runtime may be gone already; a channel then stops where it began.
     bool clock = Runtime::currentOrNull() != nullptr;
     for (const auto& channel : playing_) {
@@ -74,7 +75,52 @@ bool SoundEngine::load(const std::string& name, const std::filesystem::path& fil
         if (error) *error = "cannot read " + file.string();
         return false;
     }
-    return loadWav(name, bytes.view(), error);
+    return loadData(name, bytes.view(), error);
+}
+
+bool SoundEngine::loadData(const std::string& name, std::string_view bytes, std::string* error) {
+    DecodedSound sound = decoder()(bytes);
+    if (!sound.error.empty()) {
+        if (error) *error = sound.error;
+        return false;
+    }
+    install(name, std::move(sound));
+    return true;
+}
+
+void SoundEngine::loadInBackground(const std::string& name, std::string bytes, LoadDone done,
+                                   const Lifetime* owner) {
+    if (!decodes_) {
+        decodes_ = std::make_unique<SoundDecodeQueue>(decoder(), decodesOnWorker());
+    }
+    decodes_->push(name, std::move(bytes), std::move(done), owner);
+    Runtime& rt = runtime();
+    if (!pollOwner_ || polledBy_ != &rt) {
+        pollOwner_ = std::make_shared<Lifetime>();
+        polledBy_ = &rt;
+        rt.addPoller(pollOwner_.get(), [this] { installFinished(); });
+    }
+}
+
+void SoundEngine::stopBackgroundLoads() {
+    decodes_.reset();
+    pollOwner_.reset();
+}
+
+std::size_t SoundEngine::pendingLoads() const {
+    return decodes_ ? decodes_->pending() : 0;
+}
+
+void SoundEngine::installFinished() {
+    auto finished = decodes_->takeFinished();
+    // Idle until the next load: a still game polls nothing.
+    if (decodes_->pending() == 0) pollOwner_.reset();
+    for (auto& load : finished) {
+        bool ok = load.sound.error.empty();
+        std::string error = load.sound.error;
+        if (ok) install(load.name, std::move(load.sound));
+        if (load.done && !(load.watchesOwner && load.owner.expired())) load.done(ok, error);
+    }
 }
 
 double SoundEngine::length(const std::string& name) const {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/event_dispatcher.hpp"
+#include "platform/sound_loader.hpp"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,12 +76,22 @@ public:
 
     virtual const char* backendName() const = 0;
 
-    // Reads a WAV sound under a name, replacing a sound of that name. False, with the reason in
-    // `error` when given, if the data cannot be read; a sound already under the name stays then.
+    // Reads a WAV or Ogg Vorbis sound under a name, replacing a sound of that name. False, with
+    // the reason in `error` when given, if the data cannot be read; a sound already under the
+    // name stays then.
     bool load(const std::string& name, const std::filesystem::path& file,
               std::string* error = nullptr);
-    virtual bool loadWav(const std::string& name, std::string_view bytes,
-                         std::string* error = nullptr) = 0;
+    bool loadData(const std::string& name, std::string_view bytes, std::string* error = nullptr);
+
+    // The same without holding up the loop: the data is decoded in the background (on a worker
+    // thread where the backend decodes there, else a few sounds a tick), and the sound is
+    // installed at the start of a later tick, in the order asked, on the loop thread; `done` runs
+    // then with the outcome, unless its owner is gone.
+    using LoadDone = std::function<void(bool ok, const std::string& error)>;
+    void loadInBackground(const std::string& name, std::string bytes, LoadDone done = {},
+                          const Lifetime* owner = nullptr);
+    // Sounds handed to loadInBackground and not yet installed.
+    std::size_t pendingLoads() const;
     bool loaded(const std::string& name) const { return lengths_.contains(name); }
     // Milliseconds; 0 for a name with no sound.
     double length(const std::string& name) const;
@@ -97,6 +110,16 @@ public:
     void setPlaybackMode(std::string mode) { playbackMode_ = std::move(mode); }
 
 protected:
+    // What reads sound data. It may run on a worker thread (decodesOnWorker), so it holds copies
+    // of what it needs and never reaches into the engine.
+    virtual SoundDecodeQueue::Decode decoder() const = 0;
+    // Keeps decoded data under the name; on the loop thread.
+    virtual void install(const std::string& name, DecodedSound sound) = 0;
+    virtual bool decodesOnWorker() const { return true; }
+    // Ends background decoding; a backend calls it first when it shuts down, before what the
+    // decoder relies on (the audio device) goes.
+    void stopBackgroundLoads();
+
     void setLengthOf(const std::string& name, double lengthMs) { lengths_[name] = lengthMs; }
     // What a channel sounds at: its volume times the master volume, within [0, 1].
     double outputVolume(const SoundChannel& channel) const;
@@ -114,11 +137,16 @@ private:
     friend class SoundChannel;
 
     void finish(SoundChannel& channel, bool completed);
+    void installFinished();
 
     std::map<std::string, double> lengths_;
     std::vector<std::shared_ptr<SoundChannel>> playing_;
     double master_ = 1;
     std::string playbackMode_;
+    std::unique_ptr<SoundDecodeQueue> decodes_;
+    // Owns the per-tick poll that installs decoded sounds, while loads are pending.
+    std::shared_ptr<Lifetime> pollOwner_;
+    const void* polledBy_ = nullptr;
 };
 
 // The device backend, or the silent one with a line on stderr when there is no audio device.

@@ -49,6 +49,7 @@ SdlSoundEngine::SdlSoundEngine(Opened, int rate, int frameBytes)
     : rate_(rate), frameBytes_(frameBytes), voices_(FIRST_VOICES) {}
 
 SdlSoundEngine::~SdlSoundEngine() {
+    stopBackgroundLoads();
     Mix_HaltChannel(-1);
     voices_.clear();
     chunks_.clear();
@@ -56,21 +57,30 @@ SdlSoundEngine::~SdlSoundEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlSoundEngine::loadWav(const std::string& name, std::string_view bytes, std::string* error) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Chunk chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
-    if (!chunk) {
-        if (error) *error = Mix_GetError();
-        return false;
-    }
+SoundDecodeQueue::Decode SdlSoundEngine::decoder() const {
+    double bytesPerMs = rate_ * frameBytes_ / 1000.0;
+    return [bytesPerMs](std::string_view bytes) {
+        DecodedSound sound;
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+        if (!chunk) {
+            sound.error = Mix_GetError();
+            if (sound.error.empty()) sound.error = "unreadable sound data";
+            return sound;
+        }
+        sound.lengthMs = chunk->alen / bytesPerMs;
+        sound.samples = std::shared_ptr<Mix_Chunk>(chunk, ChunkDeleter{});
+        return sound;
+    };
+}
+
+void SdlSoundEngine::install(const std::string& name, DecodedSound sound) {
     // Views into the old samples must not outlive them.
     for (size_t v = 0; v < voices_.size(); ++v) {
         if (voices_[v].busy && voices_[v].sound == name) Mix_HaltChannel(static_cast<int>(v));
     }
-    double bytesPerMs = rate_ * frameBytes_ / 1000.0;
-    setLengthOf(name, chunk->alen / bytesPerMs);
-    chunks_[name] = std::move(chunk);
-    return true;
+    setLengthOf(name, sound.lengthMs);
+    chunks_[name] = std::static_pointer_cast<Mix_Chunk>(sound.samples);
 }
 
 int SdlSoundEngine::freeVoice() {

@@ -24,10 +24,11 @@ public:
     ~SdlSoundEngine() override;
 
     const char* backendName() const override { return "sdl"; }
-    bool loadWav(const std::string& name, std::string_view bytes,
-                 std::string* error = nullptr) override;
 
 protected:
+    // Decodes WAV and Ogg Vorbis into the device's format on the worker thread.
+    SoundDecodeQueue::Decode decoder() const override;
+    void install(const std::string& name, DecodedSound sound) override;
     bool startVoice(SoundChannel& channel) override;
     void updateVoice(SoundChannel& channel) override;
     void stopVoice(SoundChannel& channel) override;
@@ -50,7 +51,7 @@ private:
 
     int rate_;
     int frameBytes_;
-    std::map<std::string, Chunk> chunks_;
+    std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks_;
     std::vector<Voice> voices_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sound_silent.hpp"
 
 #include "platform/runtime.hpp"
+#include "platform/sound_ogg.hpp"
 
 #include <SDL.h>
 
@@ -30,12 +31,17 @@ double wavLengthMs(std::string_view bytes, std::string* error) {
 
 } // namespace
 
-bool SilentSoundEngine::loadWav(const std::string& name, std::string_view bytes,
-                                std::string* error) {
-    double length = wavLengthMs(bytes, error);
-    if (length < 0) return false;
-    setLengthOf(name, length);
-    return true;
+SoundDecodeQueue::Decode SilentSoundEngine::decoder() const {
+    return [](std::string_view bytes) {
+        DecodedSound sound;
+        sound.lengthMs =
+            isOgg(bytes) ? oggLengthMs(bytes, &sound.error) : wavLengthMs(bytes, &sound.error);
+        return sound;
+    };
+}
+
+void SilentSoundEngine::install(const std::string& name, DecodedSound sound) {
+    setLengthOf(name, sound.lengthMs);
 }
 
 bool SilentSoundEngine::startVoice(SoundChannel& channel) {

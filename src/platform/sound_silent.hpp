@@ -7,7 +7,9 @@
 namespace vz::platform {
 
 // Plays nothing: for tests, and for machines with no audio device. It records every play and
-// completes sounds on the virtual clock from their lengths, read from the WAV data or set by hand.
+// completes sounds on the virtual clock from their lengths, read from the WAV or Ogg Vorbis data
+// or set by hand. It reads lengths on the loop thread, a few sounds a tick, so that loads in the
+// background finish on the virtual clock alone.
 class SilentSoundEngine : public SoundEngine {
 public:
     struct Play {
@@ -21,8 +23,6 @@ public:
 
     const char* backendName() const override { return "silent"; }
 
-    bool loadWav(const std::string& name, std::string_view bytes,
-                 std::string* error = nullptr) override;
     // A sound of a known length, with no data.
     void setLength(const std::string& name, double lengthMs) { setLengthOf(name, lengthMs); }
 
@@ -31,6 +31,9 @@ public:
     double heardVolume(const SoundChannel& channel) const { return outputVolume(channel); }
 
 protected:
+    SoundDecodeQueue::Decode decoder() const override;
+    void install(const std::string& name, DecodedSound sound) override;
+    bool decodesOnWorker() const override { return false; }
     bool startVoice(SoundChannel& channel) override;
     void updateVoice(SoundChannel&) override {}
     void stopVoice(SoundChannel&) override {}

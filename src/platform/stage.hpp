@@ -2,6 +2,8 @@
 
 #include "platform/sprite.hpp"
 
+#include <utility>
+
 namespace vz::platform {
 
 // The root of the display tree: the 640 x 960 design area. It turns pointer input in design
@@ -25,7 +27,17 @@ public:
 
     // "low" or "medium" (antialiasing of the renderer).
     const std::string& quality() const { return quality_; }
-    void setQuality(std::string q) { quality_ = std::move(q); }
+    void setQuality(std::string q) {
+        quality_ = std::move(q);
+        redraw_ = true;
+    }
+
+    // Whether what the stage shows may have changed since the window last drew it: raised by any
+    // change of the display list, a property, a frame, a drawing or a text of an object drawn.
+    bool redrawRequested() const { return redraw_; }
+    void requestRedraw() { redraw_ = true; }
+    // Answers whether a redraw was requested, and clears the request.
+    bool takeRedrawRequest() { return std::exchange(redraw_, false); }
 
     // The object keyboard input goes to (an input text field), or none.
     DisplayObject* focus() const { return dynamic_cast<DisplayObject*>(focus_.lock().get()); }
@@ -39,6 +51,9 @@ public:
     void pointerUp(double x, double y);
     void pointerMove(double x, double y);
     void pointerLeave();
+    // The wheel turned `delta` lines (positive up) with the pointer at the point: mouseWheel to
+    // the object under it, bubbling.
+    void pointerWheel(double x, double y, int delta);
 
     // Keyboard input goes to the focused object (or the stage) and bubbles; text typed arrives as
     // TextEvent::TEXT_INPUT on the focused object only.
@@ -62,6 +77,7 @@ private:
     std::weak_ptr<EventDispatcher> over_;
     Point mouse_;
     bool buttonDown_ = false;
+    bool redraw_ = true;
 };
 
 } // namespace vz::platform

@@ -2,6 +2,7 @@
 
 #include "platform/application.hpp"
 #include "platform/event.hpp"
+#include "platform/render_content.hpp"
 #include "platform/renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
@@ -10,14 +11,15 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace vz::platform {
 
 namespace {
 
 constexpr double DEFAULT_SHARE_OF_SCREEN = 0.9;
-constexpr int DEFAULT_REFRESH_RATE = 60;
 constexpr int MIN_WINDOW_WIDTH = 160;
 constexpr int MIN_WINDOW_HEIGHT = 240;
 
@@ -65,6 +67,26 @@ std::runtime_error sdlFailure(const std::string& what) {
 }
 
 enum PointerKind { DOWN, UP, MOVE };
+
+constexpr unsigned GL_RENDERER_NAME = 0x1F01; // GL_RENDERER
+constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer",
+                                       "SwiftShader"};
+
+// Whether the renderer draws through an OpenGL that rasterises on the CPU itself (Mesa's
+// llvmpipe, with a pool of threads of its own): the frame cairo has drawn would be drawn a second
+// time there, where SDL's plain software path only copies it to the window.
+bool drawsThroughSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::any_of(std::begin(SOFTWARE_GL), std::end(SOFTWARE_GL),
+                       [&](const char* soft) { return std::strstr(text, soft) != nullptr; });
+}
 
 } // namespace
 
@@ -114,7 +136,11 @@ struct Window::Sdl {
     std::unique_ptr<SDL_Texture, Deleter> texture;
     std::unique_ptr<cairo_surface_t, Deleter> surface;
     WindowSize textureSize;
-    double frameMs = 1000.0 / DEFAULT_REFRESH_RATE;
+    // The window shows nothing valid yet, or was resized or uncovered.
+    bool exposed = true;
+    // What the focused field painted last (its caret blinks without any change to the tree).
+    std::uint64_t focusRevision = 0;
+    std::uint64_t framesDrawn = 0;
     // The finger that drives the pointer; other fingers are ignored while it is down.
     std::optional<SDL_FingerID> finger;
     std::optional<bool> screenSaverHeld;
@@ -133,14 +159,15 @@ Window::Window(Runtime& runtime, std::optional<WindowSize> size, const std::stri
     SDL_SetWindowMinimumSize(sdl_->window.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1,
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // A render driver the user chose stands.
+    if (sdl_->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+        drawsThroughSoftwareOpenGl(sdl_->renderer.get())) {
+        sdl_->renderer.reset();
+    }
     if (!sdl_->renderer) {
         sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!sdl_->renderer) throw sdlFailure("cannot draw in the window");
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
-        sdl_->frameMs = 1000.0 / mode.refresh_rate;
-    }
     SDL_StartTextInput();
     updateSizes();
 }
@@ -157,6 +184,16 @@ WindowSize Window::size() const {
     return s;
 }
 
+std::uint64_t Window::framesDrawn() const {
+    return sdl_->framesDrawn;
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_->renderer.get(), &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
 WindowSize Window::pixelSize() const {
     WindowSize s;
     if (SDL_GetRendererOutputSize(sdl_->renderer.get(), &s.width, &s.height) != 0) return size();
@@ -170,16 +207,27 @@ void Window::updateSizes() {
     if (SDL_GetDesktopDisplayMode(display, &mode) == 0) stage.setScreenSize(mode.w, mode.h);
     WindowSize pixels = pixelSize();
     stage.setWindowPixelSize(pixels.width, pixels.height);
+    sdl_->exposed = true;
+}
+
+bool Window::needsDrawing() {
+    bool changed = runtime_.stage().takeRedrawRequest();
+    const auto* field = dynamic_cast<const PaintedContent*>(runtime_.stage().focus());
+    std::uint64_t revision = field ? field->paintRevision() : 0;
+    if (revision != sdl_->focusRevision) {
+        sdl_->focusRevision = revision;
+        changed = true;
+    }
+    return std::exchange(sdl_->exposed, false) || changed;
 }
 
 void Window::run(int frames) {
     auto& app = runtime_.application();
     const auto lastTick = runtime_.frameCount() + static_cast<std::uint64_t>(std::max(frames, 0));
     Uint64 last = SDL_GetPerformanceCounter();
-    bool drawn = false;
     while (!app.quitRequested()) {
         Uint64 start = SDL_GetPerformanceCounter();
-        bool input = processEvents();
+        processEvents();
         if (app.quitRequested()) break;
         if (!sdl_->screenSaverHeld || *sdl_->screenSaverHeld != app.keepAwake()) {
             if (app.keepAwake()) {
@@ -199,17 +247,15 @@ void Window::run(int frames) {
         if (frames > 0) {
             elapsed = std::min(elapsed, lastTick * Runtime::FRAME_MS - runtime_.now());
         }
-        std::uint64_t ticks = runtime_.frameCount();
         runtime_.advance(elapsed);
-        // The stage changes only in ticks and input callbacks: between them the frame stands.
-        if (!drawn || input || runtime_.frameCount() != ticks) {
-            draw();
-            drawn = true;
-        }
+        // A still screen costs no drawing at all.
+        if (needsDrawing()) draw();
         if (frames > 0 && runtime_.frameCount() >= lastTick) break;
-        // Without vsync, hold the loop to the display's rate.
+        // The stage changes only in ticks and input callbacks: sleep until the next tick, or
+        // until input arrives.
         double spent = msBetween(start, SDL_GetPerformanceCounter());
-        if (spent + 1 < sdl_->frameMs) SDL_Delay(static_cast<Uint32>(sdl_->frameMs - spent));
+        double untilTick = runtime_.nextTickTime() - runtime_.now() - spent;
+        if (untilTick >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilTick));
     }
 }
 
@@ -253,6 +299,10 @@ void Window::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             updateSizes();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+            sdl_->exposed = true;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             app.quit();
             break;
@@ -271,6 +321,14 @@ void Window::handle(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer(MOVE, {double(event.motion.x), double(event.motion.y)});
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) break;
+        Point p = toDesign({double(event.wheel.mouseX), double(event.wheel.mouseY)});
+        int lines =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        stage.pointerWheel(p.x, p.y, lines);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -326,6 +384,7 @@ void Window::draw() {
     SDL_RenderClear(sdl_->renderer.get());
     SDL_RenderCopy(sdl_->renderer.get(), sdl_->texture.get(), nullptr, nullptr);
     SDL_RenderPresent(sdl_->renderer.get());
+    ++sdl_->framesDrawn;
 }
 
 } // namespace vz::platform

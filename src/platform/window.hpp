@@ -22,8 +22,10 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 // size whose drawable is the given number of pixels (more than the window on high-DPI screens).
 Point windowToDesign(Point windowPoint, WindowSize window, WindowSize pixels);
 
-// The SDL2 window the game runs in. It draws the stage each loop iteration, the design area
-// scaled uniformly and centred with black bars around it, and turns SDL input into stage input
+// The SDL2 window the game runs in. It draws the stage when what it shows has changed (the
+// stage's redraw request, the caret of the focused field, a resized or uncovered window), the
+// design area scaled uniformly and centred with black bars around it, and turns SDL input into
+// stage input
 // in design units: mouse and the first touch finger as pointer input, keys as key codes of
 // KeyboardEvent::Key (letters as their upper-case ASCII codes), text input, focus changes as the
 // application's activation, the close button as quitting.
@@ -37,14 +39,18 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Runs the loop until the application quits, or for `frames` ticks when above 0: advances
-    // the virtual clock from real time (at most MAX_CATCH_UP_FRAMES after a stall), then draws,
-    // at the display's rate.
+    // the virtual clock from real time (at most MAX_CATCH_UP_FRAMES after a stall), draws when
+    // something changed, and sleeps until the next tick or input.
     void run(int frames = 0);
 
     // One pass over the pending SDL events.
     // Handles pending events; answers whether there were any.
     bool processEvents();
     void draw();
+    // Frames presented so far.
+    std::uint64_t framesDrawn() const;
+    // SDL's name of the renderer in use ("software" where the only OpenGL is itself software).
+    std::string rendererName() const;
 
     // SDL's id of the window, for events addressed to it.
     std::uint32_t id() const;
@@ -61,6 +67,7 @@ private:
 
     void handle(const ::SDL_Event& event);
     void updateSizes();
+    bool needsDrawing();
     void pointer(int kind, Point windowPoint);
 
     Runtime& runtime_;

@@ -1,5 +1,6 @@
 #include "platform/xml_element.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -97,8 +98,12 @@ XmlParseResult parseXml(std::string_view text) {
         document->load_buffer(source.data(), source.size(),
                               pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
     if (!result) {
+        // The pre-pass adds only spaces, so lines counted in its output are the file's lines.
+        const auto before = std::string_view(source).substr(
+            0, std::min<std::size_t>(static_cast<std::size_t>(result.offset), source.size()));
         std::ostringstream error;
-        error << result.description() << " at offset " << result.offset;
+        error << result.description() << " on line "
+              << std::count(before.begin(), before.end(), '\n') + 1;
         return {{}, error.str()};
     }
     return {XmlElement(document, document->document_element()), {}};

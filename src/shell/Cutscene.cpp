@@ -76,13 +76,9 @@ void Cutscene::setPlaying(bool playing) {
 }
 
 void Cutscene::placeAt(pf::DisplayObject& control, const std::string& corner) {
-    const auto& r = Startup::DEVICE_RECT;
-    double left = r.x + CONTROL_INSET, top = r.y + CONTROL_INSET;
-    double right = r.x + r.width - CONTROL_INSET - control.width();
-    double bottom = r.y + r.height - CONTROL_INSET - control.height();
-    if (corner == "topLeft") control.setPosition(left, top);
-    if (corner == "topRight") control.setPosition(right, top);
-    if (corner == "bottomRight") control.setPosition(right, bottom);
+    // Placed at the edges of the visible area, so that a resized window takes them along.
+    Startup::positionToEdge(control, corner == "bottomRight" ? "bottom" : "top", CONTROL_INSET);
+    Startup::positionToEdge(control, corner == "topLeft" ? "left" : "right", CONTROL_INSET);
 }
 
 void Cutscene::eventShow() {

@@ -1,6 +1,7 @@
 #include "shell/DataManager.hpp"
 
 #include "battle/GameScreen.hpp"
+#include "content/XMLHandler.hpp"
 #include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
@@ -9,7 +10,7 @@
 #include "shell/Startup.hpp"
 
 #include <algorithm>
-#include <stdexcept>
+#include <cmath>
 
 namespace vz {
 
@@ -25,12 +26,16 @@ bool loggedIn() {
     return UserAuthentication::hasAuthenticated;
 }
 
-// Achievement dates travel as numbers or texts; they are read back into dates.
+// The instants a date can hold, in milliseconds either side of 1970 (about 275,000 years).
+constexpr double DATE_RANGE_MS = 8.64e15;
+
+// Achievement dates travel as numbers or texts; they are read back into dates. A number beyond
+// the range of dates is the nearest date there is; one that is not a number is no date.
 pf::Value asDate(const pf::Value& v) {
     if (v.isDate()) return v;
-    if (v.isNumber())
-        return pf::Date(std::chrono::milliseconds(static_cast<long long>(v.asNumber())));
-    return v;
+    if (!v.isNumber() || std::isnan(v.asNumber())) return v;
+    const double ms = std::clamp(v.asNumber(), -DATE_RANGE_MS, DATE_RANGE_MS);
+    return pf::Date(std::chrono::milliseconds(clampToInteger<std::int64_t>(ms)));
 }
 
 } // namespace
@@ -40,9 +45,19 @@ DataManager::DataManager()
       cloud_(pf::SharedObject::getLocal(CLOUD_STORE)) {
     cloudSaveTimer_.addEventListener(pf::TimerEvent::TIMER, this,
                                      &DataManager::eventCloudSaveTimerDone);
-    // A failure of this first write is absorbed: the game runs on from memory.
-    local_->flush();
-    cloud_->flush();
+    // A failure of this first write does not stop the game: it runs on from memory.
+    flushOrReport(*local_);
+    flushOrReport(*cloud_);
+}
+
+void DataManager::flushOrReport(pf::SharedObject& store) {
+    if (store.flush() || writeFailureReported_) return;
+    writeFailureReported_ = true;
+    const std::string folder = pf::SharedObject::storageFolder();
+    pf::runtime().reportError(std::make_exception_ptr(StorageUnavailable(
+        "Your progress cannot be saved: the storage folder \"" + folder +
+        "\" cannot be written (it may be read-only, full or in use by another program). You can "
+        "play on, but nothing will be kept when the game closes.")));
 }
 
 DataManager::~DataManager() = default;
@@ -56,7 +71,7 @@ void DataManager::saveData(const std::string& key, pf::Value value, bool deviceL
     if (loggedIn() && !deviceLocal) {
         if (!key.empty()) {
             cloud_->set(key, std::move(value));
-            if (!cloud_->flush()) throw std::runtime_error("could not write the account copy");
+            flushOrReport(*cloud_);
         }
         cloudSaveTimer_.reset();
         cloudSaveTimer_.setDelay(immediate ? IMMEDIATE_SAVE_DELAY : CLOUD_SAVE_DELAY);
@@ -65,7 +80,7 @@ void DataManager::saveData(const std::string& key, pf::Value value, bool deviceL
     }
     if (key.empty()) return;
     local_->set(key, std::move(value));
-    if (!local_->flush()) throw std::runtime_error("could not write the device copy");
+    flushOrReport(*local_);
 }
 
 pf::Value DataManager::loadData(const std::string& key, bool deviceLocal) const {

@@ -7,10 +7,18 @@
 #include "platform/timer.hpp"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace vz {
+
+// The stores cannot be written (a read-only or missing folder, a full disk, a database held by
+// another process). The game plays on with what it holds in memory.
+class StorageUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Keeps settings and progress in two stores: the device copy, and the account copy of the player
 // who is logged in, which is uploaded to the data server and can be replaced from it.
@@ -25,7 +33,10 @@ public:
     DataManager();
     ~DataManager() override;
 
-    // Stores the value (or, with an empty key, only schedules an upload while logged in).
+    // Stores the value (or, with an empty key, only schedules an upload while logged in). A store
+    // that cannot be written keeps the value in memory for the next flush; the first such failure
+    // of the run goes to the error handler as StorageUnavailable, and none is thrown at the caller,
+    // so that start-up and play go on.
     void saveData(const std::string& key, platform::Value value, bool deviceLocal = false,
                   bool immediate = false);
     // The value under the key; null when missing.
@@ -57,6 +68,7 @@ private:
     };
 
     platform::SharedObject& copyFor(bool deviceLocal) const;
+    void flushOrReport(platform::SharedObject& store);
     void eventCloudSaveTimerDone();
     void showIndicator();
     void setIndicatorStatus(const std::string& status);
@@ -67,6 +79,7 @@ private:
     platform::Timer cloudSaveTimer_{CLOUD_SAVE_DELAY, 0};
     std::shared_ptr<platform::MovieClip> saveIndicator_;
     std::vector<Upload> uploads_;
+    bool writeFailureReported_ = false;
 };
 
 } // namespace vz

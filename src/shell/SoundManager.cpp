@@ -126,7 +126,9 @@ void loadSound(const std::string& sound, const std::string& file) {
     auto loader = std::make_shared<pf::FileLoader>();
     state().loads[sound] = loader;
     auto done = [sound, raw = loader.get()](bool ok) {
-        if (ok) pf::soundEngine().loadWav(sound, raw->data());
+        // Decoded in the background: a start-up that registers every sound at once does not
+        // stall on them.
+        if (ok) pf::soundEngine().loadInBackground(sound, raw->data(), {}, &state().owner);
         // The loader is still dispatching: let it go afterwards.
         pf::runtime().defer([sound, raw] {
             if (!statePtr()) return;
@@ -240,7 +242,9 @@ bool SoundManager::playSoundByName(const std::string& name, const std::string& c
             loadSound(entry.sound, entry.fileRequest);
         }
     }
-    // Effects never drive the music's hand-over.
+    // Decision: only the music channel is tracked. The rules track any looped sound, but there is
+    // one tracker and its end starts the next song: a looped effect would take it from the music
+    // and start the follow-up song early, or leave the music without its hand-over.
     if (entry.loop > 0 && music) startTracking(channel, entry.sound, entry.loop);
     if (!entry.next.empty()) s.nextSong = entry.next;
     if (!channelName.empty()) {

@@ -27,6 +27,44 @@ pf::Lifetime& shakeOwner() {
     return owner;
 }
 
+// What positionToEdge placed, so that a new visible area can move it with the edge it keeps to.
+struct EdgePlacement {
+    std::weak_ptr<pf::EventDispatcher> object;
+    std::string edge;
+};
+
+std::vector<EdgePlacement>& edgePlacements() {
+    static std::vector<EdgePlacement> placements;
+    return placements;
+}
+
+// The axes an edge places along: 1 for x, 2 for y.
+int edgeAxes(const std::string& edge) {
+    if (edge == "left" || edge == "right") return 1;
+    if (edge == "top" || edge == "bottom") return 2;
+    return 3;
+}
+
+// A later placement along the same axis replaces the earlier one.
+void rememberPlacement(pf::DisplayObject& object, const std::string& edge) {
+    auto& placements = edgePlacements();
+    std::erase_if(placements, [&](const EdgePlacement& p) {
+        return p.object.expired() ||
+               ((edgeAxes(p.edge) & edgeAxes(edge)) && p.object.lock().get() == &object);
+    });
+    placements.push_back({object.weak_from_this(), edge});
+}
+
+// The coordinate an edge keeps an object at, along x and along y (0 for the other axis).
+pf::Point edgeAnchor(const pf::Rectangle& r, const std::string& edge) {
+    if (edge == "top") return {0, r.y};
+    if (edge == "left") return {r.x, 0};
+    if (edge == "bottom") return {0, r.y + r.height};
+    if (edge == "right") return {r.x + r.width, 0};
+    if (edge == "center") return {(r.x + r.width) / 2, (r.y + r.height) / 2};
+    return {0, 0};
+}
+
 void setBannerText(pf::DisplayObjectContainer& banner, const std::string& part,
                    const std::string& text) {
     auto holder = banner.child<pf::DisplayObjectContainer>(part);
@@ -51,7 +89,25 @@ void Startup::positionToEdge(pf::DisplayObject& object, const std::string& edge,
         // Half of the right and bottom positions, as the layouts were made with it.
         object.setX((r.width + r.x - margin - w) / 2);
         object.setY((r.height + r.y - margin - h) / 2);
+    } else {
+        return;
     }
+    rememberPlacement(object, edge);
+}
+
+void Startup::setVisibleArea(const pf::Rectangle& area) {
+    const pf::Rectangle before = DEVICE_RECT;
+    DEVICE_RECT = area;
+    auto placements = edgePlacements();
+    for (const auto& placement : placements) {
+        auto held = std::dynamic_pointer_cast<pf::DisplayObject>(placement.object.lock());
+        if (!held) continue;
+        // By the edge's move, so that an offset given to the object since is kept.
+        pf::Point from = edgeAnchor(before, placement.edge);
+        pf::Point to = edgeAnchor(area, placement.edge);
+        held->setPosition(held->x() + to.x - from.x, held->y() + to.y - from.y);
+    }
+    std::erase_if(edgePlacements(), [](const EdgePlacement& p) { return p.object.expired(); });
 }
 
 void Startup::addShake(double amount) {
@@ -134,6 +190,11 @@ bool Startup::moveUpDisplayList(pf::DisplayObject& clip, pf::DisplayObjectContai
     return true;
 }
 
+// Child clips of a clip without "checkChildren" would, on a phone, get an identity cache matrix
+// so that their cached image is reused when scaled or rotated ("ignoreImageCache" opts out). Our
+// renderer keys a cached image by its full transform and draws it again at the new scale, which
+// is sharp and costs only when the transform changes: there is no such matrix to set, so that
+// branch does nothing here.
 void Startup::setUpCaching(pf::DisplayObjectContainer& clip) {
     for (const auto& child : clip.children()) {
         child->setCacheAsBitmap(true);
@@ -148,6 +209,11 @@ std::shared_ptr<Character> Startup::getCharacter(const std::string& id) {
         if (c->id == id) return c;
     }
     return nullptr;
+}
+
+std::string Startup::getCharacterName(const std::string& id) {
+    auto character = getCharacter(id);
+    return character && !character->name.empty() ? character->name : id;
 }
 
 std::shared_ptr<Character> Startup::getCurrentCharacter() {

@@ -102,12 +102,16 @@ public:
     static void resetShared();
     // The visible area in design units for a screen of that many pixels.
     static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
+    // Makes the area the visible one and moves what positionToEdge placed along with its edge.
+    static void setVisibleArea(const platform::Rectangle& area);
 
     // Shows the main menu.
     void addMainMenu();
     const platform::XmlElement& coreData() const { return coreData_; }
     const std::shared_ptr<MainTitle>& mainMenu() const { return mainMenu_; }
     const std::shared_ptr<platform::MovieClip>& loadingScreen() const { return loadingScreen_; }
+    // Start-up stopped for good (the core data file is missing or broken).
+    bool startupFailed() const { return startupFailed_; }
 
     // Diagnostic hooks the other screens call; they keep nothing.
     void log(const std::string&, platform::DisplayObject* = nullptr, int = 0) {}
@@ -205,6 +209,8 @@ public:
     static std::shared_ptr<Character> getCharacter(const std::string& id);
     static std::shared_ptr<Character> getCurrentCharacter();
     static std::shared_ptr<Character> getCurrentOpponent();
+    // The name a screen shows for a character (its template's); the id only for an unknown one.
+    static std::string getCharacterName(const std::string& id);
 
 private:
     static void eventShakeFrame();
@@ -215,15 +221,20 @@ private:
     void eventStartupTimer();
     void eventCheckAssets();
     void eventCoreDataLoaded();
-    void eventCoreDataFailed(const std::string& reason);
+    // Shows and prints why start-up cannot go on: the problem is said of the core data file.
+    void eventCoreDataFailed(const std::string& problem);
     void buildCoreData();
     void finishLoading();
     void eventSoundNoticeComplete();
     void eventIntroComplete();
     void eventUncaughtError(std::exception_ptr error);
+    // Tells the player, once a run, that progress cannot be saved: at once after start-up, or
+    // with the first main menu when start-up is still running.
+    void showStorageNotice(const std::string& text);
     void applySoundSwitches();
     void eventActivate();
     void eventDeactivate();
+    void eventStageResize();
 
     std::shared_ptr<platform::MovieClip> loadingScreen_;
     std::shared_ptr<platform::TextField> loadingError_;
@@ -236,6 +247,10 @@ private:
     std::shared_ptr<CharacterSelectMenu> characterSelect_;
     std::shared_ptr<AudioRecommended> soundNotice_;
     std::shared_ptr<Cutscene> introMovie_;
+    std::string pendingStorageNotice_;
+    bool storageNoticeGiven_ = false;
+    bool menuReached_ = false; // the main menu has been shown: start-up is over
+    bool startupFailed_ = false;
 };
 
 } // namespace vz

@@ -17,11 +17,15 @@
 #include "shell/PseudoRandom.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "ui/CursorClass.hpp"
 #include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <sys/utsname.h>
 
 namespace vz {
@@ -119,9 +123,10 @@ void Startup::init() {
     SoundManager::setFrameClock(ACTIVE_STAGE);
 
     auto& app = pf::Application::current();
-    STAGE_WIDTH = app.screenWidth();
-    STAGE_HEIGHT = app.screenHeight();
-    DEVICE_RECT = visibleArea(STAGE_WIDTH, STAGE_HEIGHT);
+    // On the desktop the screen is the window the stage is drawn in, not the monitor; a resized
+    // window moves the visible area with it.
+    eventStageResize();
+    pf::runtime().stage().addEventListener(pf::Event::RESIZE, this, &Startup::eventStageResize);
     TitleBar::ACTIVE_HEIGHT = 36;
     if (app.hostPage().available()) {
         app.hostPage().addCallback("setPlayer", [](const std::vector<std::string>& arguments) {
@@ -141,7 +146,7 @@ void Startup::init() {
     } else {
         SKIRMISH_DIFFICULTY = difficulty.asNumber(SKIRMISH_DIFFICULTY);
     }
-    DEVICE_CREDITS = static_cast<std::int32_t>(data.loadData("deviceCredits").asNumber(0));
+    DEVICE_CREDITS = clampToInteger<std::int32_t>(data.loadData("deviceCredits").asNumber(0));
 
     CURRENT_IAP = std::make_shared<IAP>();
     app.addEventListener(pf::Event::ACTIVATE, this, &Startup::eventActivate);
@@ -165,14 +170,20 @@ void Startup::eventCheckAssets() {
 void Startup::loadXML(const std::string& path) {
     coreLoader_.removeAllEventListeners();
     coreLoader_.addEventListener(pf::Event::COMPLETE, this, &Startup::eventCoreDataLoaded);
-    coreLoader_.addEventListener(pf::IOErrorEvent::IO_ERROR, this, [this](pf::Event& e) {
-        eventCoreDataFailed(static_cast<pf::IOErrorEvent&>(e).text);
+    coreLoader_.addEventListener(pf::IOErrorEvent::IO_ERROR, this, [this](pf::Event&) {
+        eventCoreDataFailed("is missing or unreadable");
     });
     coreLoader_.load(path);
 }
 
-void Startup::eventCoreDataFailed(const std::string& reason) {
-    // Nothing can run without the core data: the loading screen stays and says why.
+void Startup::eventCoreDataFailed(const std::string& problem) {
+    // Nothing can run without the core data: the loading screen stays and says why, in the same
+    // words as on stderr, and the run ends with a failure when the window is closed.
+    startupFailed_ = true;
+    const auto file = std::filesystem::path(pf::FileLoader::dataFolder()) / coreLoader_.path();
+    const std::string text =
+        "The game cannot start: its data file " + file.string() + " " + problem + ".";
+    std::fprintf(stderr, "vocabrazor: %s\n", text.c_str());
     setStatus(STATUS_PARSING);
     if (!loadingScreen_) return;
     if (!loadingError_) {
@@ -187,17 +198,17 @@ void Startup::eventCoreDataFailed(const std::string& reason) {
         loadingError_->setWordWrap(true);
         loadingError_->setMultiline(true);
         loadingError_->setWidth(600);
-        loadingError_->setHeight(80);
+        loadingError_->setHeight(120);
         loadingError_->setPosition(20, 560);
         loadingScreen_->addChild(loadingError_);
     }
-    loadingError_->setText(coreLoader_.path() + ": " + reason);
+    loadingError_->setText(text);
 }
 
 void Startup::eventCoreDataLoaded() {
     auto parsed = platform::parseXml(coreLoader_.data());
     if (!parsed.error.empty()) {
-        eventCoreDataFailed(parsed.error);
+        eventCoreDataFailed("is broken: " + parsed.error);
         return;
     }
     coreData_ = parsed.root;
@@ -212,8 +223,10 @@ void Startup::buildCoreData() {
     for (const auto& tile : Tile::tileTypes.children("tile")) {
         Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
     }
+    // Without placements no help can show, so a layout without them leaves the texts empty too.
     HelpSystem::helpXML = getCurrentUIXML().child("helpSystem");
-    HelpSystem::helpTextXML = coreData_.child("helpEntries");
+    HelpSystem::helpTextXML =
+        HelpSystem::helpXML ? coreData_.child("helpEntries") : pf::XmlElement{};
     for (const auto& achievement : coreData_.child("achievements").children("achievement")) {
         Achievement::add(achievement);
     }
@@ -245,6 +258,7 @@ void Startup::finishLoading() {
         soundNotice_->addEventListener(pf::Event::COMPLETE, this,
                                        &Startup::eventSoundNoticeComplete);
         addChild(soundNotice_);
+        CursorClass::resurfaceCursor();
     });
 }
 
@@ -265,10 +279,32 @@ void Startup::eventIntroComplete() {
     addMainMenu();
 }
 
+// The platform drops a failed request that nobody listens to, and every request of the game
+// listens for its failure, so no network notice reaches this handler: the modal for an unexpected
+// network error has nothing to show here.
 void Startup::eventUncaughtError(std::exception_ptr error) {
     log("uncaught error");
     pf::Application::current().reportError(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageUnavailable& unwritable) {
+        showStorageNotice(unwritable.what());
+    } catch (...) {
+        // Any other error shows nothing; the game goes on.
+    }
     reportLogToServer();
+}
+
+void Startup::showStorageNotice(const std::string& text) {
+    if (storageNoticeGiven_) return;
+    if (!menuReached_) {
+        pendingStorageNotice_ = text;
+        return;
+    }
+    storageNoticeGiven_ = true;
+    ModalDialog::displayMessage(text, true);
+    pendingStorageNotice_.clear();
+    CursorClass::resurfaceCursor();
 }
 
 void Startup::eventActivate() {
@@ -341,6 +377,13 @@ void Startup::quitGame() {
 
 void Startup::externalSetPlayer(const std::string& id) {
     CURRENT_CHARACTER = id;
+}
+
+void Startup::eventStageResize() {
+    const auto& stage = pf::runtime().stage();
+    STAGE_WIDTH = stage.windowPixelWidth();
+    STAGE_HEIGHT = stage.windowPixelHeight();
+    setVisibleArea(visibleArea(STAGE_WIDTH, STAGE_HEIGHT));
 }
 
 pf::Rectangle Startup::visibleArea(int screenWidth, int screenHeight) {

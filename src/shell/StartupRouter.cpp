@@ -80,6 +80,8 @@ void Startup::addMainMenu() {
         addChild(fade);
     }
     CURRENT_DATA->saveData("", nullptr, false, true);
+    menuReached_ = true;
+    if (!pendingStorageNotice_.empty()) showStorageNotice(pendingStorageNotice_);
     if (CURRENT_LOOT_AVAILABLE > 0) {
         HelpSystem::targetMC = mainMenu_;
         HelpSystem::showHelp("lootAvailable");
@@ -194,9 +196,13 @@ void Startup::startCampaignOrSkirmish() {
         CURRENT_DATA->saveData("turbotDeke", true);
     }
     pf::Value level = CURRENT_DATA->loadData(LEVEL_KEY + CURRENT_CHARACTER);
-    if (!level.isNull()) CURRENT_LEVEL = toInt32(level.asNumber(0)) - 1;
-    CURRENT_VICTORY_COUNT =
-        toInt32(CURRENT_DATA->loadData(VICTORIES_KEY + CURRENT_CHARACTER).asNumber(0));
+    if (!level.isNull()) {
+        // The stored level counts from 1; the step back is taken once it is in range.
+        CURRENT_LEVEL =
+            clampToInteger<std::int32_t>(clampToInteger<std::int32_t>(level.asNumber(0)) - 1.0);
+    }
+    CURRENT_VICTORY_COUNT = clampToInteger<std::int32_t>(
+        CURRENT_DATA->loadData(VICTORIES_KEY + CURRENT_CHARACTER).asNumber(0));
     if (missions) {
         missionsHolder_->updateXML(missions);
         // A stored level past the last mission resumes the last one.
@@ -228,8 +234,11 @@ void Startup::startNextLevelTransitionComplete() {
         CURRENT_LEVEL = -1;
         CURRENT_DATA->saveData(LEVEL_KEY + CURRENT_CHARACTER, CURRENT_LEVEL);
         pf::Value victories = CURRENT_DATA->loadData(VICTORIES_KEY + CURRENT_CHARACTER);
-        CURRENT_DATA->saveData(VICTORIES_KEY + CURRENT_CHARACTER,
-                               victories.isNull() ? 1 : toInt32(victories.asNumber(0)) + 1);
+        CURRENT_DATA->saveData(
+            VICTORIES_KEY + CURRENT_CHARACTER,
+            victories.isNull() ? 1
+                               : clampToInteger<std::int32_t>(
+                                     clampToInteger<std::int32_t>(victories.asNumber(0)) + 1.0));
         if (CLOSING_ANIMATION.empty()) CLOSING_ANIMATION = CREDITS;
         playEndCredits();
         putCursorOnTop();

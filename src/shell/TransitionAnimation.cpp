@@ -70,7 +70,10 @@ void TransitionAnimation::request(
     } else {
         transition->atReadyState();
     }
-    // Last, so that a sound registry error cannot leave the request half made.
+    // Decision: the sound plays last rather than right after the transition is made. A missing
+    // "transitionSound" raises an error; raised first, it would leave a covering transition
+    // without the handler that swaps the screens. All of it runs in one callback, so the player
+    // hears no difference.
     if (created) SoundManager::playSoundByName(SOUND);
 }
 

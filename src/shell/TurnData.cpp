@@ -1,5 +1,7 @@
 #include "shell/TurnData.hpp"
 
+#include "content/XMLHandler.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -49,9 +51,7 @@ std::int32_t TurnData::readInteger(std::string_view text) {
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         magnitude = std::min(magnitude * 10 + (text[at] - '0'), limit);
     }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return clampToInteger<std::int32_t>(static_cast<double>(negative ? -magnitude : magnitude));
 }
 
 } // namespace vz

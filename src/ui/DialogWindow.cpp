@@ -73,6 +73,11 @@ pf::ColorTransform halfHueTint(std::int32_t hue) {
     return pf::ColorTransform::tint(static_cast<std::uint32_t>(hue) & 0xFFFFFF, 0.5);
 }
 
+// A side's robot, when the side has one made and it takes match commands; nothing is created here.
+MatchRobot* robotOf(const std::shared_ptr<Character>& side) {
+    return side ? side->robot() : nullptr;
+}
+
 } // namespace
 
 DialogWindow::DialogWindow() : TimelineClip("DialogWindow") {
@@ -171,6 +176,20 @@ void DialogWindow::beginTween() {
 
 void DialogWindow::startNextDialog() {
     const platform::XmlElement speech = speechAt(currentDialogIndex);
+    const struct {
+        MatchRobot* robot;
+        const char* animation;
+        const char* matchStart;
+    } sides[] = {
+        {robotOf(GameScreen::CURRENT_PLAYER), "playerAnimation", "playerMatchStartAnimation"},
+        {robotOf(GameScreen::CURRENT_ENEMY), "enemyAnimation", "enemyMatchStartAnimation"}};
+    for (const auto& side : sides) {
+        if (!side.robot) continue;
+        if (has(speech, side.animation))
+            side.robot->runNextCommandInQueue(text(speech, side.animation), true);
+        if (has(speech, side.matchStart))
+            side.robot->setMatchStartAnimation(text(speech, side.matchStart));
+    }
     if (has(speech, "backgroundAction")) {
         auto game = GameScreen::CURRENT_GAME;
         if (game && game->backgroundContainer) {

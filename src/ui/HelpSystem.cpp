@@ -194,8 +194,12 @@ Spot spotFor(const std::string& kind) {
             }
         }
     }
-    // The robots' spotlights ("playerMecha", "enemyMecha") need the robot on screen, which the
-    // characters do not expose yet; like any unknown kind they light nothing.
+    // A side's robot is lit only when it has been made; the light itself needs it on screen.
+    if (kind == "playerMecha" || kind == "enemyMecha") {
+        const auto& side =
+            kind == "playerMecha" ? GameScreen::CURRENT_PLAYER : GameScreen::CURRENT_ENEMY;
+        return {side ? side->madeMecha() : nullptr};
+    }
     return {};
 }
 
@@ -206,6 +210,8 @@ void HelpSystem::bindRuntime() {
     auto& rt = pf::runtime();
     if (delay.runtime == &rt) return;
     delay.runtime = &rt;
+    // Decision: the delay is a timer on the virtual clock, so the badge shows on the first frame
+    // at or after 750 ms (at most one frame, 33 ms, later), when it can first be seen anyway.
     delay.timer = std::make_unique<pf::Timer>(BADGE_DELAY_MS, 1);
     delay.timer->addEventListener(pf::TimerEvent::TIMER, &delay.owner,
                                   [](pf::Event&) { eventEnableClick(); });
@@ -366,7 +372,8 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
 
     const double W = helpWidth > 0 ? helpWidth : (bg ? bg->width() : 0);
     body = replaceAll(replaceAll(body, "%INTERACT_UPPERCASE%", "Tap"), "%INTERACT%", "tap");
-    // The box is measured from the text as it will stand, so the text never overflows it.
+    // Decision: the box is measured from the text as it will stand (its final width, the pointer
+    // words replaced), not as first filled at the art's width, so the text never overflows it.
     if (text) {
         text->setWidth(W - 12);
         text->setText(body);

@@ -20,6 +20,8 @@ constexpr std::uint32_t BAR_FILL = 0x666666, BAR_LINE = 0x999999;
 constexpr std::uint32_t ARROW_FILL = 0x999999, ARROW_LINE = 0xC0C0C0;
 constexpr double SNAP_DISTANCE = 0.05;
 // How far a release carries the list on: this many times the travel since the last move.
+// Decision: the carry follows the finger (release minus last move). Taken the other way round, as
+// last move minus release, a flick would throw the list back against the finger.
 constexpr double RELEASE_CARRY = 5;
 
 std::string lowerCase(std::string text) {

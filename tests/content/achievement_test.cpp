@@ -1,6 +1,6 @@
-#include "art/ArtLibrary.hpp"
 #include "content/Achievement.hpp"
 #include "content/Tile.hpp"
+#include "effects/NoticeBanner.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound.hpp"
@@ -71,10 +71,20 @@ protected:
         }
         return titles;
     }
-    // What the notice clip does at its end.
-    static void endNotice() {
-        Achievement::achievementNotifierRunning = false;
-        Achievement::showNextAchievementNotifier();
+    // The notice now on top of the root, if any.
+    static std::shared_ptr<pf::MovieClip> topNotice() {
+        auto& root = *Startup::ACTIVE_STAGE;
+        if (root.numChildren() == 0) return nullptr;
+        auto top =
+            std::dynamic_pointer_cast<pf::MovieClip>(root.getChildAt(root.numChildren() - 1));
+        return top && top->getChildByName("notifier") ? top : nullptr;
+    }
+    // Plays the notice on top to its end.
+    void playNoticeOut() {
+        auto notice = topNotice();
+        ASSERT_TRUE(notice);
+        runFrames(AchievementNotice::LAST_FRAME - notice->currentFrame());
+        ASSERT_FALSE(notice->parent()) << "the notice leaves at its last scripted frame";
     }
 
     fs::path folder;
@@ -131,10 +141,12 @@ TEST_F(AchievementTest, AwardsAreStoredAndAnnouncedOneAtATimeInListOrder) {
     EXPECT_TRUE(stored("ACHIEVEMENTS_STORE_first").isDate());
     EXPECT_EQ(notices(), (std::vector<std::string>{"first"})) << "one notice at a time";
     EXPECT_TRUE(Tile::TILE_HELP_PAUSED);
-    endNotice();
-    EXPECT_EQ(notices(), (std::vector<std::string>{"first", "second"}));
-    endNotice();
-    EXPECT_EQ(notices().size(), 2u) << "nothing more is due";
+    playNoticeOut();
+    EXPECT_EQ(notices(), (std::vector<std::string>{"second"})) << "the end hands over";
+    playNoticeOut();
+    EXPECT_TRUE(notices().empty()) << "nothing more is due";
+    EXPECT_FALSE(Achievement::achievementNotifierRunning);
+    EXPECT_FALSE(Tile::TILE_HELP_PAUSED) << "tile help is back after the notices";
 
     const auto when = first->awarded;
     Achievement::registerStatistic("spVictory", 1);
@@ -146,8 +158,7 @@ TEST_F(AchievementTest, StoredAwardsReadBackAfterARestartAndAreNotAnnouncedAgain
         goalValue="1" letter="K" tile="S"/>)";
     Achievement::add(parseOrFail(element));
     Achievement::registerStatistic("login", 1, true);
-    endNotice();
-    Startup::ACTIVE_STAGE->removeChildren();
+    playNoticeOut();
 
     Achievement::activeAchievements().clear();
     Startup::CURRENT_DATA = std::make_shared<DataManager>();
@@ -234,6 +245,42 @@ TEST_F(AchievementTest, TileIsShadedUntilTheAward) {
     Achievement::registerStatistic("t", 1);
     a->setTileIcon();
     EXPECT_FALSE(a->workingTile->getChildByName("achievementShader")->visible());
+}
+
+// The notice shades its tile, lifts the tile help pause on its second frame, and can be tapped
+// away until its hold ends; a later tap changes nothing.
+TEST_F(AchievementTest, NoticeCanBeTappedAwayOnlyDuringItsHold) {
+    add("early", "tap", "totalMin", 1);
+    add("late", "tap", "totalMin", 1);
+    Achievement::registerStatistic("tap", 1);
+    auto notice = topNotice();
+    ASSERT_TRUE(notice);
+    auto* tile = dynamic_cast<pf::DisplayObjectContainer*>(
+        dynamic_cast<pf::DisplayObjectContainer&>(*notice->getChildByName("notifier"))
+            .getChildByName("notifierTile")
+            .get());
+    ASSERT_TRUE(tile);
+    runFrames(1);
+    EXPECT_EQ(notice->currentFrame(), 2);
+    EXPECT_FALSE(Tile::TILE_HELP_PAUSED);
+    EXPECT_TRUE(tile->getChildByName("achievementShader")->visible());
+    runFrames(40);
+    EXPECT_FALSE(tile->getChildByName("achievementShader")->visible());
+
+    clickAt(400, 120);
+    EXPECT_EQ(notice->currentLabel(), "closeNotice");
+    runFrames(AchievementNotice::LAST_FRAME - notice->currentFrame());
+    EXPECT_FALSE(notice->parent());
+    EXPECT_EQ(notices(), (std::vector<std::string>{"late"})) << "an early close hands over too";
+
+    auto late = topNotice();
+    runFrames(AchievementNotice::TAP_UNTIL_FRAME + 3 - late->currentFrame());
+    const int before = late->currentFrame();
+    clickAt(400, 120);
+    runFrames(1);
+    EXPECT_EQ(late->currentFrame(), before + 1) << "a tap after the hold does nothing";
+    playNoticeOut();
+    EXPECT_FALSE(Achievement::achievementNotifierRunning);
 }
 
 TEST_F(AchievementTest, NoticeSnapshot) {

@@ -231,7 +231,13 @@ TEST_F(CharacterFilesTest, PowersFollowTheRosterAndUseEveryBoardMethodAndModifie
     EXPECT_EQ(modifiersUsed, modifiers);
 }
 
+// Support characters (the decoy, the test rig) are never opponents of a campaign.
 TEST_F(CharacterFilesTest, CampaignsHaveKnownOpponentsDictionariesBoardsMoviesAndDialogues) {
+    std::set<std::string> support;
+    for (const auto& entry : dataFile("core.xml").child("characters").children("character")) {
+        if (attr(entry, "support") == "true") support.insert(attr(entry, "id"));
+    }
+    EXPECT_EQ(support, (std::set<std::string>{"gideondebug", "turbot"}));
     for (const auto& id : playable) {
         auto root = dataFile("characters/" + id + ".xml");
         auto missions = root.child("missions").children("mission");
@@ -244,7 +250,8 @@ TEST_F(CharacterFilesTest, CampaignsHaveKnownOpponentsDictionariesBoardsMoviesAn
         }
         for (const auto& m : missions) {
             const std::string opponent = attr(m, "opponent");
-            EXPECT_TRUE(ids.contains(opponent) && opponent != "turbot") << id << " " << opponent;
+            EXPECT_TRUE(ids.contains(opponent) && !support.contains(opponent))
+                << id << " " << opponent;
             EXPECT_TRUE(DICTIONARIES.contains(attr(m, "dictionary"))) << id;
             EXPECT_TRUE(fs::exists(dataDir() + "/dict/" + attr(m, "dictionary"))) << id;
             EXPECT_TRUE(knownBoard(m.child("tiles").text())) << id << " vs " << opponent;

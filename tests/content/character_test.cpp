@@ -302,6 +302,7 @@ TEST(CharacterArtTest, CardAndNoticeTimelinesHoldTheirContract) {
     registerGameClasses();
     const ClipContract contracts[] = {
         {.className = "databankCharacter", .lastScriptedFrame = 27},
+        {.className = "databankCity", .lastScriptedFrame = 27},
         {.className = "databankAchievement", .lastScriptedFrame = 50},
         {.className = "achievementNotifier", .labels = {"closeNotice"}, .lastScriptedFrame = 239}};
     for (const auto& contract : contracts) {

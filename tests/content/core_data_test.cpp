@@ -24,11 +24,15 @@ TEST(CoreDataTest, EveryArenaBoardUsesKnownTileTags) {
     }
 }
 
-TEST(CoreDataTest, CharacterEntriesAreUniqueAndTurbotIsSupport) {
+// The decoy and the test rig are support characters, kept out of the skirmish draws.
+TEST(CoreDataTest, CharacterEntriesAreUniqueAndOnlyTheDecoyAndTheTestRigAreSupport) {
     std::set<std::string> ids;
     for (const auto& c : dataFile("core.xml").child("characters").children("character")) {
-        EXPECT_TRUE(ids.insert(*c.attribute("id")).second) << *c.attribute("id");
-        EXPECT_EQ(c.attribute("support").value_or("") == "true", *c.attribute("id") == "turbot");
+        const std::string id = *c.attribute("id");
+        EXPECT_TRUE(ids.insert(id).second) << id;
+        EXPECT_EQ(c.attribute("support").value_or("") == "true",
+                  id == "turbot" || id == "gideondebug")
+            << id;
     }
     EXPECT_EQ(ids.size(), 24u);
 }

@@ -27,6 +27,8 @@ public:
     bool supressAnimations() const override { return supress; }
     void setSupressAnimations(bool value) override { supress = value; }
     std::string matchDeathAnimation() const override { return "die"; }
+    std::string matchStartAnimation() const override { return startAnimation; }
+    void setMatchStartAnimation(const std::string& label) override { startAnimation = label; }
     void showDamage(std::int32_t, bool heavy) override { damageShown.push_back(heavy); }
     void setOutlineFilter(std::uint32_t color) override { outline = color; }
     void setCacheBitmaps(bool value) override { cacheBitmaps = value; }
@@ -35,6 +37,7 @@ public:
     std::vector<std::string> queued;
     std::vector<std::string> played;
     std::vector<bool> damageShown;
+    std::string startAnimation;
     bool supress = false;
     bool cacheBitmaps = true;
     std::uint32_t outline = 0;

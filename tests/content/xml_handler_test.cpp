@@ -68,6 +68,25 @@ TEST(XmlHandlerTest, FillsByTheKindOfTheField) {
     }
 }
 
+TEST(XmlHandlerTest, ClampingToAnIntegerKeepsTheWholePartWithinRange) {
+    const double big = 1e300, nan = std::nan("");
+    const struct {
+        double value;
+        std::int32_t as32;
+        std::int64_t as64;
+    } cases[] = {{big, INT32_MAX, INT64_MAX},
+                 {-big, INT32_MIN, INT64_MIN},
+                 {nan, 0, 0},
+                 {2147483648.0, INT32_MAX, 2147483648LL},
+                 {-2147483649.0, INT32_MIN, -2147483649LL},
+                 {9.3e18, INT32_MAX, INT64_MAX},
+                 {-7.9, -7, -7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(clampToInteger<std::int32_t>(c.value), c.as32) << c.value;
+        EXPECT_EQ(clampToInteger<std::int64_t>(c.value), c.as64) << c.value;
+    }
+}
+
 TEST(XmlHandlerTest, ParametersLookOnlyAtTheElementsOwnAttributes) {
     Sample s(parseOrFail(R"(<a n="12.7" t="text" e=""><n>99</n></a>)"));
     EXPECT_TRUE(s.parameterExists("n"));

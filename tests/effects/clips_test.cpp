@@ -34,6 +34,7 @@ constexpr Banner BANNERS[] = {
 };
 
 constexpr int FLASH_LAST_FRAME = 11;
+constexpr int FADE_IN_LAST_FRAME = 6;
 constexpr int REVEAL_FRAME = 30;
 
 class EffectClipsTest : public RuntimeFixture {
@@ -91,6 +92,7 @@ TEST_F(EffectClipsTest, EveryClipKeepsItsContract) {
     for (const auto& flash : art::FLASH_COLOURS) {
         contracts.push_back({.className = flash.className, .lastScriptedFrame = FLASH_LAST_FRAME});
     }
+    contracts.push_back({.className = "fadeIn", .lastScriptedFrame = FADE_IN_LAST_FRAME});
     for (const auto& banner : BANNERS) {
         contracts.push_back({.className = banner.className, .lastScriptedFrame = banner.lastFrame});
     }
@@ -105,6 +107,8 @@ TEST_F(EffectClipsTest, FlashesLeaveOnTheirEleventhFrame) {
         EXPECT_EQ(framesUntilGone(*clip), FLASH_LAST_FRAME) << flash.className;
         EXPECT_FALSE(clip->isPlaying()) << flash.className;
     }
+    auto fade = spawn("fadeIn");
+    EXPECT_EQ(framesUntilGone(*fade), FADE_IN_LAST_FRAME);
 }
 
 TEST_F(EffectClipsTest, BannersLeaveOnTheirLastFrame) {

@@ -48,8 +48,7 @@ protected:
 
 TEST_F(OneShotsTest, EveryOneShotKeepsItsTimelineContract) {
     const std::pair<const char*, int> clips[] = {
-        {"steamBurst", 50},         {"fadeIn", 6},
-        {"firetrapExplode", 60},    {"univercitySmokeBall", 176},
+        {"steamBurst", 50},         {"firetrapExplode", 60}, {"univercitySmokeBall", 176},
         {"velocitySmokeBall", 176}, {"flungPerson1", 120},
     };
     for (const auto& [name, last] : clips) {

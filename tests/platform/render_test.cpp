@@ -397,3 +397,61 @@ TEST_F(RenderTest, BrokenImageBytesGiveNoImage) {
 
 } // namespace
 } // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// Which changes ask the window for a new frame: anything that alters what the stage shows, and
+// nothing that leaves it as it was.
+TEST_F(RenderTest, ChangesToWhatTheStageShowsRequestARedrawAndNothingElseDoes) {
+    auto shown = std::make_shared<Sprite>();
+    stage().addChild(shown);
+    auto box = rect(0, 0, 10, 10, 0xFF0000);
+    shown->addChild(box);
+    auto hidden = std::make_shared<Sprite>();
+    hidden->setVisible(false);
+    stage().addChild(hidden);
+    auto hiddenChild = rect(0, 0, 10, 10, 0x00FF00);
+    hidden->addChild(hiddenChild);
+    auto offStage = rect(0, 0, 10, 10, 0x0000FF);
+    auto clip = std::make_shared<pf::MovieClip>();
+    clip->setTotalFrames(3);
+    shown->addChild(clip);
+    auto field = std::make_shared<TextField>();
+    shown->addChild(field);
+    auto mask = rect(0, 0, 5, 5, 0xFFFFFF);
+    shown->setMask(mask);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool redraws;
+    } cases[] = {
+        {"a move", [&] { box->setX(5); }, true},
+        {"a move to where it is", [&] { box->setX(5); }, false},
+        {"alpha", [&] { box->setAlpha(0.5); }, true},
+        {"hiding", [&] { box->setVisible(false); }, true},
+        {"a change while hidden", [&] { box->setRotation(45); }, false},
+        {"showing", [&] { box->setVisible(true); }, true},
+        {"a colour transform", [&] { box->setColorTransform(ColorTransform{}); }, true},
+        {"a drawing", [&] { box->graphics().drawRect(20, 20, 5, 5); }, true},
+        {"a text", [&] { field->setText("hi"); }, true},
+        {"a frame", [&] { clip->gotoAndStop(2); }, true},
+        {"the same frame", [&] { clip->gotoAndStop(2); }, false},
+        {"a child added", [&] { shown->addChild(rect(0, 0, 1, 1, 0)); }, true},
+        {"a child restacked", [&] { shown->setChildIndex(box.get(), 2); }, true},
+        {"a child removed", [&] { shown->removeChild(box.get()); }, true},
+        {"a change off the stage", [&] { offStage->setScale(2); }, false},
+        {"a change inside a hidden parent", [&] { hiddenChild->setY(30); }, false},
+        {"a change of a mask off the stage", [&] { mask->setX(3); }, true},
+        {"rendering quality", [&] { stage().setQuality("low"); }, true},
+    };
+    for (const auto& c : cases) {
+        stage().takeRedrawRequest();
+        c.change();
+        EXPECT_EQ(stage().takeRedrawRequest(), c.redraws) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vz::test

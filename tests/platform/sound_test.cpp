@@ -3,6 +3,7 @@
 #include "support/harness.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace vz::test {
@@ -199,9 +201,9 @@ TEST_F(SoundTest, StopAllEndsEveryPlayQuietly) {
 
 TEST_F(SoundTest, LoadsLengthsFromWavDataAndKeepsOldSoundsOnBadData) {
     std::string error;
-    EXPECT_TRUE(engine.loadWav("tone", wavOf(250), &error)) << error;
+    EXPECT_TRUE(engine.loadData("tone", wavOf(250), &error)) << error;
     EXPECT_DOUBLE_EQ(engine.length("tone"), 250);
-    EXPECT_FALSE(engine.loadWav("tone", "RIFF....WAVEjunk", &error));
+    EXPECT_FALSE(engine.loadData("tone", "RIFF....WAVEjunk", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_DOUBLE_EQ(engine.length("tone"), 250);
     EXPECT_FALSE(engine.load("other", "/nonexistent/other.wav", &error));
@@ -210,6 +212,35 @@ TEST_F(SoundTest, LoadsLengthsFromWavDataAndKeepsOldSoundsOnBadData) {
     EXPECT_EQ(engine.play("other"), nullptr);
     EXPECT_EQ(engine.length("other"), 0);
     EXPECT_TRUE(engine.plays().empty());
+}
+
+TEST_F(SoundTest, BackgroundLoadsFinishAFewATickInTheOrderAsked) {
+    std::vector<std::string> done;
+    auto owner = std::make_unique<pf::Lifetime>();
+    for (int i = 0; i < 9; ++i) {
+        std::string name = "s" + std::to_string(i);
+        std::string bytes = i == 4 ? std::string("not a sound") : wavOf(100 + i);
+        engine.loadInBackground(
+            name, bytes,
+            [&done, name](bool ok, const std::string& error) {
+                done.push_back(name + (ok              ? ""
+                                       : error.empty() ? " failed"
+                                                       : " failed, saying why"));
+            },
+            i == 8 ? owner.get() : nullptr);
+    }
+    owner.reset();
+    EXPECT_FALSE(engine.loaded("s0")) << "nothing is decoded inside the call";
+    EXPECT_EQ(engine.pendingLoads(), 9u);
+    runFrames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"s0", "s1", "s2", "s3"})) << "one tick takes a few";
+    runFrames(2);
+    EXPECT_EQ(done, (std::vector<std::string>{"s0", "s1", "s2", "s3", "s4 failed, saying why", "s5",
+                                              "s6", "s7"}))
+        << "a load whose owner is gone says nothing";
+    EXPECT_EQ(engine.pendingLoads(), 0u);
+    EXPECT_DOUBLE_EQ(engine.length("s8"), 108);
+    EXPECT_FALSE(engine.loaded("s4"));
 }
 
 TEST_F(SoundTest, AnInertChannelNeverCompletes) {
@@ -251,6 +282,30 @@ TEST_F(SoundTest, DeviceBackendOpensOrFallsBackQuietly) {
     device->stopAll();
     EXPECT_FALSE(other->playing());
     std::filesystem::remove(file);
+}
+
+// The device backend decodes on its worker thread; the sound is installed on the loop thread.
+TEST_F(SoundTest, DeviceBackendDecodesInTheBackground) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto device = pf::openSoundEngine();
+    bool finished = false;
+    device->loadInBackground("tone", wavOf(300), [&](bool ok, const std::string& error) {
+        EXPECT_TRUE(ok) << error;
+        finished = true;
+    });
+    // Real time for the worker; the virtual clock for the hand-over.
+    for (int i = 0; i < 200 && !finished; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        runFrames(1);
+    }
+    ASSERT_TRUE(finished) << device->backendName();
+    EXPECT_NEAR(device->length("tone"), 300, 1);
+    EXPECT_EQ(device->pendingLoads(), 0u);
+    auto channel = device->play("tone");
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(channel->playing());
+    device->loadInBackground("late", wavOf(300));
+    device.reset(); // an engine that goes with loads pending lets its worker finish first
 }
 
 TEST_F(SoundTest, NoAudioDeviceMeansSilenceAndOneLine) {

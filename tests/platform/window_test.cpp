@@ -1,6 +1,8 @@
 #include "platform/application.hpp"
 #include "platform/renderer.hpp"
+#include "platform/runtime.hpp"
 #include "platform/sprite.hpp"
+#include "platform/text_field.hpp"
 #include "platform/window.hpp"
 #include "support/harness.hpp"
 
@@ -216,6 +218,42 @@ TEST_F(WindowTest, RunAdvancesTheClockAndDrawsTheDesignAreaCentredWithBlackBars)
     EXPECT_EQ(pixelAt(1180, 480), 0x000000u) << "right bar";
     EXPECT_EQ(pixelAt(330, 10), 0x0000FFu) << "design area";
     EXPECT_EQ(pixelAt(320 + 450, 750), 0xFF0000u) << "the target";
+}
+
+TEST_F(WindowTest, AStillStageIsDrawnOnceAndAgainOnlyWhenSomethingChanges) {
+    window.run(3);
+    EXPECT_EQ(window.framesDrawn(), 1u) << "the first frame, then nothing changes";
+    window.run(5);
+    EXPECT_EQ(window.framesDrawn(), 1u);
+
+    target->setX(410);
+    window.run(1);
+    EXPECT_EQ(window.framesDrawn(), 2u);
+    auto offStage = std::make_shared<pf::Sprite>();
+    offStage->setX(10);
+    window.run(2);
+    EXPECT_EQ(window.framesDrawn(), 2u) << "a change off the stage shows nothing";
+
+    resize(700, 960);
+    window.run(1);
+    EXPECT_EQ(window.framesDrawn(), 3u) << "a resized window is drawn anew";
+}
+
+TEST_F(WindowTest, TheCaretOfAFocusedInputFieldBlinksOnAStillStage) {
+    auto field = std::make_shared<pf::TextField>();
+    field->setType(pf::TextFieldType::Input);
+    stage().addChild(field);
+    stage().setFocus(field.get());
+    window.run(1);
+    auto before = window.framesDrawn();
+    // 1.2 s: the caret hides at 0.5 s and shows again at 1 s.
+    window.run(static_cast<int>(1200 / pf::Runtime::FRAME_MS));
+    EXPECT_GE(window.framesDrawn() - before, 2u) << "the caret shows and hides";
+    EXPECT_LE(window.framesDrawn() - before, 4u) << "only the caret's changes are drawn";
+}
+
+TEST_F(WindowTest, DrawsWithTheSoftwareRendererWhenNoHardwareOneIsThere) {
+    EXPECT_EQ(window.rendererName(), "software") << "the dummy driver has no OpenGL";
 }
 
 } // namespace

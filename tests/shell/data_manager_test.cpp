@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace vz::test {
 namespace {
@@ -137,6 +138,26 @@ TEST_F(DataManagerTest, UpdateReplacesTheAccountCopyAndSendsItBackWithOverwrite)
     EXPECT_TRUE(data->cloudSaveSafe);
     EXPECT_FALSE(data->forceCloudOverwrite);
     EXPECT_TRUE(data->initialCloudLoadComplete);
+}
+
+// Award dates from the server beyond the range of dates are the nearest date there is; a value
+// that is no number stays as it came, and is no award.
+TEST_F(DataManagerTest, ServerDatesOutOfRangeAreClampedToTheRangeOfDates) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* json;
+        std::optional<long long> ms;
+    } cases[] = {{"1e300", 8640000000000000LL}, {"-1e300", -8640000000000000LL},
+                 {"2147483648", 2147483648LL},  {"-2147483649.5", -2147483649LL},
+                 {"null", std::nullopt},        {"\"soon\"", std::nullopt}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(data->loadFromCloud(std::string(R"({"ACHIEVEMENTS_STORE_x":)") + c.json + "}"));
+        const auto date = data->cloudSharedObject()->get("ACHIEVEMENTS_STORE_x").asDate();
+        EXPECT_EQ(date.has_value(), c.ms.has_value()) << c.json;
+        if (date && c.ms) {
+            EXPECT_EQ(date->time_since_epoch(), milliseconds(*c.ms)) << c.json;
+        }
+    }
 }
 
 TEST_F(DataManagerTest, ALateOkToAnOlderUploadDoesNotEndAPendingOverwrite) {

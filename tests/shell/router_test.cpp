@@ -22,9 +22,12 @@
 #include "ui/CursorClass.hpp"
 #include "ui/ModalDialog.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -238,6 +241,40 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
 }
 
+// Stored numbers at and beyond the 32-bit limits, or not numbers at all, resume a campaign within
+// its missions and keep the victory count at its end of the range.
+struct StoredNumbers {
+    double level, victories;
+    std::int32_t resumedLevel, victoryCount;
+};
+
+class RouterStoredNumbersTest : public RouterTest,
+                                public ::testing::WithParamInterface<StoredNumbers> {};
+
+TEST_P(RouterStoredNumbersTest, ResumeWithinTheCampaign) {
+    const auto c = GetParam();
+    store("LOCAL_CURRENT_LEVEL_vadodo", c.level);
+    store("LOCAL_CURRENT_VICTORIES_vadodo", c.victories);
+    startCampaign("vadodo");
+    EXPECT_EQ(Startup::CURRENT_LEVEL, c.resumedLevel);
+    EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, c.victoryCount);
+    if (c.resumedLevel == 5) {
+        endMatch("winButton");
+        const double next = c.victoryCount == INT32_MAX ? INT32_MAX : c.victoryCount + 1.0;
+        EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(next))
+            << "a finished campaign counts up to the limit, not past it";
+    }
+}
+
+constexpr double BIG = 1e300;
+constexpr double TWO_TO_31 = 2147483648.0;
+INSTANTIATE_TEST_SUITE_P(Limits, RouterStoredNumbersTest,
+                         ::testing::Values(StoredNumbers{BIG, BIG, 5, INT32_MAX},
+                                           StoredNumbers{-BIG, -BIG, 0, INT32_MIN},
+                                           StoredNumbers{std::nan(""), std::nan(""), 0, 0},
+                                           StoredNumbers{TWO_TO_31, TWO_TO_31, 5, INT32_MAX},
+                                           StoredNumbers{-TWO_TO_31, TWO_TO_31 - 1, 0, INT32_MAX}));
+
 TEST_F(RouterTest, AStoredSkirmishResumesAndItsEndReturnsToTheMenu) {
     GameData record;
     record.startingPlayer = "mel";
@@ -288,6 +325,22 @@ TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
                            <character id="n" playable="false"/></characters></core>)");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root, true), "");
     EXPECT_EQ(Startup::SelectRandomCharacterID(none.root), "n");
+}
+
+// Draws over the whole range of the random source never pick a support character; screens name
+// characters by their names.
+TEST_F(RouterTest, SkirmishDrawsLeaveOutSupportCharactersAndNamesComeFromTheTemplates) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 1000; ++i) {
+        rt.setRandomSource([i] { return i / 1000.0; });
+        drawn.insert(Startup::SelectRandomCharacterID(root->coreData()));
+    }
+    EXPECT_FALSE(drawn.contains("gideondebug"));
+    EXPECT_FALSE(drawn.contains("turbot"));
+    EXPECT_TRUE(drawn.contains("crowd2") && drawn.contains("vadodo"));
+    EXPECT_EQ(Startup::getCharacterName("gideondebug"), "Gideon Debug");
+    EXPECT_EQ(Startup::getCharacterName("crowd1"), "Crowd");
+    EXPECT_EQ(Startup::getCharacterName("nobody"), "nobody");
 }
 
 class OnlineRouterTest : public RouterTest {

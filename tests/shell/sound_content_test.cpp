@@ -229,7 +229,11 @@ TEST_F(SoundContentTest, EveryFileOfTheAudioListIsBuiltAndLoads) {
 
     for (const auto& sound : audio)
         SoundManager::addSoundFromXML(sound);
+    // The files are read on the next tick and decoded a few a tick after it.
     runFrames(1);
+    for (int frame = 0; frame < 100 && engine->pendingLoads() > 0; ++frame)
+        runFrames(1);
+    EXPECT_EQ(engine->pendingLoads(), 0u);
     for (const auto& entry : SoundManager::sounds()) {
         EXPECT_TRUE(fs::is_regular_file(DATA / XMLHandler::basePath / entry.fileRequest))
             << entry.name << ": " << entry.fileRequest << " is not in " << DATA;

@@ -467,7 +467,7 @@ TEST_F(SoundFileTest, ReadsTheAttributesWithTheirDefaults) {
     EXPECT_EQ(click.next, "");
     EXPECT_EQ(click.volume, 1);
 
-    runFrames(1);
+    runFrames(2); // read on the first tick, decoded on the next
     EXPECT_NEAR(pf::soundEngine().length(song.sound), 100, 1e-6);
 }
 
@@ -484,7 +484,7 @@ TEST_F(SoundFileTest, AFileThatFailedToLoadIsLoadedAgainOnAPlay) {
     writeWav("sounds/click.wav");
     EXPECT_TRUE(SoundManager::playSoundByName("click"));
     EXPECT_TRUE(engine->plays().empty());
-    runFrames(1);
+    runFrames(2);
     EXPECT_TRUE(SoundManager::playSoundByName("click"));
     EXPECT_EQ(played(), (std::vector<std::string>{"sounds/click.wav"}));
 }

@@ -7,18 +7,26 @@
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
+#include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
+#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -118,6 +126,8 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
     }
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->currentFrame(), AudioRecommended::WAIT_FRAME);
+    EXPECT_EQ(root->getChildAt(root->numChildren() - 1), CursorClass::activeCursor)
+        << "the pointer is back on top of the notice";
     auto ok = found->getChildByName("audioOK");
     auto b = ok->getBounds(nullptr);
     clickAt(b.x + b.width / 2, b.y + b.height / 2);
@@ -175,6 +185,39 @@ TEST_F(StartupTest, ARememberedLoginReadsTheSettingsFromTheAccountCopy) {
     EXPECT_EQ(UserAuthentication::username, "pilot");
     EXPECT_EQ(Startup::SKIRMISH_DIFFICULTY, 1.75);
     EXPECT_TRUE(Startup::TURBOT_DEKE);
+
+    // The plainly stored hash moved into the secret store and is read from there next time.
+    EXPECT_EQ(UserAuthentication::passwordHash, std::string(40, 'b'));
+    EXPECT_EQ(pf::SecretStore::load("persistPasswordHash"), std::string(40, 'b'));
+    UserAuthentication::hasAuthenticated = false;
+    UserAuthentication::passwordHash.clear();
+    relaunch();
+    advance(600);
+    EXPECT_TRUE(
+        pf::SharedObject::getLocal(DataManager::DEVICE_STORE)->get("persistPasswordHash").isNull());
+    EXPECT_EQ(UserAuthentication::passwordHash, std::string(40, 'b'));
+}
+
+// Stored credits at and beyond the 32-bit limits, or not a number, read as the nearest count.
+TEST_F(StartupTest, StoredCreditsBeyondThirtyTwoBitsAreClamped) {
+    const struct {
+        double stored;
+        std::int32_t credits;
+    } cases[] = {{1e300, INT32_MAX},
+                 {-1e300, INT32_MIN},
+                 {2147483648.0, INT32_MAX},
+                 {std::nan(""), 0},
+                 {-12.9, -12}};
+    for (const auto& c : cases) {
+        Startup::DEVICE_CREDITS = 7;
+        auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
+        device->set("currentDataVersion", 6);
+        device->set("deviceCredits", c.stored);
+        device->flush();
+        relaunch();
+        advance(600);
+        EXPECT_EQ(Startup::DEVICE_CREDITS, c.credits) << c.stored;
+    }
 }
 
 TEST_F(StartupTest, DeviceIdentifierIsNewForEveryLaunch) {
@@ -197,8 +240,75 @@ TEST_F(StartupTest, ABrokenCoreDataFileKeepsTheLoadingScreenAndSaysWhy) {
     EXPECT_EQ(status(), Startup::STATUS_PARSING);
     auto error = root->loadingScreen()->child<pf::TextField>("loadingError");
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(error->text().find("core.xml"), std::string::npos);
+    EXPECT_EQ(error->text(), "The game cannot start: its data file " +
+                                 (data / "core.xml").string() +
+                                 " is broken: Start-end tags mismatch on line 1.");
+    EXPECT_TRUE(root->startupFailed());
     EXPECT_FALSE(menuShown());
+}
+
+// Storage that cannot be written never stops start-up: the game reaches the main menu, playing
+// from memory, and says once, in plain words, that progress cannot be saved.
+TEST_F(StartupTest, UnusableStorageStillReachesTheMainMenuAndSaysSoOnce) {
+    const auto blocker = storage / "blocker";
+    struct Case {
+        const char* what;
+        fs::path folder;
+    };
+    std::vector<Case> cases = {{"a folder nobody may write", "/proc/self"},
+                               {"a file in place of the folder", blocker},
+                               {"a folder below a file", blocker / "below"}};
+    if (::geteuid() != 0) cases.push_back({"a read-only folder", storage / "readonly"});
+    fs::create_directories(storage / "readonly");
+    fs::permissions(storage / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(blocker) << "not a folder";
+
+    for (const auto& c : cases) {
+        EventLog errors;
+        errors.listen(rt.application(), pf::UncaughtErrorEvent::UNCAUGHT_ERROR);
+        pf::SharedObject::setStorageFolder(c.folder.string());
+        relaunch();
+        advance(4000);
+        std::shared_ptr<AudioRecommended> notice;
+        for (const auto& child : root->children()) {
+            if (auto n = std::dynamic_pointer_cast<AudioRecommended>(child)) notice = n;
+        }
+        ASSERT_NE(notice, nullptr) << c.what << ": nothing stored, so every launch is a first";
+        auto b = notice->getChildByName("audioOK")->getBounds(nullptr);
+        clickAt(b.x + b.width / 2, b.y + b.height / 2);
+        advance(7000);
+        EXPECT_TRUE(menuShown()) << c.what;
+
+        std::vector<std::string> told;
+        for (const auto& child : root->children()) {
+            if (auto dialog = std::dynamic_pointer_cast<ModalDialog>(child))
+                told.push_back(dialog->messageText()->text());
+        }
+        ASSERT_EQ(told.size(), 1u) << c.what;
+        EXPECT_NE(told[0].find("progress cannot be saved"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.folder.string()), std::string::npos) << told[0];
+        EXPECT_EQ(errors.entries.size(), 1u) << c.what << ": the failure reaches the handler once";
+        EXPECT_EQ(Startup::CURRENT_DATA->loadData("currentDataVersion"), Value(6))
+            << c.what << ": memory keeps what could not be written";
+    }
+    fs::permissions(storage / "readonly", fs::perms::owner_all);
+}
+
+TEST_F(StartupTest, ALayoutWithoutHelpPlacementsLeavesTheHelpTextsEmptyToo) {
+    auto data = storage / "data";
+    fs::create_directories(data);
+    std::ifstream in(fs::path(VZ_TEST_DATA_DIR) / "core.xml");
+    std::string core((std::istreambuf_iterator<char>(in)), {});
+    const auto from = core.find("<helpSystem>");
+    const std::string end = "</helpSystem>";
+    core.erase(from, core.find(end) + end.size() - from);
+    std::ofstream(data / "core.xml") << core;
+    pf::FileLoader::setDataFolder(data.string());
+    launch();
+    advance(2000);
+    EXPECT_EQ(status(), Startup::STATUS_NOMINAL);
+    EXPECT_FALSE(HelpSystem::helpXML);
+    EXPECT_FALSE(HelpSystem::helpTextXML);
 }
 
 TEST(StartupVisibleAreaTest, MatchesTheScreenExamples) {

@@ -1,7 +1,9 @@
 // The sound synthesizer: its description language, its rendering, and the built sound set.
 
+#include "mksounds/ogg.hpp"
 #include "mksounds/recipe.hpp"
 #include "mksounds/synth.hpp"
+#include "platform/sound_silent.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <vorbis/vorbisfile.h>
 
 namespace ms = vz::mksounds;
 namespace fs = std::filesystem;
@@ -202,31 +205,64 @@ TEST(MksoundsTool, NamesTheFileAndLineOfABadDescription) {
     EXPECT_FALSE(fs::exists(folder / "out" / "ok.wav")) << "nothing is written from a bad file";
 }
 
-// Every name of the description has its WAV in the built data folder, readable by the loader
-// that the game uses, and within the lengths the set is held to.
+// Every name of the description has its file in the built data folder (effects as WAV, songs as
+// Ogg Vorbis), readable by the loader that the game uses, and within the lengths the set is held
+// to; the whole set stays small enough to load at start-up.
 TEST(MksoundsBuiltSet, EveryNameHasItsFile) {
     const auto recipes =
         ms::parseRecipes(readFile(fs::path(VZ_SOURCE_DIR) / "data" / "sounds.txt"));
     ASSERT_GT(recipes.size(), 50u);
+    vz::platform::SilentSoundEngine loader;
+    std::uintmax_t setBytes = 0;
     for (const auto& recipe : recipes) {
-        const auto path = fs::path(VZ_TEST_DATA_DIR) / "sounds" / (recipe.name + ".wav");
-        SDL_AudioSpec audio{};
-        Uint8* buffer = nullptr;
-        Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.string().c_str(), &audio, &buffer, &bytes)) {
-            ADD_FAILURE() << recipe.name << ": " << SDL_GetError();
+        const bool song = recipe.kind == ms::Kind::Song;
+        const auto path =
+            fs::path(VZ_TEST_DATA_DIR) / "sounds" / (recipe.name + (song ? ".ogg" : ".wav"));
+        std::string error;
+        if (!loader.load(recipe.name, path, &error)) {
+            ADD_FAILURE() << recipe.name << ": " << error;
             continue;
         }
-        SDL_FreeWAV(buffer);
-        EXPECT_EQ(audio.freq, ms::kSampleRate) << recipe.name;
-        EXPECT_EQ(audio.channels, 1) << recipe.name;
-        EXPECT_EQ(audio.format, AUDIO_S16LSB) << recipe.name;
-        const double seconds = bytes / 2.0 / ms::kSampleRate;
-        EXPECT_NEAR(seconds, ms::recipeSeconds(recipe), 1.0 / ms::kSampleRate) << recipe.name;
-        if (recipe.kind == ms::Kind::Effect) {
-            EXPECT_TRUE(seconds >= 0.05 && seconds <= 1.5) << recipe.name << " " << seconds;
+        setBytes += fs::file_size(path);
+        if (song) {
+            OggVorbis_File file;
+            ASSERT_EQ(ov_fopen(path.string().c_str(), &file), 0) << recipe.name;
+            EXPECT_EQ(ov_info(&file, -1)->rate, ms::kSampleRate) << recipe.name;
+            EXPECT_EQ(ov_info(&file, -1)->channels, 1) << recipe.name;
+            ov_clear(&file);
         } else {
+            SDL_AudioSpec audio{};
+            Uint8* buffer = nullptr;
+            Uint32 bytes = 0;
+            ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &audio, &buffer, &bytes), nullptr)
+                << recipe.name << ": " << SDL_GetError();
+            SDL_FreeWAV(buffer);
+            EXPECT_EQ(audio.freq, ms::kSampleRate) << recipe.name;
+            EXPECT_EQ(audio.channels, 1) << recipe.name;
+            EXPECT_EQ(audio.format, AUDIO_S16LSB) << recipe.name;
+        }
+        // An encoded song keeps every sample, so its loop keeps its length.
+        const double seconds = loader.length(recipe.name) / 1000;
+        EXPECT_NEAR(seconds, ms::recipeSeconds(recipe), 1.0 / ms::kSampleRate) << recipe.name;
+        if (song) {
             EXPECT_TRUE(seconds >= 8 && seconds <= 20) << recipe.name << " " << seconds;
+        } else {
+            EXPECT_TRUE(seconds >= 0.05 && seconds <= 1.5) << recipe.name << " " << seconds;
         }
     }
+    EXPECT_LT(setBytes, 16u << 20) << "the sound set has grown to " << setBytes << " bytes";
+}
+
+TEST(MksoundsOgg, WritesAStreamTheGameReadsBackAtItsLength) {
+    const fs::path folder = fs::path(VZ_BINARY_DIR) / "mksounds_test";
+    fs::create_directories(folder);
+    std::vector<std::int16_t> samples(ms::kSampleRate / 3);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.05));
+    ms::writeOgg(folder / "tone.ogg", samples, ms::kSampleRate);
+    vz::platform::SilentSoundEngine loader;
+    std::string error;
+    ASSERT_TRUE(loader.load("tone", folder / "tone.ogg", &error)) << error;
+    EXPECT_NEAR(loader.length("tone"), 1000.0 * samples.size() / ms::kSampleRate, 1e-6);
+    EXPECT_FALSE(fs::exists(folder / "tone.ogg.part"));
 }

@@ -361,6 +361,59 @@ TEST_F(DialogWindowTest, BackgroundActionsPlayTheArenaAndUnknownLabelsAreIgnored
     EXPECT_TRUE(takeErrors().empty());
 }
 
+// A robot that records the commands of the speeches.
+class ScriptedRobot : public pf::Sprite, public MatchRobot {
+public:
+    void addToStateQueue(const std::string&) override {}
+    void runNextCommandInQueue(const std::string& label, bool flush) override {
+        played.push_back(label + (flush ? "!" : ""));
+    }
+    bool supressAnimations() const override { return false; }
+    void setSupressAnimations(bool) override {}
+    std::string matchDeathAnimation() const override { return {}; }
+    std::string matchStartAnimation() const override { return startAnimation; }
+    void setMatchStartAnimation(const std::string& label) override { startAnimation = label; }
+    void showDamage(std::int32_t, bool) override {}
+    void setOutlineFilter(std::uint32_t) override {}
+    void setCacheBitmaps(bool) override {}
+    const pf::DisplayObject* chargePoint() const override { return nullptr; }
+
+    std::vector<std::string> played;
+    std::string startAnimation;
+};
+
+// Speeches drive both robots at once and set the labels they open the match with; a side
+// without a robot is passed over.
+TEST_F(DialogWindowTest, SpeechesPlayRobotAnimationsAndSetTheirMatchStartLabels) {
+    auto player = pilot("vadodo", "Vadodo", VADODO_HUE);
+    auto enemy = pilot("zanwu", "Zanwu", ZANWU_HUE);
+    auto playerRobot = std::make_shared<ScriptedRobot>();
+    auto enemyRobot = std::make_shared<ScriptedRobot>();
+    player->setCurrentMecha(playerRobot);
+    enemy->setCurrentMecha(enemyRobot);
+    GameScreen::CURRENT_PLAYER = player;
+    GameScreen::CURRENT_ENEMY = enemy;
+    play(
+        R"(<speech speaker="vadodo" playerAnimation="taunt" enemyMatchStartAnimation="sulk">A.</speech>
+            <speech speaker="vadodo" enemyAnimation="flinch" playerMatchStartAnimation="pose">B.</speech>)");
+    untilRevealing();
+    EXPECT_EQ(playerRobot->played, (std::vector<std::string>{"taunt!"}));
+    EXPECT_TRUE(enemyRobot->played.empty());
+    EXPECT_EQ(enemyRobot->startAnimation, "sulk");
+    untilComplete();
+    tap();
+    EXPECT_EQ(enemyRobot->played, (std::vector<std::string>{"flinch!"}));
+    EXPECT_EQ(playerRobot->startAnimation, "pose");
+
+    again();
+    GameScreen::CURRENT_PLAYER = pilot("vadodo", "Vadodo", VADODO_HUE);
+    GameScreen::CURRENT_ENEMY.reset();
+    play(R"(<speech speaker="vadodo" playerAnimation="taunt" enemyAnimation="x">A.</speech>)");
+    untilRevealing();
+    EXPECT_EQ(GameScreen::CURRENT_PLAYER->robot(), nullptr) << "no robot is made for it";
+    EXPECT_TRUE(takeErrors().empty());
+}
+
 // Mended: the brightness list follows the text, and a rate at or below zero still ends.
 TEST_F(DialogWindowTest, LongSpeechesAndNonPositiveRatesStillComplete) {
     const std::string longText(600, 'a');

@@ -42,6 +42,7 @@ const char* PLACEMENTS = R"(<helpSystem>
     <help id="plain" x="120" y="300"/>
     <help id="board" x="120" y="300"/>
     <help id="lost" x="120" y="300"/>
+    <help id="pilot" x="120" y="300"/>
     <help id="tile_gold" x="120" y="300"/>
     <help id="modifier_bomb" x="120" y="300" tileX="160" tileY="40" tileID="gold" tileModifier="bomb"/>
     <help trigger="abilityzanwu" id="abilityzanwu2" x="100" y="420" helpWidth="440"/>
@@ -58,6 +59,8 @@ Two.</helpText></helpEntry>
 Letters.</helpText></helpEntry>
     <helpEntry id="lost" lightboxObject="enemyMecha"><helpText>NOBODY
 Nothing to light.</helpText></helpEntry>
+    <helpEntry id="pilot" lightboxObject="playerMecha"><helpText>YOUR ROBOT
+It fires your words.</helpText></helpEntry>
     <helpEntry id="tile_gold"><helpText>GOLD
 Doubles the word.</helpText></helpEntry>
     <helpEntry id="modifier_bomb"><helpText>BOMB
@@ -311,22 +314,39 @@ TEST_F(HelpSystemTest, SpotlightsDimAroundTheTargetOrNotAtAll) {
     board->setPosition(92, 380);
     game->currentTileboard = board;
     Startup::ACTIVE_STAGE->addChild(board);
+    // The player's robot stands on screen; the opponent has one made but off screen, or none.
+    auto robot = std::make_shared<pf::Sprite>();
+    robot->graphics().beginFill(0x333333);
+    robot->graphics().drawRect(0, 0, 200, 260);
+    robot->graphics().endFill();
+    robot->setPosition(40, 100);
+    Startup::ACTIVE_STAGE->addChild(robot);
+    GameScreen::CURRENT_PLAYER = std::make_shared<Character>();
+    GameScreen::CURRENT_PLAYER->setCurrentMecha(robot);
+    GameScreen::CURRENT_ENEMY = std::make_shared<Character>();
     struct Case {
         const char* key;
+        bool enemyRobotMade;
         double left, top; // of bg's drawing, in the card's coordinates
     } cases[] = {
-        {"board", -200 - 120 - 3, -200 - 300},
-        {"plain", -100 - 120, -100 - 300},
-        {"lost", -7, -7},
+        {"board", false, -200 - 120 - 3, -200 - 300},
+        {"plain", false, -100 - 120, -100 - 300},
+        {"pilot", false, -200 - 120 - 3, -200 - 300},
+        {"lost", false, -7, -7},
+        {"lost", true, -7, -7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
+        GameScreen::CURRENT_ENEMY->setCurrentMecha(c.enemyRobotMade ? std::make_shared<pf::Sprite>()
+                                                                    : nullptr);
         HelpSystem::showHelp(c.key, true);
         auto card = onScreen();
         ASSERT_TRUE(card);
         const auto drawn = card->bg()->getBounds(card.get());
         EXPECT_NEAR(drawn.x, c.left, 4);
         EXPECT_NEAR(drawn.y, c.top, 4);
+        EXPECT_EQ(GameScreen::CURRENT_ENEMY->madeMecha() != nullptr, c.enemyRobotMade)
+            << "the spotlight makes no robot";
         card->dismissHelp();
     }
 }

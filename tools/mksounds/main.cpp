@@ -1,7 +1,9 @@
-// Synthesizes every sound of a description file into one WAV file per name.
+// Synthesizes every sound of a description file into one file per name: effects as WAV, songs
+// as Ogg Vorbis.
 //
 //   mksounds --in data/sounds.txt --out build/data/sounds [--jobs N]
 
+#include "mksounds/ogg.hpp"
 #include "mksounds/recipe.hpp"
 #include "mksounds/synth.hpp"
 #include "mksounds/wav.hpp"
@@ -66,8 +68,12 @@ std::string renderAll(const std::vector<ms::Recipe>& recipes, const Options& opt
         for (std::size_t i = next++; i < recipes.size(); i = next++) {
             const auto& recipe = recipes[i];
             try {
-                ms::writeWav(options.out / (recipe.name + ".wav"), ms::render(recipe),
-                             ms::kSampleRate);
+                const auto samples = ms::render(recipe);
+                if (recipe.kind == ms::Kind::Song) {
+                    ms::writeOgg(options.out / (recipe.name + ".ogg"), samples, ms::kSampleRate);
+                } else {
+                    ms::writeWav(options.out / (recipe.name + ".wav"), samples, ms::kSampleRate);
+                }
             } catch (const ms::RecipeError& error) {
                 const std::lock_guard lock(failureLock);
                 if (failure.empty()) {

@@ -17,6 +17,19 @@ void put(std::string& out, std::uint32_t value, int bytes) {
 
 } // namespace
 
+void writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+    auto partial = path;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+}
+
 void writeWav(const std::filesystem::path& path, std::span<const std::int16_t> samples,
               int sampleRate) {
     constexpr std::uint32_t kChannels = 1;
@@ -38,16 +51,7 @@ void writeWav(const std::filesystem::path& path, std::span<const std::int16_t> s
     for (const std::int16_t sample : samples)
         put(bytes, static_cast<std::uint16_t>(sample), 2);
 
-    auto partial = path;
-    partial += ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+    writeWhole(path, bytes);
 }
 
 } // namespace vz::mksounds

@@ -1,0 +1,419 @@
+#include "battle/HealthBar.hpp"
+
+#include "art/BattleWidgetsArt.hpp"
+#include "battle/GameScreen.hpp"
+#include "platform/runtime.hpp"
+#include "platform/text_field.hpp"
+#include "shell/Startup.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double SNAP = 0.5;
+constexpr double GAIN_EASE = 8, LOSS_EASE = 4, MAX_HEAL_EASE = 5, ENERGY_EASE = 4;
+constexpr std::uint32_t ENERGY_COLOUR = 0x00FFFF;
+constexpr double FILL_SHINE = 0.7;
+
+// A range [low, high] drawn as high - r * (high - low).
+struct Range {
+    double low = 0, high = 0;
+    double draw() const { return high - pf::runtime().random() * (high - low); }
+};
+
+// How a particle kind starts and changes per frame; the bar's particles until the effects'
+// particle kinds take their place.
+struct ParticleLook {
+    const char* kind;
+    double yOffset;
+    Range alpha, alphaStep, scale, scaleStep, drift, rotation, rotationStep, spreadX, spreadY;
+    int lifetime;
+    std::uint32_t colour;
+    double size;
+};
+
+constexpr ParticleLook PARTICLES[] = {
+    {"healParticle",
+     0,
+     {1.5, 3},
+     {-0.1, -0.05},
+     {0.15, 0.35},
+     {-0.03, 0.03},
+     {-0.25, 0.25},
+     {0, 0},
+     {0, 0},
+     {0, 6},
+     {0, 32},
+     60,
+     0x99FF99,
+     18},
+    {"healthBarShatter",
+     12,
+     {1, 1.5},
+     {-0.06, -0.03},
+     {0.2, 0.45},
+     {-0.01, 0},
+     {-0.1, 0.1},
+     {0, 360},
+     {-12, 12},
+     {0, 0},
+     {0, 32},
+     40,
+     0xFFFFFF,
+     16},
+    {"prosodyParticle",
+     0,
+     {1.5, 3},
+     {-0.1, -0.05},
+     {0.15, 0.35},
+     {-0.03, 0.03},
+     {-0.25, 0.25},
+     {0, 360},
+     {-10, 10},
+     {0, 6},
+     {0, 32},
+     60,
+     0x66FFFF,
+     16},
+    {"prosodyLossParticle",
+     0,
+     {2.5, 5},
+     {-0.1, -0.05},
+     {0.1, 0.25},
+     {-0.03, 0.03},
+     {-0.05, 0.05},
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {0, 32},
+     60,
+     0x3399CC,
+     16},
+};
+
+const ParticleLook& lookOf(const std::string& kind) {
+    for (const auto& look : PARTICLES)
+        if (kind == look.kind) return look;
+    return PARTICLES[0];
+}
+
+// A plain shape that drifts, turns, scales and fades itself, and leaves at the end of its life.
+// At most LIMIT live at once, as many as the effects' particle registry holds.
+class BarParticle : public pf::Sprite {
+public:
+    static constexpr int LIMIT = 128;
+    static inline int live = 0;
+
+    explicit BarParticle(const ParticleLook& look)
+        : alphaStep_(look.alphaStep.draw()), scaleStep_(look.scaleStep.draw()),
+          rotationStep_(look.rotationStep.draw()), drift_(look.drift), life_(look.lifetime) {
+        setName(look.kind);
+        setMouseEnabled(false);
+        auto& g = graphics();
+        g.beginFill(look.colour);
+        g.moveTo(0, -look.size);
+        g.lineTo(look.size * 0.35, 0);
+        g.lineTo(0, look.size);
+        g.lineTo(-look.size * 0.35, 0);
+        g.lineTo(0, -look.size);
+        g.endFill();
+        setAlpha(look.alpha.draw());
+        setScale(look.scale.draw());
+        setRotation(look.rotation.draw());
+        addEventListener(pf::Event::ENTER_FRAME, this, &BarParticle::eventFrame);
+        ++live;
+    }
+    ~BarParticle() override { --live; }
+
+private:
+    void eventFrame() {
+        vx_ += drift_.draw();
+        vy_ += drift_.draw();
+        setPosition(x() + vx_, y() + vy_);
+        setAlpha(alpha() + alphaStep_);
+        setScale(std::max(0.0, scaleX() + scaleStep_));
+        setRotation(rotation() + rotationStep_);
+        if (--life_ > 0 && alpha() > 0) return;
+        removeEventListener(pf::Event::ENTER_FRAME, this, &BarParticle::eventFrame);
+        if (auto* holder = parent()) holder->removeChild(this);
+    }
+
+    double alphaStep_, scaleStep_, rotationStep_;
+    Range drift_;
+    double vx_ = 0, vy_ = 0;
+    int life_;
+};
+
+// One particle for each whole number k >= 1 below the change.
+int particlesFor(double change) {
+    return change > 1 ? static_cast<int>(std::ceil(change)) - 1 : 0;
+}
+
+double clampWidth(double width, double full) {
+    if (!(width > 0)) return 0;
+    return std::min(width, full);
+}
+
+} // namespace
+
+void HealthBar::Sized::setWidth(double width) const {
+    if (clip) clip->setScaleX(base > 0 ? width / base : 0);
+}
+
+HealthBar::Sized HealthBar::sized(const std::string& part) const {
+    Sized s;
+    s.clip = child<pf::MovieClip>(part);
+    if (s.clip) s.base = s.clip->width();
+    return s;
+}
+
+HealthBar::HealthBar() : art::TimelineClip("healthBarClass") {
+    stop();
+    health_ = sized("activeHealth");
+    trail_ = sized("activeHealthLast");
+    gain_ = sized("activeHealthGain");
+    maxHeal_ = sized("activeMaxHeal");
+    energy_ = sized("activeEnergy");
+    background_ = child<pf::MovieClip>("healthBg");
+    if (health_.clip && health_.clip->numChildren() > 0) {
+        band_ = health_.clip->getChildAt(0)->height() / 10;
+    }
+    maxHealthWidth_ = targetHealthWidth_ = healthWidth_ = health_.base;
+    maxEnergyWidth_ = targetEnergyWidth_ = energyWidth_ = energy_.base;
+    healEffectTimer_.addEventListener(pf::TimerEvent::TIMER, this, &HealthBar::eventShowHeal);
+}
+
+pf::MovieClip* HealthBar::healthBg() {
+    return background_.get();
+}
+
+void HealthBar::setupHealthBar(const std::string& name, std::uint32_t color, double maxHealth,
+                               double maxEnergy) {
+    gotoAndStop(art::widgets::HEALTH_BAR_SET_UP);
+    destroyed_ = false;
+    healEffectTimer_.stop();
+    for (auto frame : {&HealthBar::eventHealthFrame, &HealthBar::eventMaxHealFrame,
+                       &HealthBar::eventEnergyFrame})
+        removeEventListener(pf::Event::ENTER_FRAME, this, frame);
+    if (maxHeal_.clip) maxHeal_.clip->setVisible(false);
+    maxHealWidth_ = targetMaxHealthWidth_ = 0;
+    maxHeal_.setWidth(0);
+
+    const bool hasHealth = maxHealth > 0 && std::isfinite(maxHealth);
+    const bool hasEnergy = maxEnergy > 0 && std::isfinite(maxEnergy);
+    healthWidth_ = targetHealthWidth_ = hasHealth ? maxHealthWidth_ : 0;
+    health_.setWidth(healthWidth_);
+    trail_.setWidth(healthWidth_);
+    gain_.setWidth(0);
+    if (gain_.clip) gain_.clip->setVisible(false);
+    targetHealth_ = currentHealth_ = maxHealth;
+    healingTarget_ = 0;
+
+    energyWidth_ = targetEnergyWidth_ = 0;
+    energy_.setWidth(0);
+    currentEnergy_ = targetEnergy_ = 0;
+
+    showHealthNumber(std::floor(hasHealth ? maxHealth : 0));
+    showEnergyNumber(0);
+    if (auto holder = child<pf::DisplayObjectContainer>("playerNameHolder")) {
+        if (auto field = holder->child<pf::TextField>("playerName")) {
+            field->setText(name);
+            field->setTextColor(color);
+        }
+    }
+    healthFactor_ = hasHealth ? maxHealthWidth_ / maxHealth : 0;
+    energyFactor_ = hasEnergy ? maxEnergyWidth_ / maxEnergy : 0;
+    targetMaxHeal_ = currentMaxHeal_ = maxHealth;
+
+    if (health_.clip) drawFill(*health_.clip, color, band_);
+    if (energy_.clip) drawFill(*energy_.clip, ENERGY_COLOUR, band_);
+}
+
+void HealthBar::drawFill(pf::MovieClip& bar, std::uint32_t colour, double band) const {
+    if (bar.numChildren() == 0) return;
+    const auto& placeholder = bar.getChildAt(0);
+    // Measured at full width: a bar at width 0 has no space to measure in.
+    const double scale = bar.scaleX();
+    bar.setScaleX(1);
+    const pf::Rectangle r = placeholder->getBounds(&bar);
+    bar.setScaleX(scale);
+    auto& g = bar.graphics();
+    g.clear();
+    g.beginFill(colour, 1);
+    g.drawRect(r.x, r.y, r.width, r.height);
+    g.endFill();
+    for (double inset : {band, 2 * band}) {
+        g.beginFill(0xFFFFFF, FILL_SHINE);
+        g.drawRect(r.x, r.y + inset, r.width, std::max(0.0, r.height - 2 * inset));
+        g.endFill();
+    }
+    placeholder->setVisible(false);
+}
+
+void HealthBar::setNewHealthLevel(double health) {
+    if (health < 0) health = 0;
+    if (health > targetHealth_) {
+        healingTarget_ = health;
+        healEffectTimer_.stop();
+        healEffectTimer_.setDelay(HEAL_DELAY_MS);
+        healEffectTimer_.reset();
+        healEffectTimer_.start();
+        return;
+    }
+    // A gain still waiting is older than this health: it must not show later.
+    healEffectTimer_.stop();
+    setHealthTarget(health * healthFactor_);
+    trail_.setWidth(healthWidth_);
+    if (trail_.clip) trail_.clip->gotoAndPlay(1);
+    targetHealth_ = health;
+}
+
+void HealthBar::eventShowHeal() {
+    setHealthTarget(healingTarget_ * healthFactor_);
+    if (gain_.clip && health_.clip) {
+        gain_.clip->setPosition(health_.clip->x() + healthWidth_, health_.clip->y());
+        gain_.setWidth(0);
+        gain_.clip->setVisible(true);
+        gain_.clip->gotoAndPlay(1);
+    }
+    targetHealth_ = healingTarget_;
+    healEffectTimer_.stop();
+}
+
+void HealthBar::abortHealingDisplay(double health) {
+    healEffectTimer_.stop();
+    if (gain_.clip) gain_.clip->setVisible(false);
+    targetHealth_ = health;
+    setNewHealthLevel(health);
+}
+
+void HealthBar::setNewMaxHealLevel(double ceiling) {
+    if (!Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME) return;
+    targetMaxHeal_ = ceiling;
+    // A bar without a health maximum has no part that healing could miss.
+    setMaxHealTarget(healthFactor_ > 0 ? maxHealthWidth_ - ceiling * healthFactor_ : 0);
+}
+
+void HealthBar::setNewEnergyLevel(double energy) {
+    setEnergyTarget(energy * energyFactor_);
+    targetEnergy_ = targetEnergyWidth_ > 0 ? energy : 0;
+}
+
+void HealthBar::setHealthTarget(double width) {
+    targetHealthWidth_ = clampWidth(width, maxHealthWidth_);
+    if (targetHealthWidth_ == 0) targetHealth_ = 0;
+    addEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventHealthFrame);
+}
+
+void HealthBar::setEnergyTarget(double width) {
+    targetEnergyWidth_ = clampWidth(width, maxEnergyWidth_);
+    if (targetEnergyWidth_ == 0) targetEnergy_ = 0;
+    addEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventEnergyFrame);
+}
+
+void HealthBar::setMaxHealTarget(double width) {
+    targetMaxHealthWidth_ = clampWidth(width, maxHealthWidth_);
+    if (maxHeal_.clip) maxHeal_.clip->setVisible(true);
+    addEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventMaxHealFrame);
+}
+
+void HealthBar::eventHealthFrame() {
+    const double before = healthWidth_;
+    if (currentHealth_ < targetHealth_) {
+        healthWidth_ -= (healthWidth_ - targetHealthWidth_) / GAIN_EASE;
+        currentHealth_ -= (currentHealth_ - targetHealth_) / GAIN_EASE;
+        if (gain_.clip && health_.clip) {
+            gain_.setWidth(std::max(0.0, health_.clip->x() + healthWidth_ - gain_.clip->x() + 5));
+        }
+        if (healthWidth_ > before) emit("healParticle", health_, before, healthWidth_);
+    } else {
+        healthWidth_ -= (healthWidth_ - targetHealthWidth_) / LOSS_EASE;
+        currentHealth_ -= (currentHealth_ - targetHealth_) / LOSS_EASE;
+        if (healthWidth_ < before) emit("healthBarShatter", health_, before, healthWidth_);
+    }
+    if (std::abs(healthWidth_ - targetHealthWidth_) < SNAP) {
+        healthWidth_ = targetHealthWidth_;
+        currentHealth_ = targetHealth_;
+        removeEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventHealthFrame);
+        if (targetHealthWidth_ <= 0) destroy();
+    }
+    health_.setWidth(healthWidth_);
+    showHealthNumber(std::ceil(currentHealth_));
+}
+
+void HealthBar::eventMaxHealFrame() {
+    maxHealWidth_ -= (maxHealWidth_ - targetMaxHealthWidth_) / MAX_HEAL_EASE;
+    currentMaxHeal_ -= (currentMaxHeal_ - targetMaxHeal_) / MAX_HEAL_EASE;
+    if (std::abs(maxHealWidth_ - targetMaxHealthWidth_) < SNAP) {
+        maxHealWidth_ = targetMaxHealthWidth_;
+        currentMaxHeal_ = targetMaxHeal_;
+        removeEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventMaxHealFrame);
+    }
+    maxHeal_.setWidth(maxHealWidth_);
+    if (maxHeal_.clip && health_.clip) {
+        maxHeal_.clip->setX(health_.clip->x() + maxHealthWidth_ - maxHealWidth_);
+    }
+}
+
+void HealthBar::eventEnergyFrame() {
+    const double before = energyWidth_;
+    energyWidth_ -= (energyWidth_ - targetEnergyWidth_) / ENERGY_EASE;
+    currentEnergy_ -= (currentEnergy_ - targetEnergy_) / ENERGY_EASE;
+    emit(energyWidth_ > before ? "prosodyParticle" : "prosodyLossParticle", energy_, before,
+         energyWidth_);
+    if (std::abs(energyWidth_ - targetEnergyWidth_) < SNAP) {
+        energyWidth_ = targetEnergyWidth_;
+        currentEnergy_ = targetEnergy_;
+        removeEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventEnergyFrame);
+    }
+    energy_.setWidth(energyWidth_);
+    showEnergyNumber(std::ceil(currentEnergy_));
+}
+
+void HealthBar::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    setNewEnergyLevel(0);
+    removeEventListener(pf::Event::ENTER_FRAME, this, &HealthBar::eventMaxHealFrame);
+    if (maxHeal_.clip) maxHeal_.clip->setVisible(false);
+    if (trail_.clip && trail_.clip->hasLabel("endMe")) trail_.clip->gotoAndPlay("endMe");
+    gotoAndPlay(art::widgets::HEALTH_BAR_SET_UP);
+}
+
+void HealthBar::showHealthNumber(double value) {
+    auto holder = child<pf::DisplayObjectContainer>("playerHealthHolder");
+    if (auto field = holder ? holder->child<pf::TextField>("playerHealth") : nullptr) {
+        field->setText(std::to_string(static_cast<long long>(value)));
+    }
+}
+
+void HealthBar::showEnergyNumber(double value) {
+    auto holder = child<pf::DisplayObjectContainer>("playerEnergyHolder");
+    if (auto field = holder ? holder->child<pf::TextField>("playerHealth") : nullptr) {
+        field->setText(std::to_string(static_cast<long long>(value)));
+    }
+}
+
+void HealthBar::emit(const std::string& kind, const Sized& bar, double oldWidth,
+                     double newWidth) const {
+    const int count = particlesFor(std::abs(newWidth - oldWidth));
+    if (count == 0 || !bar.clip) return;
+    pf::DisplayObjectContainer* layer = GameScreen::CURRENT_GAME.get();
+    if (!layer) layer = parent();
+    if (!layer) return;
+    const ParticleLook& look = lookOf(kind);
+    for (int k = 0; k < count && BarParticle::live < BarParticle::LIMIT; ++k) {
+        auto particle = std::make_shared<BarParticle>(look);
+        const double along = newWidth + pf::runtime().random() * (oldWidth - newWidth);
+        particle->setPosition(x() + bar.clip->x() + along + look.spreadX.draw(),
+                              y() + bar.clip->y() + look.yOffset + look.spreadY.draw());
+        layer->addChild(particle);
+    }
+}
+
+} // namespace vz
