@@ -110,3 +110,67 @@ TEST_F(ShotGalleryTest, ParticleImagesTakeTheTintAbove) {
 
 } // namespace
 } // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// A person looks at build/*/snapshots/particle-kinds.png: every particle kind at its natural
+// size, one per cell, on its first frame and on a later one.
+TEST_F(ShotGalleryTest, EveryParticleKindAtItsNaturalSize) {
+    const char* kinds[] = {
+        "metalBurst1",
+        "smoke1",
+        "steam1",
+        "spark1",
+        "duruvuMuzzleFlash",
+        "bootJetParticle",
+        "duruvuJetParticle",
+        "barCloud",
+        "barEyes",
+        "barLine",
+        "electricityBase",
+        "fireBeamBase",
+        "flamethrowerBase",
+        "healthBarShatter",
+        "healthBarSpark",
+        "blueStreak",
+        "redStreak",
+        "notesBase",
+        "darkNotesBase",
+        "flameboltBase",
+        "ringBase",
+        "healParticle",
+        "prosodyParticle",
+        "prosodyLossParticle",
+        "dustParticle",
+        "blueBolt",
+        "scratchBase",
+        "spikeImpactLayer1",
+        "weaponImageCannon1",
+        "weaponImageMusicStaff",
+        "weaponImagePrismBeam",
+        "weaponImageRailgun",
+    };
+    constexpr int SIDE = 200, PER_ROW = 8;
+    const int rows = (int(std::size(kinds)) + PER_ROW - 1) / PER_ROW;
+    auto image = pf::makeImage(SIDE * PER_ROW, SIDE * rows * 2);
+    pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+    cairo_set_source_rgb(cr.get(), 0.05, 0.04, 0.1);
+    cairo_paint(cr.get());
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        for (int later = 0; later < 2; ++later) {
+            auto p = make(kinds[i]);
+            p->gotoAndStop(later ? std::min(p->totalFrames(), 8) : 1);
+            const int x = (i % PER_ROW) * SIDE, y = (i / PER_ROW * 2 + later) * SIDE;
+            pf::renderTree(cr.get(), *p,
+                           pf::Matrix::compose(x + SIDE / 2.0, y + SIDE / 2.0, 0.5, 0.5, 0));
+        }
+    }
+    cairo_surface_flush(image.get());
+    const auto dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    EXPECT_EQ(cairo_surface_write_to_png(image.get(), (dir / "particle-kinds.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
+}
+
+} // namespace
+} // namespace vz::test
