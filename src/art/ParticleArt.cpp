@@ -302,7 +302,9 @@ void defineSelfStartingArt() {
 void defineScriptedArt() {
     const std::pair<const char*, std::uint32_t> streaks[] = {{"blueStreak", 0x3399FF},
                                                              {"redStreak", 0xFF2244}};
-    for (const auto& [name, colour] : streaks) {
+    for (const auto& [className, tone] : streaks) {
+        const char* name = className;
+        const std::uint32_t colour = tone;
         defineClip(name, [colour] {
             auto design =
                 posed(20, [colour](pf::Graphics& g, const Palette&) { streak(g, colour); },
@@ -368,7 +370,9 @@ void defineArtOnly() {
                                                             {"spikeImpactLayer2", 0x33CCFF},
                                                             {"spikeImpactLayer3", 0xCCFFFF}};
     int layer = 0;
-    for (const auto& [name, colour] : spikes) {
+    for (const auto& [className, tone] : spikes) {
+        const char* name = className;
+        const std::uint32_t colour = tone;
         const int points = 7 + 2 * layer, outer = 220 - 40 * layer++;
         defineClip(name, [colour, points, outer] {
             return stillVector([=](pf::Graphics& g, const Palette&) {
@@ -379,7 +383,9 @@ void defineArtOnly() {
     // The cannon's shells fly ahead over their first frames and then hold, glowing.
     const std::pair<const char*, std::uint32_t> shells[] = {{"weaponImageCannon1", 0xFFAA33},
                                                             {"weaponImageCannon2", 0xFF6633}};
-    for (const auto& [name, colour] : shells) {
+    for (const auto& [className, tone] : shells) {
+        const char* name = className;
+        const std::uint32_t colour = tone;
         defineClip(name, [colour] {
             ClipDesign design;
             design.totalFrames = 60;
@@ -401,7 +407,9 @@ void defineArtOnly() {
     }
     const std::pair<const char*, std::uint32_t> staves[] = {
         {"weaponImageMusicStaff", 0x33FFCC}, {"weaponImageDarkMusicStaff", 0xAA33FF}};
-    for (const auto& [name, colour] : staves) {
+    for (const auto& [className, tone] : staves) {
+        const char* name = className;
+        const std::uint32_t colour = tone;
         defineClip(name, [colour] {
             return still([colour](pf::Graphics& g, const Palette&) { musicStaff(g, colour); });
         });
