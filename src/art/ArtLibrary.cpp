@@ -4,6 +4,7 @@
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
+#include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
@@ -11,6 +12,7 @@
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/ParticleArt.hpp"
+#include "art/RobotArt.hpp"
 #include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
@@ -101,6 +103,8 @@ void registerAll() {
     registerHelpArt();
     registerBattleWidgetsArt();
     registerOptionsArt();
+    registerExplosionArt();
+    registerRobotArt();
     registerParticleArt();
     registerShotArt();
     registerOneShotArt();
