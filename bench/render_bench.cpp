@@ -137,6 +137,9 @@ void topUpParticles(pf::DisplayObjectContainer& layer, int& made) {
     }
 }
 
+// Two robots face each other above the board.
+constexpr double ROBOT_SCALE = 0.6;
+
 // The shots of a busy match, one after another from both sides.
 constexpr const char* BATTLE_SHOTS[] = {"helix", "streakBlast", "fireBeam",
                                         "shock", "blast",       "impact"};
@@ -186,8 +189,9 @@ static void BM_BattleFrame(benchmark::State& state) {
 
     for (int side = 0; side < 2; ++side) {
         if (auto robot = pf::Library::create("basicMecha")) {
-            robot->setPosition(side ? 470 : 170, 380);
-            if (side) robot->setScaleX(-robot->scaleX());
+            robot->setPosition(side ? 480 : 160, 430);
+            robot->setScale(ROBOT_SCALE);
+            if (side) robot->setScaleX(-ROBOT_SCALE);
             screen->addChild(robot);
         }
     }
