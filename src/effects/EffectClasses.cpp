@@ -5,6 +5,9 @@
 #include "effects/MatchScreens.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
+#include "effects/OneShots.hpp"
+#include "effects/ParticleKinds.hpp"
+#include "effects/ShotClip.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -49,6 +52,9 @@ void registerEffectClasses() {
     }
     pf::Library::define("achievementNotifier",
                         [] { return std::make_shared<AchievementNotice>(); });
+    defineParticleKinds();
+    defineShotClips();
+    defineOneShots();
     defineMatchScreens();
 }
 
