@@ -3,6 +3,7 @@
 #include "art/EffectClipsArt.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
+#include "effects/TileModifierClips.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -46,6 +47,7 @@ void registerEffectClasses() {
     }
     pf::Library::define("achievementNotifier",
                         [] { return std::make_shared<AchievementNotice>(); });
+    registerTileModifierClasses();
 }
 
 } // namespace vz
