@@ -1,6 +1,7 @@
 #include "effects/EffectClasses.hpp"
 
 #include "art/EffectClipsArt.hpp"
+#include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
 #include "effects/TileModifierClips.hpp"
@@ -48,6 +49,7 @@ void registerEffectClasses() {
     pf::Library::define("achievementNotifier",
                         [] { return std::make_shared<AchievementNotice>(); });
     registerTileModifierClasses();
+    registerMovieClasses();
 }
 
 } // namespace vz
