@@ -305,14 +305,14 @@ ClipDesign creditsDesign(int frames) {
             captionField({.size = 24, .color = 0x99DDFF, .width = W, .height = 900, .halo = true});
         field->setMultiline(true);
         field->setName("rollText");
-        field->setText("VOCABRAZOR\n\nDESIGN AND CODE\nTHE VOCABRAZOR TEAM\n\nROBOTS\nEIGHT "
-                       "PILOTS AND THEIR MACHINES\n\nWORDS\nEVERY ONE YOU SPELLED\n\nTHANK YOU "
-                       "FOR PLAYING");
+        field->setText("VOCABRAZOR\n\n\nDESIGN AND CODE\nTHE VOCABRAZOR TEAM\n\n\nROBOTS\nEIGHT "
+                       "PILOTS AND THEIR MACHINES\n\n\nWORDS\nEVERY ONE YOU SPELLED");
         return field;
     };
     design.parts.push_back(roll);
     design.keyframes.push_back(at("roll", 1, 0, 0, 1, Ease::Linear));
-    design.keyframes.push_back(at("roll", frames - 40, 0, -H - 420, 1, Ease::Linear));
+    design.keyframes.push_back(at("roll", frames - 150, 0, -H - 330, 1, Ease::Linear));
+    addTitle(design, frames - 140, frames - 2, "THANK YOU", "FOR PLAYING VOCABRAZOR", 0xFFCC99);
     addCurtain(design);
     return design;
 }

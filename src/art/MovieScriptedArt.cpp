@@ -52,6 +52,8 @@ void drawBust(pf::Graphics& g, std::uint32_t skin, std::uint32_t hair, std::uint
     g.endFill();
     g.beginFill(skin);
     g.drawRect(-18, 40, 36, 40);
+    g.endFill();
+    g.beginFill(skin);
     g.drawEllipse(-55, -80, 110, 140);
     g.endFill();
     g.beginFill(hair);
@@ -375,6 +377,22 @@ ClipDesign risingSparkDesign() {
     return design;
 }
 
+void drawFlame(pf::Graphics& g, double x, double y) {
+    g.beginFill(0xFF5522, 0.85);
+    g.moveTo(x - 16, y);
+    g.curveTo(x - 18, y - 26, x - 4, y - 44);
+    g.curveTo(x - 2, y - 26, x + 6, y - 30);
+    g.curveTo(x + 16, y - 14, x + 16, y);
+    g.lineTo(x - 16, y);
+    g.endFill();
+    g.beginFill(0xFFDD55, 0.9);
+    g.moveTo(x - 8, y);
+    g.curveTo(x - 8, y - 14, x - 2, y - 22);
+    g.curveTo(x + 8, y - 10, x + 8, y);
+    g.lineTo(x - 8, y);
+    g.endFill();
+}
+
 ClipDesign smokerDesign() {
     return ClipDesign{};
 }
@@ -439,14 +457,18 @@ ClipDesign victoryZavizodaDesign(const Story& s, int frames) {
         design.parts.push_back(nested("smoker" + std::to_string(i + 1), "zavizodaSmoker",
                                       smokers[i].first, smokers[i].second));
     }
+    std::vector<std::pair<double, double>> flames(std::begin(smokers), std::end(smokers));
     design.parts.push_back(spanned(drawn("embers",
-                                         [](pf::Graphics& g, const Palette&) {
+                                         [flames](pf::Graphics& g, const Palette&) {
                                              g.beginFill(0xFF6622, 0.6);
                                              g.drawEllipse(430, 410, 240, 50);
                                              g.endFill();
                                              g.beginFill(0xFFCC33, 0.7);
                                              g.drawEllipse(480, 425, 140, 24);
                                              g.endFill();
+                                             for (auto [x, y] : flames) {
+                                                 drawFlame(g, x, y);
+                                             }
                                          }),
                                    400, frames));
     for (int f = 400; f <= frames; f += 6) {
@@ -480,9 +502,9 @@ ClipDesign victoryDuruvuDesign(const Story& s, int frames) {
     // The fallen rival stays gone in every ending.
     push(design, {fade("rival", heart, 0), fade("rival", cube, 0), fade("rival", end, 0)});
     design.parts.push_back(
-        spanned(nested("useHeart", "duruvuHeart", 290, 280), mf::DURUVU_CHOICE_SHOWN, heart + 90));
+        spanned(nested("useHeart", "duruvuHeart", 330, 250), mf::DURUVU_CHOICE_SHOWN, heart + 90));
     design.parts.push_back(
-        spanned(nested("useCube", "duruvuCube", 450, 280), mf::DURUVU_CHOICE_SHOWN, heart + 90));
+        spanned(nested("useCube", "duruvuCube", 480, 250), mf::DURUVU_CHOICE_SHOWN, heart + 90));
     for (const char* part : {"useHeart", "useCube"}) {
         push(design, {at(part, mf::DURUVU_CHOICE_SHOWN, 0, 140, 0, Ease::EaseOut),
                       at(part, mf::DURUVU_CHOICE_SHOWN + 40, 0, 0, 1),
@@ -490,7 +512,7 @@ ClipDesign victoryDuruvuDesign(const Story& s, int frames) {
     }
     // Taken, the heart flies into the robot's chest; the cube is left to fade.
     push(design, {at("useHeart", heart, 0, 0, 1, Ease::EaseInOut),
-                  at("useHeart", heart + 90, HERO_X - 290, GROUND - 130 - 280, 0),
+                  at("useHeart", heart + 90, HERO_X - 330, GROUND - 130 - 250, 0),
                   fade("useCube", heart, 1), fade("useCube", heart + 40, 0)});
     addHeldCaption(design, "choice", 800, mf::DURUVU_CHOICE_WAIT, "TAKE THE HEART, OR THE CUBE?",
                    60);

@@ -321,38 +321,50 @@ TEST_F(MovieTest, FighterDrawsItsNextFlightAtTheEndOfEach) {
     }
 }
 
-// A person looks at build/snapshots/movie-<name>.png: three moments of each campaign's opening
-// and ending, and of the game's intro and credits.
+// A person looks at build/snapshots/movie-<name>.png: three moments of each movie, from the top
+// down, each clipped to the movie's picture as the player shows it.
 TEST_F(MovieTest, SnapshotsTellEachStory) {
     const fs::path dir = fs::path(VZ_BINARY_DIR) / "snapshots";
     fs::create_directories(dir);
+    constexpr double SCALE = 320.0 / 540;
     for (const auto& card : art::movieCards()) {
-        auto holder = std::make_shared<pf::Sprite>();
-        holder->setScale(640.0 / 720);
-        root->addChild(holder);
-        auto clip = pf::Library::create<pf::MovieClip>(card.clipClass);
-        holder->addChild(clip);
-        rt.drainDeferred();
         std::vector<int> moments;
         if (card.movie == "introZavizoda") {
             moments = {300, 2500, 4200};
         } else if (card.movie == "victoryZavizoda") {
-            moments = {150, 700, 1100};
+            moments = {150, 900, 1100};
         } else if (card.movie == "victoryDuruvu") {
-            moments = {300, mf::DURUVU_CHOICE_WAIT, mf::DURUVU_RUNES_FIRST + 2};
+            moments = {300, mf::DURUVU_CHOICE_WAIT, mf::DURUVU_RUNES_FIRST + 4};
         } else {
-            moments = {card.frames * 30 / 100, card.frames * 60 / 100, card.frames * 90 / 100};
+            moments = {card.frames * 22 / 100, card.frames * 55 / 100, card.frames * 90 / 100};
         }
-        int n = 0;
-        for (int moment : moments) {
-            if (card.movie == "victoryDuruvu" && moment > mf::DURUVU_CHOICE_WAIT) {
+        std::vector<std::shared_ptr<pf::Sprite>> shown;
+        for (size_t k = 0; k < moments.size(); ++k) {
+            auto holder = std::make_shared<pf::Sprite>();
+            holder->setScale(SCALE);
+            holder->setPosition((640 - 720 * SCALE) / 2, k * 320.0);
+            auto area = std::make_shared<pf::Sprite>();
+            area->graphics().beginFill(0);
+            area->graphics().drawRect(0, 0, 720, 540);
+            area->graphics().endFill();
+            holder->addChild(area);
+            holder->setMask(area);
+            root->addChild(holder);
+            auto clip = pf::Library::create<pf::MovieClip>(card.clipClass);
+            holder->addChild(clip);
+            rt.drainDeferred();
+            if (card.movie == "victoryDuruvu" && moments[k] > mf::DURUVU_CHOICE_WAIT) {
+                runTo(*clip, mf::DURUVU_CHOICE_SHOWN + 50);
                 std::dynamic_pointer_cast<DuruvuVictoryMovie>(clip)->eventUseCube();
             }
-            runTo(*clip, moment);
-            const auto path = dir / ("movie-" + card.movie + "-" + std::to_string(++n) + ".png");
-            EXPECT_TRUE(pf::snapshot(stage(), path.string(), 640, 480)) << path;
+            runTo(*clip, moments[k]);
+            clip->stop();
+            shown.push_back(holder);
         }
-        root->removeChild(holder.get());
+        const auto path = dir / ("movie-" + card.movie + ".png");
+        EXPECT_TRUE(pf::snapshot(stage(), path.string())) << path;
+        for (const auto& holder : shown)
+            root->removeChild(holder.get());
     }
 }
 
