@@ -10,10 +10,12 @@
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
+#include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 
 #include <deque>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,6 +106,29 @@ TEST_F(MovieTest, EveryMoviePlaysToItsEndAndCloses) {
         EXPECT_EQ(closedOn, card.frames - 1) << card.movie << " closes on its last frame but one";
         EXPECT_EQ(cutscene->parent(), nullptr) << card.movie;
         EXPECT_TRUE(takeErrors().empty()) << card.movie;
+    }
+}
+
+TEST_F(MovieTest, ScriptedClipsKeepTheirContracts) {
+    const std::vector<ClipContract> contracts = {
+        {.className = "introZavizodaMovie", .lastScriptedFrame = mf::ZAVIZODA_INTRO_HOLD},
+        {.className = "victoryZavizodaMovie", .lastScriptedFrame = mf::ZAVIZODA_VICTORY_HOLD},
+        {.className = "victoryDuruvuMovie",
+         .labels = {"useHeart", "useCube", "theEnd"},
+         .lastScriptedFrame = mf::DURUVU_HOLD},
+        // Every shape of the main mouth comes round to its rest on frame 1.
+        {.className = "zavizodaMainMouth",
+         .labels = {"T", "AW", "K", "E", "S", "o", "r", "Tt", "start"},
+         .mayRunIntoFrameOne = {"T", "AW", "K", "E", "S", "o", "r", "Tt"}},
+        {.className = "zavizodaSideMouth", .labels = {"Who", "I", "Ss", "it", "start"}},
+        {.className = "duruvuFighter",
+         .labels = {"a", "b", "c", "d"},
+         .lastScriptedFrame = mf::FIGHTER_FLIGHT_ENDS[3]},
+        {.className = "dizadeviSparkLine", .lastScriptedFrame = mf::SPARK_LINE_LOOP_END},
+        {.className = "zanwuRisingSpark", .lastScriptedFrame = mf::RISING_SPARK_END},
+    };
+    for (const auto& contract : contracts) {
+        EXPECT_THAT(checkClipContract(contract), ::testing::IsEmpty()) << contract.className;
     }
 }
 
