@@ -374,7 +374,8 @@ ClipDesign surgeDesign() {
         PartDesign bolt = drawn(name, [](pf::Graphics& g, const Palette&) {
             g.lineStyle(2, 0x665500);
             g.beginFill(0xFFFF66);
-            polygon(g, {{2, -30}, {-9, -4}, {-1, -4}, {-4, 14}, {9, -10}, {1, -10}, {2, -30}});
+            // Out at the tile's rim, clear of the letter.
+            polygon(g, {{1, -36}, {-5, -24}, {-1, -24}, {-2, -14}, {5, -27}, {1, -27}, {1, -36}});
             g.endFill();
             g.lineStyle();
         });

@@ -1,11 +1,14 @@
+#include "art/CaptionText.hpp"
 #include "art/TileModifierArt.hpp"
 #include "content/tile_fixture.hpp"
 #include "effects/TileModifierClips.hpp"
 #include "platform/library.hpp"
+#include "platform/renderer.hpp"
 #include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -203,6 +206,36 @@ TEST_F(TileOverlayTest, ParticleLoopsStartAtARandomFrameAndLoopFromTheirLoopPoin
                 << loop.className << ": entering the last frame plays from the loop point";
         }
     }
+}
+
+// A person looks at build/snapshots/tile-modifier-overlays.png: a tile for every look of the
+// overlay, a few frames into its stretch, captioned by its first label.
+TEST_F(TileOverlayTest, OverlaySnapshot) {
+    const auto& stretches = art::modifierStretches();
+    std::vector<std::shared_ptr<Tile>> tiles;
+    int k = 0;
+    for (const auto& stretch : stretches) {
+        auto tile = makeTile(k % 3 == 0   ? "b"
+                             : k % 3 == 1 ? "r"
+                                          : "n",
+                             std::string(1, char('A' + k)), 100 + 100 * (k % 6));
+        tile->setPosition(40 + (k % 6) * 96, 60 + (k / 6) * 120);
+        auto label = art::captionField({.size = 12, .width = 90, .height = 18});
+        label->setText(stretch.labels.back());
+        label->setPosition(tile->x() - 7, tile->y() + 80);
+        stage().addChild(tile);
+        stage().addChild(label);
+        auto clip =
+            std::dynamic_pointer_cast<pf::MovieClip>(tile->getChildByName("modifierOverlay"));
+        clip->setVisible(true);
+        clip->gotoAndPlay(stretch.labels.front());
+        tiles.push_back(tile);
+        ++k;
+    }
+    runFrames(6);
+    const auto dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(pf::snapshot(stage(), (dir / "tile-modifier-overlays.png").string()));
 }
 
 } // namespace
