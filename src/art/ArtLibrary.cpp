@@ -4,11 +4,13 @@
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
+#include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
+#include "art/RobotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
@@ -98,6 +100,8 @@ void registerAll() {
     registerHelpArt();
     registerBattleWidgetsArt();
     registerOptionsArt();
+    registerExplosionArt();
+    registerRobotArt();
 }
 
 } // namespace vz::art

@@ -33,7 +33,7 @@ constexpr int CLOUD_SAVE_FRAMES = 127;
 constexpr int CLOUD_SAVE_UPLOADING = 13;
 constexpr int CLOUD_SAVE_SUCCESS = 42;
 constexpr int CLOUD_SAVE_FAIL = 102;
-constexpr double BADGE_W = 64, BADGE_H = 44;
+constexpr double BADGE_W = 64;
 constexpr double ICON_X = 33, ICON_Y = 27;
 constexpr std::uint32_t CHECK_GREEN = 0x00FF00;
 constexpr std::uint32_t CROSS_RED = 0xFF0000;

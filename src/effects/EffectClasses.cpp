@@ -1,6 +1,7 @@
 #include "effects/EffectClasses.hpp"
 
 #include "art/EffectClipsArt.hpp"
+#include "effects/Explosion.hpp"
 #include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
@@ -33,6 +34,7 @@ constexpr BannerScript BANNERS[] = {
 } // namespace
 
 void registerEffectClasses() {
+    defineExplosionClips();
     for (const auto& flash : art::FLASH_COLOURS) {
         pf::Library::define(flash.className, [name = std::string(flash.className)] {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);

@@ -1,6 +1,7 @@
 #include "online/UserAuthentication.hpp"
 
 #include "platform/application.hpp"
+#include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
 
@@ -10,6 +11,22 @@ void UserAuthentication::multiplayerActive() {
     // The status poll comes with the online services; until then nothing polls.
 }
 
+namespace {
+
+const std::string REMEMBERED_HASH = "persistPasswordHash";
+
+// The remembered hash lives in the secret store. One still kept plainly in the device copy (as
+// older versions did) is moved there and erased from the copy.
+std::string rememberedPasswordHash(DataManager& data) {
+    const std::string plain = data.loadData(REMEMBERED_HASH, true).asString();
+    if (plain.empty()) return platform::SecretStore::load(REMEMBERED_HASH).value_or("");
+    if (platform::SecretStore::store(REMEMBERED_HASH, plain))
+        data.saveData(REMEMBERED_HASH, platform::Value(), true);
+    return plain;
+}
+
+} // namespace
+
 bool UserAuthentication::logout() {
     username.clear();
     passwordHash.clear();
@@ -18,8 +35,9 @@ bool UserAuthentication::logout() {
         data->purgeCloudData();
         data->initialCloudLoadComplete = false;
         data->deleteData("persistUsername", true);
-        data->deleteData("persistPasswordHash", true);
+        data->deleteData(REMEMBERED_HASH, true);
     }
+    platform::SecretStore::erase(REMEMBERED_HASH);
     Startup::CURRENT_LOOT_AVAILABLE = -1;
     if (Startup::ACTIVE_STAGE && Startup::CURRENT_DATA) Startup::ACTIVE_STAGE->refreshLoadedData();
     return true;
@@ -30,7 +48,7 @@ bool UserAuthentication::PreloadAuthentication() {
     std::string user = data.loadData("persistUsername", true).asString();
     if (!user.empty()) {
         username = user;
-        passwordHash = data.loadData("persistPasswordHash", true).asString();
+        passwordHash = rememberedPasswordHash(data);
         hasAuthenticated = true;
         platform::Application::current().pushNotifications().subscribe();
     }

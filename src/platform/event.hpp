@@ -37,6 +37,7 @@ public:
     static inline const std::string MOUSE_LEAVE = "mouseLeave";
     static inline const std::string SOUND_COMPLETE = "soundComplete";
     static inline const std::string CANCEL = "cancel";
+    static inline const std::string SCROLL = "scroll";
 
 private:
     friend class EventDispatcher;
@@ -61,6 +62,8 @@ public:
     // The object the pointer came from (rollOver, mouseOver) or went to (rollOut, mouseOut).
     DisplayObject* relatedObject = nullptr;
     bool buttonDown = false;
+    // mouseWheel: lines to scroll, positive away from the user (up).
+    int delta = 0;
 
     static inline const std::string MOUSE_DOWN = "mouseDown";
     static inline const std::string MOUSE_UP = "mouseUp";
@@ -70,6 +73,7 @@ public:
     static inline const std::string ROLL_OUT = "rollOut";
     static inline const std::string MOUSE_OVER = "mouseOver";
     static inline const std::string MOUSE_OUT = "mouseOut";
+    static inline const std::string MOUSE_WHEEL = "mouseWheel";
 };
 
 class TextEvent : public Event {

@@ -1,10 +1,12 @@
 #include "platform/html_text.hpp"
 
+#include "platform/text_fonts.hpp"
 #include "platform/text_utf8.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -136,9 +138,9 @@ std::optional<double> parseSize(std::string_view v, double current) {
     std::string_view digits = v.substr(!v.empty() && v[0] == '+' ? 1 : 0);
     double value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc{}) return std::nullopt;
+    if (digits.empty() || ec != std::errc{} || !std::isfinite(value)) return std::nullopt;
     double size = relative ? current + value : value;
-    return size > 0 ? std::optional(size) : std::nullopt;
+    return size > 0 ? std::optional(boundedFontSize(size)) : std::nullopt;
 }
 
 std::optional<TextFormatAlign> parseAlign(const std::string& v) {

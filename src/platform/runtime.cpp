@@ -20,6 +20,8 @@ namespace {
 
 Runtime* currentRuntime = nullptr;
 constexpr double EPSILON_MS = 1e-6;
+// Enough for a 1 ms timer to keep its pace across a frame.
+constexpr int MAX_TIMER_FIRINGS_PER_TICK = 64;
 
 void defaultErrorHandler(std::exception_ptr error) {
     try {
@@ -197,28 +199,48 @@ void Runtime::runPosted() {
 
 void Runtime::fireTimers() {
     struct Due {
-        double time;
         std::uint64_t serial;
         Timer* timer;
         std::weak_ptr<void> alive;
+        int fired = 0;
     };
+    // Timers armed in this tick wait for the next one, so a delay of 0 never fires twice in a
+    // tick; every other timer fires once for each period that has passed.
     std::vector<Due> due;
     for (auto* t : timers_) {
-        if (t->dueTime() <= now_ + EPSILON_MS) {
-            due.push_back({t->dueTime(), t->startSerial(), t, t->lifetimeToken()});
-        }
+        if (t->dueTime() <= now_ + EPSILON_MS && t->startSerial() < tickSerial_)
+            due.push_back({t->startSerial(), t, t->lifetimeToken()});
     }
-    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-        return a.time != b.time ? a.time < b.time : a.serial < b.serial;
-    });
-    for (const auto& d : due) {
+    const auto stillDue = [this](const Due& d) {
         // Skip timers stopped, re-armed or gone since the list was taken.
-        if (d.alive.expired() || !d.timer->running() || d.timer->startSerial() != d.serial ||
-            d.timer->dueTime() != d.time) {
-            continue;
+        return !d.alive.expired() && d.timer->running() && d.timer->startSerial() == d.serial &&
+               d.timer->dueTime() <= now_ + EPSILON_MS && d.fired < MAX_TIMER_FIRINGS_PER_TICK;
+    };
+    for (;;) {
+        Due* next = nullptr;
+        for (auto& d : due) {
+            if (!stillDue(d)) continue;
+            if (!next || d.timer->dueTime() < next->timer->dueTime() ||
+                (d.timer->dueTime() == next->timer->dueTime() && d.serial < next->serial)) {
+                next = &d;
+            }
         }
-        auto hold = d.timer->weak_from_this().lock();
-        runCallback([&] { d.timer->fire(); });
+        if (!next) break;
+        const double firedAt = next->timer->dueTime();
+        ++next->fired;
+        auto hold = next->timer->weak_from_this().lock();
+        Timer* timer = next->timer;
+        runCallback([timer] { timer->fire(); });
+        // A period of 0 gains nothing by firing again in the same tick.
+        if (stillDue(*next) && timer->dueTime() <= firedAt)
+            next->fired = MAX_TIMER_FIRINGS_PER_TICK;
+    }
+    // A timer far behind (a stalled process, a tiny delay) drops the periods it could not fire.
+    for (auto& d : due) {
+        if (d.fired >= MAX_TIMER_FIRINGS_PER_TICK && !d.alive.expired() && d.timer->running() &&
+            d.timer->startSerial() == d.serial && d.timer->dueTime() <= now_ + EPSILON_MS) {
+            d.timer->skipPeriodsUntilAfter(now_);
+        }
     }
 }
 

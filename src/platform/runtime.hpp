@@ -23,7 +23,8 @@ class Tweens;
 //
 // One tick, every FRAME_MS:
 //   0. posted completions and pollers (I/O) run;
-//   1. due timers fire in due-time order (ties in start order);
+//   1. due timers fire in due-time order across all timers (ties in start order), each once for
+//      every period that has passed (bounded per tick);
 //   2. playing clips advance one frame: clips on the display list in tree pre-order, then live
 //      clips off the list in creation order; a clip moved by a jump in this tick is skipped;
 //   3. enterFrame reaches every listener registered before the tick began;

@@ -35,18 +35,13 @@ struct OpenFailure {
     std::string message;
 };
 
-// Failures that say nothing about the file itself: moving it aside would only hide good data.
+// Only a damaged file or one laid out for something else is moved aside. Every other failure
+// (I/O, read-only, permission, cannot open, busy, full) says nothing about the data in it, so the
+// file stays as it is and this run keeps its stores in memory.
+constexpr int SCHEMA_MISMATCH = SQLITE_SCHEMA;
+
 bool fileIsAtFault(int code) {
-    switch (code) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return false;
-    default:
-        return true;
-    }
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SCHEMA_MISMATCH;
 }
 
 void report(const std::string& line) {
@@ -237,6 +232,19 @@ public:
     }
 
 private:
+    // An `entries` table of another shape makes these fail with a plain SQL error.
+    void prepareEntries(sqlite3* db) {
+        try {
+            select_ = prepare(db, "SELECT key, value FROM entries WHERE store = ?1");
+            erase_ = prepare(db, "DELETE FROM entries WHERE store = ?1");
+            insert_ = prepare(db, "INSERT INTO entries (store, key, value) VALUES (?1, ?2, ?3)");
+        } catch (OpenFailure& failure) {
+            if (failure.code == SQLITE_ERROR)
+                throw OpenFailure{SCHEMA_MISMATCH, "unexpected layout: " + failure.message};
+            throw;
+        }
+    }
+
     // Leaves the object without a connection when it fails.
     OpenFailure tryOpen(const std::string& path) {
         try {
@@ -256,10 +264,7 @@ private:
             queryOnce(db.get(), "CREATE TABLE IF NOT EXISTS entries (store TEXT NOT NULL, "
                                 "key TEXT NOT NULL, value TEXT NOT NULL, "
                                 "PRIMARY KEY (store, key)) WITHOUT ROWID");
-            select_ = prepare(db.get(), "SELECT key, value FROM entries WHERE store = ?1");
-            erase_ = prepare(db.get(), "DELETE FROM entries WHERE store = ?1");
-            insert_ = prepare(db.get(), "INSERT INTO entries (store, key, value) "
-                                        "VALUES (?1, ?2, ?3)");
+            prepareEntries(db.get());
             begin_ = prepare(db.get(), "BEGIN IMMEDIATE");
             commit_ = prepare(db.get(), "COMMIT");
             rollback_ = prepare(db.get(), "ROLLBACK");

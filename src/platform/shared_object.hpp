@@ -17,10 +17,11 @@ class StorageDatabase;
 // Changes stay in memory until flush(), which writes the whole store in one transaction: after a
 // crash the store reads back exactly as of the last flush that returned true.
 //
-// Storage never stops the program. A database that cannot be read (corrupt, not a database) is
-// renamed aside with a timestamp suffix, reported once on stderr, and replaced by a fresh one. When
-// no database can be used at all (folder not writable, file held by another process), stores
-// still work in memory and flush() answers false.
+// Storage never stops the program. A database that is damaged, not a database or laid out for
+// something else is renamed aside with a timestamp suffix, reported once on stderr, and replaced by
+// a fresh one. Any other failure (folder not writable, a read-only file, an I/O error, the file
+// held by another process) leaves the file untouched: stores still work in memory and flush()
+// answers false.
 class SharedObject {
     struct Key {};
 

@@ -117,6 +117,17 @@ void Stage::pointerLeave() {
     });
 }
 
+void Stage::pointerWheel(double x, double y, int delta) {
+    Runtime::current().runCallback([&] {
+        DisplayObject* target = targetAt(x, y);
+        auto held = target->weak_from_this().lock();
+        MouseEvent e(MouseEvent::MOUSE_WHEEL, true, x, y);
+        e.buttonDown = buttonDown_;
+        e.delta = delta;
+        target->dispatchEvent(e);
+    });
+}
+
 void Stage::keyDown(unsigned keyCode, unsigned charCode, bool shift, bool ctrl) {
     Runtime::current().runCallback([&] {
         DisplayObject* target = focus() ? focus() : this;

@@ -51,6 +51,9 @@ public:
     void pointerUp(double x, double y);
     void pointerMove(double x, double y);
     void pointerLeave();
+    // The wheel turned `delta` lines (positive up) with the pointer at the point: mouseWheel to
+    // the object under it, bubbling.
+    void pointerWheel(double x, double y, int delta);
 
     // Keyboard input goes to the focused object (or the stage) and bubbles; text typed arrives as
     // TextEvent::TEXT_INPUT on the focused object only.

@@ -32,6 +32,7 @@ TextField::TextField() {
     addEventListener(MouseEvent::CLICK, this, &TextField::onClick);
     addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onTextInput);
     addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
+    addEventListener(MouseEvent::MOUSE_WHEEL, this, &TextField::onMouseWheel);
 }
 
 std::string TextField::text() const {
@@ -293,6 +294,7 @@ void TextField::layout() {
         boxHeight_ = h;
     }
     layout_.align(boxWidth_ - 2 * GUTTER);
+    firstLine_ = std::clamp(firstLine_, 0, maxFirstLine());
 }
 
 std::optional<Rectangle> TextField::contentBounds() const {
@@ -333,7 +335,64 @@ std::string TextField::getLineText(int line) const {
 
 int TextField::getCharIndexAtPoint(double x, double y) const {
     ensureLayout();
-    return layout_.charAt(x - GUTTER + scrollH_, y - GUTTER);
+    return layout_.charAt(x - GUTTER + scrollH_, y - GUTTER + scrollY());
+}
+
+int TextField::scrollV() const {
+    ensureLayout();
+    return firstLine_ + 1;
+}
+
+void TextField::setScrollV(int line) {
+    ensureLayout();
+    scrollTo(line - 1);
+}
+
+int TextField::maxScrollV() const {
+    ensureLayout();
+    return maxFirstLine() + 1;
+}
+
+int TextField::bottomScrollV() const {
+    ensureLayout();
+    return lastLineShownFrom(firstLine_) + 1;
+}
+
+int TextField::maxFirstLine() const {
+    const auto& lines = layout_.lines();
+    if (lines.empty()) return 0;
+    const double bottom = lines.back().y + lines.back().height;
+    const double inner = boxHeight_ - 2 * GUTTER;
+    int first = static_cast<int>(lines.size()) - 1;
+    while (first > 0 && bottom - lines[first - 1].y <= inner)
+        --first;
+    return first;
+}
+
+int TextField::lastLineShownFrom(int first) const {
+    const auto& lines = layout_.lines();
+    if (lines.empty()) return 0;
+    const double top = lines[first].y;
+    const double inner = boxHeight_ - 2 * GUTTER;
+    int last = first;
+    while (last + 1 < static_cast<int>(lines.size()) &&
+           lines[last + 1].y + lines[last + 1].height - top <= inner)
+        ++last;
+    return last;
+}
+
+void TextField::scrollTo(int first) {
+    first = std::clamp(first, 0, maxFirstLine());
+    if (first == firstLine_) return;
+    firstLine_ = first;
+    ++revision_;
+    requestRedraw();
+    dispatchEvent(Event(Event::SCROLL));
+}
+
+double TextField::scrollY() const {
+    const auto& lines = layout_.lines();
+    return lines.empty() ? 0 : lines[firstLine_].y - lines.front().y;
 }
 
 void TextField::setSelection(int begin, int end) {
@@ -363,11 +422,22 @@ std::uint64_t TextField::paintRevision() const {
 Point TextField::textPoint(double stageX, double stageY) const {
     ensureLayout();
     Point local = globalToLocal({stageX, stageY});
-    return {local.x - GUTTER + scrollH_, local.y - GUTTER};
+    return {local.x - GUTTER + scrollH_, local.y - GUTTER + scrollY()};
 }
 
 void TextField::scrollToCaret() {
     ensureLayout();
+    if (type_ == TextFieldType::Input) {
+        const int line = layout_.lineOf(caret_);
+        if (line >= 0 && line < firstLine_) {
+            scrollTo(line);
+        } else if (line > lastLineShownFrom(firstLine_)) {
+            int first = line;
+            while (first > 0 && lastLineShownFrom(first - 1) >= line)
+                --first;
+            scrollTo(first);
+        }
+    }
     double inner = boxWidth_ - 2 * GUTTER;
     if (type_ != TextFieldType::Input || wordWrap_ || layout_.width() <= inner) {
         scrollH_ = 0;
@@ -400,7 +470,7 @@ void TextField::paint(cairo_t* cr, const ColorTransform& transform) const {
     }
     cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
     cairo_clip(cr);
-    cairo_translate(cr, GUTTER - scrollH_, GUTTER);
+    cairo_translate(cr, GUTTER - scrollH_, GUTTER - scrollY());
     bool focus = focused();
     if (focus && selectionBeginIndex() < selectionEndIndex()) {
         layout_.paintSelection(cr, selectionBeginIndex(), selectionEndIndex());

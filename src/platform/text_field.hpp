@@ -33,8 +33,15 @@ enum class TextFieldAutoSize { None, Left, Center, Right };
 // Clicking an anchor whose href begins "event:" dispatches TextEvent::LINK (bubbling) with the
 // rest of the href. An input field takes the keyboard focus when pressed and edits its text from
 // TextEvent::TEXT_INPUT and key presses (arrows, Home, End, Backspace, Delete, Enter in multiline
-// fields, Tab to the next input field on the stage), dispatching Event::CHANGE (bubbling) when
+// fields, Tab to the next input field on the stage, Ctrl+A, and the clipboard: Ctrl+C copies the
+// selection, Ctrl+X cuts it, Ctrl+V pastes in its place as typing would, line breaks kept only in
+// multiline fields; a password field gives nothing out), dispatching Event::CHANGE (bubbling) when
 // the user changes the text. The field listens to its own mouse, text and key events for this.
+//
+// Lines scroll vertically: scrollV is the first line shown (from 1), maxScrollV the highest it
+// can be, bottomScrollV the last line wholly shown. The wheel over an input or multiline field
+// scrolls it (and goes no further when it did); an input field keeps its caret's line in view.
+// Event::SCROLL follows every change of scrollV.
 class TextField : public DisplayObject, public PaintedContent {
 public:
     TextField();
@@ -108,6 +115,11 @@ public:
     // The character under a point in local units, or -1.
     int getCharIndexAtPoint(double x, double y) const;
 
+    int scrollV() const;
+    void setScrollV(int line);
+    int maxScrollV() const;
+    int bottomScrollV() const;
+
     int caretIndex() const { return caret_; }
     int selectionBeginIndex() const { return std::min(anchor_, caret_); }
     int selectionEndIndex() const { return std::max(anchor_, caret_); }
@@ -132,6 +144,11 @@ private:
     bool caretShown() const;
     Point textPoint(double stageX, double stageY) const;
     void scrollToCaret();
+    // Vertical scrolling over the current layout, lines counted from 0.
+    int maxFirstLine() const;
+    int lastLineShownFrom(int first) const;
+    void scrollTo(int first);
+    double scrollY() const;
     std::string urlAt(Point textSpace) const;
 
     // Editing (text_field_input.cpp).
@@ -141,6 +158,9 @@ private:
     void onClick(MouseEvent& e);
     void onTextInput(TextEvent& e);
     void onKeyDown(KeyboardEvent& e);
+    void onMouseWheel(MouseEvent& e);
+    bool paste();
+    std::u32string admitted(std::u32string_view typed, bool keepBreaks) const;
     bool typeIn(std::u32string_view typed);
     bool deleteRange(int begin, int end);
     void moveCaret(int to, bool extend);
@@ -171,6 +191,7 @@ private:
     bool layoutDirty_ = true;
     std::uint64_t revision_ = 1;
     double scrollH_ = 0;
+    int firstLine_ = 0;
 
     int caret_ = 0;
     int anchor_ = 0;

@@ -1,3 +1,4 @@
+#include "platform/clipboard.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_utf8.hpp"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::string_view LINK_SCHEME = "event:";
 constexpr unsigned KEY_A = 65;
+constexpr unsigned KEY_C = 67;
+constexpr unsigned KEY_V = 86;
+constexpr unsigned KEY_X = 88;
 
 // Input fields on the stage in tree order, the ones hidden (or under a hidden parent) left out.
 std::vector<TextField*> inputFields(DisplayObject& root) {
@@ -64,19 +68,41 @@ void TextField::onClick(MouseEvent& e) {
     }
 }
 
-void TextField::onTextInput(TextEvent& e) {
-    if (type_ != TextFieldType::Input) return;
-    std::u32string typed;
-    for (char32_t c : fromUtf8(e.text)) {
+std::u32string TextField::admitted(std::u32string_view typed, bool keepBreaks) const {
+    std::u32string kept;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        char32_t c = typed[i];
+        if (c == U'\r' || c == U'\n') {
+            // "\r\n" is one break.
+            if (c == U'\r' && i + 1 < typed.size() && typed[i + 1] == U'\n') ++i;
+            if (keepBreaks) kept.push_back(U'\r');
+            continue;
+        }
         if (c < 0x20 || c == 0x7F) continue;
         if (restrict_) {
-            auto admitted = restrict_->admit(c);
-            if (!admitted) continue;
-            c = *admitted;
+            auto admittedChar = restrict_->admit(c);
+            if (!admittedChar) continue;
+            c = *admittedChar;
         }
-        typed.push_back(c);
+        kept.push_back(c);
     }
-    if (typeIn(typed)) dispatchEvent(Event(Event::CHANGE, true));
+    return kept;
+}
+
+void TextField::onTextInput(TextEvent& e) {
+    if (type_ != TextFieldType::Input) return;
+    if (typeIn(admitted(fromUtf8(e.text), false))) dispatchEvent(Event(Event::CHANGE, true));
+}
+
+bool TextField::paste() {
+    return typeIn(admitted(fromUtf8(clipboard().text()), multiline_));
+}
+
+void TextField::onMouseWheel(MouseEvent& e) {
+    if (type_ != TextFieldType::Input && !multiline_) return;
+    const int before = scrollV();
+    setScrollV(before - e.delta);
+    if (scrollV() != before) e.stopPropagation();
 }
 
 bool TextField::typeIn(std::u32string_view typed) {
@@ -169,6 +195,15 @@ void TextField::onKeyDown(KeyboardEvent& e) {
         break;
     case KEY_A:
         if (e.ctrlKey) setSelection(0, length());
+        break;
+    case KEY_C:
+    case KEY_X:
+        if (!e.ctrlKey || !hasSelection || password_) break;
+        clipboard().setText(toUtf8(std::u32string_view(chars_).substr(begin, end - begin)));
+        if (e.keyCode == KEY_X) edited = deleteRange(begin, end);
+        break;
+    case KEY_V:
+        if (e.ctrlKey) edited = paste();
         break;
     default:
         break;

@@ -2,11 +2,18 @@
 
 #include "platform/file_loader.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <iostream>
 #include <map>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace vz::platform {
@@ -14,6 +21,9 @@ namespace vz::platform {
 namespace {
 
 constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
+constexpr const char* BODY_FAMILY = "Aldrich";
+constexpr const char* KNOWN_FAMILIES[] = {"Aldrich", "Audiowide", FALLBACK_FAMILY};
+constexpr double DEFAULT_FONT_SIZE = 12;
 
 struct FontFile {
     const char* family;
@@ -30,6 +40,7 @@ struct Fonts {
     PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
     std::map<std::string, std::string> substitutes;
+    std::set<std::tuple<std::string, double, bool, bool>> variants;
 
     Fonts() {
         FcInit();
@@ -96,9 +107,38 @@ TextContextUse::~TextContextUse() {
 }
 
 std::string resolveFontFamily(const std::string& family) {
+    if (family.empty()) return FALLBACK_FAMILY;
+    const auto sameName = [&family](const char* known) {
+        return std::equal(family.begin(), family.end(), known, known + std::strlen(known),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+    };
+    const auto* known =
+        std::find_if(std::begin(KNOWN_FAMILIES), std::end(KNOWN_FAMILIES), sameName);
+    const std::string name = known == std::end(KNOWN_FAMILIES) ? BODY_FAMILY : *known;
     const auto& subs = fonts().substitutes;
-    auto found = subs.find(family);
-    return found == subs.end() ? family : found->second;
+    auto found = subs.find(name);
+    return found == subs.end() ? name : found->second;
+}
+
+double boundedFontSize(double size) {
+    if (std::isnan(size)) return DEFAULT_FONT_SIZE;
+    return std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
+}
+
+void noteFontVariant(const std::string& family, double size, bool bold, bool italic) {
+    Fonts& f = fonts();
+    if (!f.variants.emplace(family, size, bold, italic).second) return;
+    if (f.variants.size() <= MAX_FONT_VARIANTS) return;
+    pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(f.map));
+    f.variants.clear();
+    f.variants.emplace(family, size, bold, italic);
+}
+
+std::size_t fontVariantsInUse() {
+    return fonts().variants.size();
 }
 
 } // namespace vz::platform

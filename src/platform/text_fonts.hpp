@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <pango/pango.h>
 #include <string>
 
@@ -21,7 +22,23 @@ public:
     TextContextUse& operator=(const TextContextUse&) { return *this; }
 };
 
-// The family to ask fontconfig for: a registered font that is missing reads as its fallback.
+// The family to draw a face with. Only the game's own fonts are drawn: "Aldrich", "Audiowide" and
+// "DejaVu Sans" (names in any case); a registered font that is missing reads as DejaVu Sans, an
+// empty face as DejaVu Sans (the default format's) and any other face (texts from the data server
+// name any) as Aldrich.
 std::string resolveFontFamily(const std::string& family);
+
+// Font sizes are drawn within [MIN_FONT_SIZE, MAX_FONT_SIZE]; a size that is not a number draws at
+// the default 12.
+inline constexpr double MIN_FONT_SIZE = 1;
+inline constexpr double MAX_FONT_SIZE = 256;
+double boundedFontSize(double size);
+
+// Pango keeps every font it has made. Layouts report each (family, size, weight, style) they ask
+// for; past MAX_FONT_VARIANTS different ones the font map's caches are emptied and counting starts
+// again, so a page of many sizes cannot grow them without end.
+inline constexpr std::size_t MAX_FONT_VARIANTS = 256;
+void noteFontVariant(const std::string& family, double size, bool bold, bool italic);
+std::size_t fontVariantsInUse();
 
 } // namespace vz::platform

@@ -5,6 +5,7 @@
 #include "platform/text_utf8.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <pango/pangocairo.h>
 
 namespace vz::platform {
@@ -23,9 +24,11 @@ bool isBreak(char32_t c) {
 
 struct FontDescription {
     explicit FontDescription(const TextFormat& f) : d(pango_font_description_new()) {
-        std::string family = resolveFontFamily(f.font.value_or(""));
+        const std::string family = resolveFontFamily(f.font.value_or(""));
+        const double size = boundedFontSize(f.size.value_or(12));
+        noteFontVariant(family, size, f.bold.value_or(false), f.italic.value_or(false));
         pango_font_description_set_family(d, family.c_str());
-        pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
+        pango_font_description_set_absolute_size(d, size * PS);
         pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD
                                                                     : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC
@@ -133,8 +136,10 @@ void TextLayout::build(const TextLayoutSource& source) {
             if (f.underline.value_or(false)) {
                 insertAttr(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), b0, b1);
             }
-            if (double spacing = f.letterSpacing.value_or(0); spacing != 0) {
-                insertAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(spacing * PS)), b0,
+            const double spacing = f.letterSpacing.value_or(0);
+            if (std::isfinite(spacing) && spacing != 0) {
+                const double bounded = std::clamp(spacing, -MAX_FONT_SIZE, MAX_FONT_SIZE);
+                insertAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(bounded * PS)), b0,
                            b1);
             }
             i = j;
@@ -142,7 +147,7 @@ void TextLayout::build(const TextLayoutSource& source) {
         pango_layout_set_attributes(p->layout, attrs);
         pango_attr_list_unref(attrs);
 
-        double size = p->format.size.value_or(12);
+        double size = boundedFontSize(p->format.size.value_or(12));
         if (p->format.bullet.value_or(false)) {
             p->indent = size * BULLET_INDENT;
             p->bullet = pango_layout_new(context);

@@ -2,6 +2,9 @@
 
 #include "platform/runtime.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vz::platform {
 
 Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeatCount_(repeatCount) {}
@@ -40,6 +43,11 @@ void Timer::reset() {
 void Timer::setDelay(double delayMs) {
     delay_ = delayMs;
     if (running_) arm();
+}
+
+void Timer::skipPeriodsUntilAfter(double time) {
+    if (delay_ <= 0 || due_ > time) return;
+    due_ += (std::floor((time - due_) / delay_) + 1) * delay_;
 }
 
 void Timer::fire() {

@@ -7,9 +7,11 @@
 namespace vz::platform {
 
 // A timer on the virtual clock. It fires TimerEvent::TIMER on the first tick at or after each due
-// time, at most once a tick, and TIMER_COMPLETE after the last of `repeatCount` firings (0 repeats
-// forever). A delay of 0 fires on the next tick. Starting or resetting it, or changing its delay,
-// inside its own handler re-arms it from now.
+// time: once for every period that has passed, so a 10 ms timer fires three or four times a tick
+// (up to 64; the periods beyond are dropped, not replayed later). TIMER_COMPLETE follows the last
+// of `repeatCount` firings (0 repeats forever). A delay of 0 fires once on each tick after the one
+// it was started in. Starting or resetting it, or changing its delay, inside its own handler
+// re-arms it from now.
 class Timer : public EventDispatcher {
 public:
     explicit Timer(double delayMs, int repeatCount = 0);
@@ -31,6 +33,8 @@ public:
     double dueTime() const { return due_; }
     std::uint64_t startSerial() const { return startSerial_; }
     void fire();
+    // Moves the due time on by whole periods to the first one after `time`.
+    void skipPeriodsUntilAfter(double time);
 
 private:
     void arm();

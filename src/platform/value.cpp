@@ -2,7 +2,9 @@
 
 #include "platform/utf8.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +15,80 @@ namespace vz::platform {
 namespace {
 
 constexpr std::string_view dateTag = "__date";
+constexpr std::string_view textTag = "__text";
+
+using std::chrono::days;
+using std::chrono::milliseconds;
+
+// Dates are written as "YYYY-MM-DDTHH:MM:SS.mmmZ" (UTC); those of years outside 0 to 9999 keep the
+// tagged object form. Only a text in exactly the written form reads back as a date.
+constexpr std::size_t dateTextSize = 24;
+constexpr long long firstTextMs = -62167219200000LL; // 0000-01-01T00:00:00.000Z
+constexpr long long endTextMs = 253402300800000LL;   // 10000-01-01T00:00:00.000Z
+
+void writeDigits(std::string& out, long long value, int width) {
+    std::string digits = std::to_string(value);
+    out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), '0');
+    out += digits;
+}
+
+std::optional<std::string> dateText(Date date) {
+    const long long ms = date.time_since_epoch().count();
+    if (ms < firstTextMs || ms >= endTextMs) return std::nullopt;
+    const auto day = std::chrono::floor<days>(date);
+    const std::chrono::year_month_day ymd{day};
+    long long rest = (date - day).count();
+    std::string out;
+    writeDigits(out, static_cast<int>(ymd.year()), 4);
+    out += '-';
+    writeDigits(out, static_cast<unsigned>(ymd.month()), 2);
+    out += '-';
+    writeDigits(out, static_cast<unsigned>(ymd.day()), 2);
+    out += 'T';
+    writeDigits(out, rest / 3600000, 2);
+    out += ':';
+    writeDigits(out, rest / 60000 % 60, 2);
+    out += ':';
+    writeDigits(out, rest / 1000 % 60, 2);
+    out += '.';
+    writeDigits(out, rest % 1000, 3);
+    out += 'Z';
+    return out;
+}
+
+std::optional<Date> parseDateText(std::string_view text) {
+    if (text.size() != dateTextSize) return std::nullopt;
+    const auto field = [&](std::size_t at, std::size_t width) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = at; i < at + width; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = field(0, 4), month = field(5, 2), day = field(8, 2), hour = field(11, 2),
+               minute = field(14, 2), second = field(17, 2), milli = field(20, 3);
+    if (!year || !month || !day || !hour || !minute || !second || !milli) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        text[19] != '.' || text[23] != 'Z')
+        return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year(*year),
+                                          std::chrono::month(static_cast<unsigned>(*month)),
+                                          std::chrono::day(static_cast<unsigned>(*day))};
+    if (!ymd.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    return Date(std::chrono::sys_days(ymd)) + std::chrono::hours(*hour) +
+           std::chrono::minutes(*minute) + std::chrono::seconds(*second) + milliseconds(*milli);
+}
+
+// Map keys that would read as a tag ("__date", "__text", and those names with more leading
+// underscores) are written with one more underscore and read with one less, so a map keeps its
+// kind.
+bool isEscapedKey(std::string_view key, std::size_t minUnderscores) {
+    const std::size_t underscores = key.find_first_not_of('_');
+    if (underscores == std::string_view::npos || underscores < minUnderscores) return false;
+    const std::string_view name = key.substr(underscores);
+    return name == "date" || name == "text";
+}
 
 void writeNumber(std::string& out, double d) {
     if (!std::isfinite(d)) {
@@ -106,6 +182,7 @@ void writeString(std::string& out, std::string_view text) {
 }
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 void write(std::string& out, const Value& value) {
     const auto separated = [&out](char open, char close, const auto& items, auto writeItem) {
@@ -122,8 +199,22 @@ void write(std::string& out, const Value& value) {
         [&](std::monostate) { out += "null"; },
         [&](bool b) { out += b ? "true" : "false"; },
         [&](double d) { writeNumber(out, d); },
-        [&](const std::string& s) { writeString(out, s); },
+        [&](const std::string& s) {
+            if (parseDateText(s)) {
+                out += "{\"";
+                out += textTag;
+                out += "\":";
+                writeString(out, s);
+                out += '}';
+            } else {
+                writeString(out, s);
+            }
+        },
         [&](Date d) {
+            if (const auto text = dateText(d)) {
+                writeString(out, *text);
+                return;
+            }
             out += "{\"";
             out += dateTag;
             out += "\":";
@@ -135,7 +226,7 @@ void write(std::string& out, const Value& value) {
         },
         [&](const Map& map) {
             separated('{', '}', map, [&](const auto& member) {
-                writeString(out, member.first);
+                writeString(out, isEscapedKey(member.first, 2) ? "_" + member.first : member.first);
                 out += ':';
                 write(out, member.second);
             });
@@ -163,18 +254,32 @@ public:
         return add(Value(static_cast<double>(u)));
     }
     bool number_float(json::number_float_t d, const json::string_t&) { return add(Value(d)); }
-    bool string(json::string_t& s) { return add(Value(std::move(s))); }
+    bool string(json::string_t& s) {
+        if (const auto date = parseDateText(s)) {
+            dateText_ = true;
+            return add(Value(*date));
+        }
+        return add(Value(std::move(s)));
+    }
     bool binary(json::binary_t&) { return false; }
     bool start_object(std::size_t) { return open(true); }
     bool key(json::string_t& k) {
-        frames_.back().key = std::move(k);
+        Frame& frame = frames_.back();
+        frame.rawKey = k;
+        frame.key = isEscapedKey(k, 3) ? k.substr(1) : std::move(k);
         return true;
     }
     bool end_object() {
         Frame frame = std::move(frames_.back());
         frames_.pop_back();
-        if (frame.map.size() == 1 && frame.map.begin()->first == dateTag && frame.dateMs)
-            return add(Value(Date(std::chrono::milliseconds(*frame.dateMs))));
+        if (frame.lone && frame.map.size() == 1) {
+            const auto& [key, value] = *frame.map.begin();
+            if (key == dateTag && frame.dateMs)
+                return add(Value(Date(std::chrono::milliseconds(*frame.dateMs))));
+            // The text inside reads as a date by its form; it was written as a text.
+            if (key == textTag && frame.textWasDateText)
+                return add(Value(*dateText(*value.asDate())));
+        }
         return add(Value(std::move(frame.map)));
     }
     bool start_array(std::size_t) { return open(false); }
@@ -193,7 +298,11 @@ private:
         List list;
         Map map;
         std::string key;
+        // The key as written, and whether every member so far was written under a tag's name.
+        std::string rawKey;
+        bool lone = true;
         std::optional<std::int64_t> dateMs;
+        bool textWasDateText = false;
     };
 
     bool open(bool isMap) {
@@ -204,6 +313,7 @@ private:
 
     bool add(Value value) {
         const std::optional<std::int64_t> integer = std::exchange(integer_, std::nullopt);
+        const bool wasDateText = std::exchange(dateText_, false);
         if (frames_.empty()) {
             result = std::move(value);
             return true;
@@ -213,13 +323,16 @@ private:
             frame.list.push_back(std::move(value));
             return true;
         }
-        if (frame.key == dateTag) frame.dateMs = integer;
+        if (frame.rawKey != dateTag && frame.rawKey != textTag) frame.lone = false;
+        if (frame.rawKey == dateTag) frame.dateMs = integer;
+        if (frame.rawKey == textTag) frame.textWasDateText = wasDateText;
         frame.map.insert_or_assign(std::move(frame.key), std::move(value));
         return true;
     }
 
     std::vector<Frame> frames_;
     std::optional<std::int64_t> integer_;
+    bool dateText_ = false;
 };
 
 } // namespace

@@ -72,13 +72,19 @@ private:
 //   NaN and the infinities are null;
 // - texts escape only \" \\ \n \r \t \b \f, other control characters as \u00XX, everything else
 //   as UTF-8 (a byte that is not valid UTF-8 becomes U+FFFD, so the text always decodes);
-// - a date is the object {"__date":<whole milliseconds since 1970-01-01 UTC>}.
+// - a date is its UTC text "YYYY-MM-DDTHH:MM:SS.mmmZ"; a date outside the years 0 to 9999 is the
+//   object {"__date":<whole milliseconds since 1970-01-01 UTC>};
+// - so that every value keeps its kind, a text in exactly that date form is the object
+//   {"__text":"..."}, and a map key "__date" or "__text" (or one of those with more leading
+//   underscores) is written with one more leading underscore.
 std::string encodeJson(const Value& value);
 
 // Reads JSON text. Answers nullopt for anything that is not exactly one valid JSON value (bad
-// syntax, invalid UTF-8, trailing text, nesting deeper than maxJsonDepth). An object whose only
-// member is "__date" holding a whole number in the 64-bit range reads as a date; any other object
-// reads as a map (of duplicate keys the last wins). Every number reads as a double.
+// syntax, invalid UTF-8, trailing text, nesting deeper than maxJsonDepth). A text in exactly the
+// date form above reads as a date. An object whose only member is "__date" holding a whole number
+// in the 64-bit range reads as a date (the form older files hold), one whose only member is
+// "__text" holding a text in the date form reads as that text; any other object reads as a map (of
+// duplicate keys the last wins; keys lose the escaping underscore). Every number reads as a double.
 std::optional<Value> decodeJson(std::string_view text);
 
 inline constexpr int maxJsonDepth = 512;

@@ -321,6 +321,14 @@ void Window::handle(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer(MOVE, {double(event.motion.x), double(event.motion.y)});
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) break;
+        Point p = toDesign({double(event.wheel.mouseX), double(event.wheel.mouseY)});
+        int lines =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        stage.pointerWheel(p.x, p.y, lines);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -7,6 +7,7 @@
 #include "effects/EffectClasses.hpp"
 #include "frontend/FrontendClasses.hpp"
 #include "platform/library.hpp"
+#include "robots/RobotClasses.hpp"
 #include "shell/CloudSaveIndicator.hpp"
 #include "ui/UiClasses.hpp"
 
@@ -19,6 +20,7 @@ void registerGameClasses() {
     registerEffectClasses();
     registerEconomyClasses();
     registerFrontendClasses();
+    registerRobotClasses();
     CloudSaveIndicator::define();
     platform::Library::define("gamePlay", [] { return GameScreen::create(); });
 }

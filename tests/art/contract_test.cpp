@@ -24,7 +24,7 @@ class ScriptedClip : public art::TimelineClip {
 public:
     ScriptedClip(const std::string& artClass, const Scripts& scripts) : TimelineClip(artClass) {
         for (const auto& [frame, script] : scripts) {
-            addFrameScript(frame, [this, script] { script(*this); });
+            addFrameScript(frame, [this, script = script] { script(*this); });
         }
     }
 };

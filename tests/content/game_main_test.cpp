@@ -23,14 +23,17 @@ protected:
         return engine;
     }
 
-    // Runs ticks until WORDS_FOUND; the number of ticks it took, or -1.
-    int ticksUntilFound(int limit = 200) {
+    // Runs ticks until WORDS_FOUND and checks that it came `slices` search slices after the start,
+    // within the frame that saw it.
+    void expectFoundAfterSlices(int slices) {
         const int before = wordsFound_;
-        for (int tick = 1; tick <= limit; ++tick) {
+        const double start = rt.now();
+        while (wordsFound_ == before && rt.now() - start < 10'000)
             runFrames(1);
-            if (wordsFound_ > before) return tick;
-        }
-        return -1;
+        ASSERT_GT(wordsFound_, before) << "no WORDS_FOUND";
+        const double due = slices * GameMain::SLICE_MS;
+        EXPECT_GE(rt.now() - start, due - 1e-6);
+        EXPECT_LT(rt.now() - start, due + pf::Runtime::FRAME_MS);
     }
 
     int wordsFound_ = 0;
@@ -90,28 +93,29 @@ TEST_F(GameMainTest, PrefixesAreSearchedLastListedFirst) {
     // Listed AA, AB, BA; searched BA, AB, AA.
     auto engine = engineWith({"AA", "AB", "BA", "ABA", "BAA", "AAB", "BB"});
     engine->FindAllWords("AAB", engine->enemyDictionary);
-    EXPECT_EQ(ticksUntilFound(), 4);
+    expectFoundAfterSlices(4);
     EXPECT_EQ(engine->foundWords, (Words{"BA", "BAA", "AB", "ABA", "AA", "AAB"}));
 }
 
 TEST_F(GameMainTest, RequiredFirstLetterAlonePrefixesEveryWord) {
     auto engine = engineWith({"QA", "QB", "QC", "QAB", "QAQ", "AB", "BA", "BC", "BAC", "CAB"});
     engine->FindAllWords("ABC", engine->enemyDictionary, "Q");
-    EXPECT_EQ(ticksUntilFound(), 4);
+    expectFoundAfterSlices(4);
     EXPECT_EQ(engine->foundWords, (Words{"QC", "QB", "QA", "QAB"}));
 
     engine->FindAllWords("ABC", engine->enemyDictionary, "B");
-    EXPECT_EQ(ticksUntilFound(), 3);
+    expectFoundAfterSlices(3);
     EXPECT_EQ(engine->foundWords, (Words{"BC", "BA", "BAC"}));
 }
 
 TEST_F(GameMainTest, TooFewLettersFindNothingOnTheFirstTick) {
     auto engine = engineWith({"A", "AA"});
     for (const std::string letters : {"A", ""}) {
+        SCOPED_TRACE('"' + letters + '"');
         engine->foundWords = {"stale"};
         engine->FindAllWords(letters, engine->enemyDictionary);
         EXPECT_TRUE(engine->foundWords.empty());
-        EXPECT_EQ(ticksUntilFound(), 1) << '"' << letters << '"';
+        expectFoundAfterSlices(1);
         EXPECT_TRUE(engine->foundWords.empty());
     }
 }
@@ -120,7 +124,7 @@ TEST_F(GameMainTest, OnlyTheFirstHundredPrefixesAreSearched) {
     // Eleven distinct letters list 110 prefixes; those of K, the eleventh, are dropped.
     auto engine = engineWith({"AK", "JA", "JK", "KA"});
     engine->FindAllWords("ABCDEFGHIJK", engine->enemyDictionary);
-    EXPECT_EQ(ticksUntilFound(), 101);
+    expectFoundAfterSlices(101);
     EXPECT_EQ(engine->foundWords, (Words{"JK", "JA", "AK"}));
 }
 
@@ -134,7 +138,7 @@ TEST_F(GameMainTest, APrefixStopsSearchingAfterFiveHundredSteps) {
     auto engine = engineWith(words);
 
     engine->FindAllWords(std::string(600, 'A') + "BCD", engine->enemyDictionary);
-    ASSERT_GT(ticksUntilFound(), 0);
+    expectFoundAfterSlices(14);
     // Steps 1 to 500 are the words of 2 to 501 letters; each of the four visits below the last
     // of them is cut.
     const auto& found = engine->foundWords;
@@ -144,12 +148,19 @@ TEST_F(GameMainTest, APrefixStopsSearchingAfterFiveHundredSteps) {
     EXPECT_EQ(Words(found.begin() + 500, found.end()), Words(4, "!"));
 }
 
+TEST_F(GameMainTest, NinetyPrefixesTakeNineHundredAndTenMilliseconds) {
+    auto engine = engineWith({"AB", "JI"});
+    engine->FindAllWords("ABCDEFGHIJ", engine->enemyDictionary);
+    expectFoundAfterSlices(91);
+    EXPECT_EQ(engine->foundWords, (Words{"JI", "AB"}));
+}
+
 TEST_F(GameMainTest, ANewSearchReplacesTheRunningOne) {
     auto engine = engineWith({"AB", "BA", "CD", "ABC"});
     engine->FindAllWords("ABCDEFGHIJ", engine->enemyDictionary);
     runFrames(5);
     engine->FindAllWords("AB", engine->enemyDictionary);
-    EXPECT_EQ(ticksUntilFound(), 3);
+    expectFoundAfterSlices(3);
     EXPECT_EQ(engine->foundWords, (Words{"BA", "AB"}));
     runFrames(200);
     EXPECT_EQ(wordsFound_, 1);

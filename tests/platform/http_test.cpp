@@ -230,6 +230,15 @@ void addTestRoutes(LocalServer& local) {
         res.status = 404;
         res.set_content("no such page", "text/plain");
     });
+    routes.Get("/bytes", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("n")), 'a'), "text/plain");
+    });
+    routes.Post("/moved", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("to"), 303);
+    });
+    routes.Get("/moved", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("to"), 302);
+    });
     routes.Get("/slow", [&local](const httplib::Request& req, httplib::Response& res) {
         local.pause(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
         res.set_content("late", "text/plain");
@@ -327,6 +336,72 @@ TEST_F(CurlHttpTest, ACancelledReplyNeverArrives) {
     runUntil([] { return false; }, 200ms);
     EXPECT_EQ(keptLog.entries, (Entries{"status 200", "complete"}));
     EXPECT_TRUE(cancelledLog.entries.empty());
+}
+
+TEST_F(CurlHttpTest, RepliesAreCappedAfterDecompression) {
+    const struct {
+        std::size_t bytes;
+        Entries expected;
+    } cases[] = {
+        {pf::CurlTransport::MAX_REPLY_BYTES, {"status 200", "complete"}},
+        {pf::CurlTransport::MAX_REPLY_BYTES + 1, {"status 200", "ioError"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        URLLoader loader;
+        LoaderLog log(loader);
+        // Text of one letter goes over the wire gzipped, a few kilobytes.
+        loader.load(URLRequest(server->url("/bytes"), URLRequestMethod::GET,
+                               {{"n", std::to_string(c.bytes)}}));
+        ASSERT_TRUE(runUntil([&] { return !loader.loading(); }));
+        EXPECT_EQ(log.entries, c.expected);
+        if (c.expected.back() == "ioError") {
+            EXPECT_NE(log.error.find("larger than 8 MiB"), std::string::npos) << log.error;
+        } else {
+            EXPECT_EQ(loader.data().size(), c.bytes);
+        }
+    }
+}
+
+TEST_F(CurlHttpTest, RedirectsStayOnTheirOwnSite) {
+    LocalServer other;
+    int otherHits = 0;
+    other.routes().Post("/form", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherHits;
+        res.set_content("taken", "text/plain");
+    });
+    const std::string sameSite = server->url("/echo?hop=1");
+    // The same server under another name is another site.
+    std::string renamed = other.url("/form");
+    renamed.replace(renamed.find("127.0.0.1"), 9, "localhost");
+    const struct {
+        const char* what;
+        URLRequestMethod method;
+        std::string to;
+        Entries expected;
+    } cases[] = {
+        {"same site after a form", URLRequestMethod::POST, sameSite, {"status 200", "complete"}},
+        {"same site", URLRequestMethod::GET, sameSite, {"status 200", "complete"}},
+        {"another port", URLRequestMethod::POST, other.url("/form"), {"status 303", "ioError"}},
+        {"another host name", URLRequestMethod::POST, renamed, {"status 303", "ioError"}},
+        {"another port after a GET",
+         URLRequestMethod::GET,
+         "http://127.0.0.1:1/x",
+         {"status 302", "ioError"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        URLLoader loader;
+        LoaderLog log(loader);
+        loader.load(
+            URLRequest(server->url("/moved"), c.method, {{"to", c.to}, {"password", "secret"}}));
+        ASSERT_TRUE(runUntil([&] { return !loader.loading(); }));
+        EXPECT_EQ(log.entries, c.expected);
+        if (c.expected.back() == "complete") {
+            EXPECT_EQ(loader.data(), "hop=1\n");
+        }
+    }
+    EXPECT_EQ(otherHits, 0);
 }
 
 TEST_F(CurlHttpTest, AnUntrustedCertificateIsRefused) {

@@ -42,6 +42,39 @@ TEST_F(RuntimeTest, TimersFireInDueOrderThenStartOrder) {
     EXPECT_EQ(fired, (std::vector<std::string>{"early", "late", "tieA", "tieB"}));
 }
 
+TEST_F(RuntimeTest, ShortTimersFireOncePerPassedPeriodInterleavedByDueTime) {
+    std::vector<std::string> fired;
+    Timer a(10, 0), b(15, 0);
+    a.addEventListener(TimerEvent::TIMER, nullptr, [&](Event&) { fired.push_back("a"); });
+    b.addEventListener(TimerEvent::TIMER, nullptr, [&](Event&) { fired.push_back("b"); });
+    a.start();
+    b.start();
+    runFrames(1);
+    // Due at 10, 15, 20, 30, 30 by 33.3 ms; the tie goes to the one started first.
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "a", "a", "b"}));
+}
+
+TEST_F(RuntimeTest, FiringsPerSecondFollowTheDelayUpToABoundPerTick) {
+    const struct {
+        double delay;
+        int expected;
+    } cases[] = {
+        {10, 100},       {1, 1000}, {0, 30}, // once a tick
+        {0.01, 30 * 64},                     // the bound: the rest is dropped, not replayed
+        {250, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        Timer t(c.delay, 0);
+        int count = 0;
+        t.addEventListener(TimerEvent::TIMER, nullptr, [&](Event&) { ++count; });
+        t.start();
+        runFrames(30);
+        EXPECT_EQ(count, c.expected);
+        t.stop();
+    }
+}
+
 TEST_F(RuntimeTest, ZeroDelayFiresOnTheNextTick) {
     Timer t(0, 1);
     int count = 0;

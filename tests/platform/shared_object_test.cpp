@@ -195,6 +195,76 @@ TEST_F(SharedObjectTest, UnusableFolderKeepsStoresInMemoryAndFlushSaysSo) {
     EXPECT_FALSE(store->clear());
 }
 
+// The default SQLite file system with one fault laid on the main database file: it opens
+// read-only, or every read of it fails. Installed for the life of the object.
+class FaultyFiles {
+public:
+    enum class Fault { ReadOnly, ReadError };
+
+    explicit FaultyFiles(Fault fault) {
+        fault_ = fault;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "vz-faulty";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FaultyFiles() {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+    }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        const bool main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        if (main && fault_ == Fault::ReadOnly)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        const int rc = real_->xOpen(real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !main || fault_ != Fault::ReadError) return rc;
+        methods_ = *file->pMethods;
+        methods_.xRead = [](sqlite3_file*, void*, int, sqlite3_int64) { return SQLITE_IOERR_READ; };
+        file->pMethods = &methods_;
+        return rc;
+    }
+
+    static inline Fault fault_;
+    static inline sqlite3_vfs* real_;
+    static inline sqlite3_vfs vfs_;
+    static inline sqlite3_io_methods methods_;
+};
+
+TEST_F(SharedObjectTest, DatabaseThatCannotBeUsedRightNowIsLeftInPlace) {
+    for (const auto fault : {FaultyFiles::Fault::ReadOnly, FaultyFiles::Fault::ReadError}) {
+        SCOPED_TRACE(fault == FaultyFiles::Fault::ReadOnly ? "read-only" : "read error");
+        SharedObject::closeAll();
+        fs::remove_all(folder);
+        auto store = SharedObject::getLocal("s");
+        store->set("kept", Value("progress"));
+        ASSERT_TRUE(store->flush());
+        store.reset();
+        SharedObject::closeAll();
+        const auto sizeBefore = fs::file_size(databasePath());
+
+        {
+            FaultyFiles faulty(fault);
+            testing::internal::CaptureStderr();
+            store = SharedObject::getLocal("s");
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_NE(errors.find("nothing will be saved"), std::string::npos) << errors;
+            EXPECT_TRUE(asideFiles().empty());
+            EXPECT_EQ(fs::file_size(databasePath()), sizeBefore);
+            store->set("k", Value(1));
+            EXPECT_EQ(store->get("k"), Value(1));
+            EXPECT_FALSE(store->flush());
+            store.reset();
+            SharedObject::closeAll();
+        }
+        EXPECT_EQ(reopened("s"), (Map{{"kept", Value("progress")}}));
+    }
+}
+
 // --- A writer killed in the middle of its flushes -------------------------------------------
 
 // The whole store as flush number `n` writes it: every member changes with n, so a mix of two

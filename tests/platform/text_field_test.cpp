@@ -1,11 +1,15 @@
+#include "platform/clipboard.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/html_text.hpp"
 #include "platform/sprite.hpp"
+#include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_fonts.hpp"
 #include "support/harness.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vz::test {
 namespace {
@@ -132,6 +136,132 @@ TEST_F(TextFieldTest, TypingHonoursRestrictAndMaxChars) {
     name->setText("lower-case, longer");
     EXPECT_EQ(name->text(), "lower-case, longer");
     EXPECT_EQ(changes, 6);
+}
+
+class ClipboardTest : public TextFieldTest {
+protected:
+    ClipboardTest() { pf::setClipboard(board); }
+    ~ClipboardTest() override { pf::setClipboard(nullptr); }
+    void ctrl(char letter) { stage().keyDown(static_cast<unsigned>(letter), 0, false, true); }
+
+    std::shared_ptr<pf::MemoryClipboard> board = std::make_shared<pf::MemoryClipboard>();
+};
+
+TEST_F(ClipboardTest, CopyCutAndPasteGoThroughTheClipboardAsTyping) {
+    auto name = addInput("name", 20, 20);
+    name->setRestrict("A-Z ");
+    name->setMaxChars(12);
+    int changes = 0;
+    holder_->addEventListener(Event::CHANGE, nullptr, [&](Event&) { ++changes; });
+    click("holder.name");
+    stage().textInput("robot pilot");
+    name->setSelection(0, 5);
+    ctrl('C');
+    EXPECT_EQ(board->text(), "ROBOT");
+    EXPECT_EQ(name->text(), "ROBOT PILOT");
+    ctrl('X');
+    EXPECT_EQ(name->text(), " PILOT");
+    EXPECT_EQ(changes, 2);
+
+    // Pasted text is filtered as typed text is: restrict, line breaks, the length limit.
+    board->setText("ace\r\nof-9 spades");
+    ctrl('V');
+    EXPECT_EQ(name->text(), "ACEOF  PILOT");
+    EXPECT_EQ(name->caretIndex(), 6);
+    EXPECT_EQ(changes, 3);
+    name->setText("");
+    board->setText("-9-");
+    ctrl('V');
+    EXPECT_EQ(changes, 3) << "nothing admitted, nothing changed";
+
+    auto notes = addInput("notes", 20, 80);
+    notes->setMultiline(true);
+    click("holder.notes");
+    board->setText("one\r\ntwo\nthree\rfour");
+    ctrl('V');
+    EXPECT_EQ(notes->text(), "one\rtwo\rthree\rfour");
+
+    auto secret = addInput("secret", 20, 140);
+    secret->setDisplayAsPassword(true);
+    click("holder.secret");
+    stage().textInput("hunter2");
+    secret->setSelection(0, 7);
+    board->setText("kept");
+    ctrl('C');
+    ctrl('X');
+    EXPECT_EQ(board->text(), "kept");
+    EXPECT_EQ(secret->text(), "hunter2");
+}
+
+TEST_F(TextFieldTest, LinesScrollVerticallyByCodeAndWheel) {
+    auto log = addField("log", 0, 0);
+    log->setMultiline(true);
+    log->setWidth(300);
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += "line " + std::to_string(i) + (i < 10 ? "\r" : "");
+    log->setText(text);
+    const double lineHeight = log->textHeight() / 10;
+    log->setHeight(4 + lineHeight * 3.5);
+    int scrolls = 0, reachedHolder = 0;
+    log->addEventListener(Event::SCROLL, nullptr, [&](Event&) { ++scrolls; });
+    holder_->addEventListener(pf::MouseEvent::MOUSE_WHEEL, nullptr,
+                              [&](Event&) { ++reachedHolder; });
+    ASSERT_EQ(log->numLines(), 10);
+
+    const struct {
+        int set;
+        int scrollV, bottomScrollV;
+    } cases[] = {{1, 1, 3}, {5, 5, 7}, {100, 8, 10}, {-3, 1, 3}};
+    for (const auto& c : cases) {
+        log->setScrollV(c.set);
+        EXPECT_EQ(log->scrollV(), c.scrollV) << c.set;
+        EXPECT_EQ(log->bottomScrollV(), c.bottomScrollV) << c.set;
+    }
+    EXPECT_EQ(log->maxScrollV(), 8);
+    EXPECT_EQ(scrolls, 3);
+
+    // The wheel scrolls it and stops there, except past the ends.
+    const pf::Rectangle r = log->getBounds(&stage());
+    stage().takeRedrawRequest();
+    stage().pointerWheel(r.x + 20, r.y + 10, -2);
+    EXPECT_EQ(log->scrollV(), 3);
+    EXPECT_TRUE(stage().takeRedrawRequest());
+    EXPECT_EQ(log->getLineText(2).substr(0, 6), "line 3");
+    EXPECT_EQ(log->getCharIndexAtPoint(3, 4), log->getLineOffset(2));
+    stage().pointerWheel(r.x + 20, r.y + 10, 5);
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(reachedHolder, 0);
+    stage().pointerWheel(r.x + 20, r.y + 10, 1);
+    EXPECT_EQ(reachedHolder, 1);
+
+    // Shorter text brings scrollV back into range; a one-line caption ignores the wheel.
+    log->setScrollV(8);
+    log->setText("only\rtwo");
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(log->maxScrollV(), 1);
+    log->setMultiline(false);
+    log->setText(text);
+    stage().pointerWheel(r.x + 20, r.y + 10, -2);
+    EXPECT_EQ(log->scrollV(), 1);
+    EXPECT_EQ(reachedHolder, 2);
+}
+
+TEST_F(TextFieldTest, AnInputFieldKeepsItsCaretLineInView) {
+    auto notes = addInput("notes", 20, 20);
+    notes->setMultiline(true);
+    click("holder.notes");
+    stage().textInput("first");
+    const double lineHeight = notes->textHeight();
+    notes->setHeight(4 + lineHeight * 2.5);
+    for (int i = 0; i < 5; ++i) {
+        key(KeyboardEvent::ENTER);
+        stage().textInput("more");
+    }
+    EXPECT_EQ(notes->bottomScrollV(), 6);
+    EXPECT_EQ(notes->scrollV(), 5);
+    notes->setSelection(0, 0);
+    EXPECT_EQ(notes->scrollV(), 1);
 }
 
 TEST(TextRestrictTest, AcceptsByRangesExclusionsAndEscapes) {
@@ -315,6 +445,41 @@ TEST_F(TextFieldTest, TheTwoFontsAreRegistered) {
     EXPECT_NE(widths["Aldrich"], widths["Audiowide"]);
 }
 
+TEST_F(TextFieldTest, OnlyTheGamesFontsAreDrawn) {
+    const struct {
+        const char* face;
+        const char* drawn;
+    } cases[] = {
+        {"Aldrich", "Aldrich"},         {"AUDIOWIDE", "Audiowide"},
+        {"dejavu sans", "DejaVu Sans"}, {"", "DejaVu Sans"},
+        {"Times New Roman", "Aldrich"}, {"Audiowide, Comic Sans", "Aldrich"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pf::resolveFontFamily(c.face), c.drawn) << c.face;
+}
+
+TEST_F(TextFieldTest, AnySizeLaysOutAndFontCachesStayBounded) {
+    auto t = addField("sizes", 0, 0);
+    t->setText("Size");
+    for (double size : {std::numeric_limits<double>::infinity(), -1e300, std::nan(""), 1e300}) {
+        TextFormat f = sized("Aldrich", size);
+        f.letterSpacing = std::fabs(size);
+        t->setTextFormat(f);
+        EXPECT_TRUE(std::isfinite(t->textWidth())) << size;
+        EXPECT_GT(t->textWidth(), 0) << size;
+    }
+    t->setTextFormat(sized("Audiowide", 20));
+    const double before = t->textWidth();
+    for (int i = 0; i < 300; ++i) {
+        t->setTextFormat(sized("Audiowide", 10 + i * 0.1));
+        t->textWidth();
+        ASSERT_LE(pf::fontVariantsInUse(), pf::MAX_FONT_VARIANTS);
+    }
+    // Emptied caches measure as before.
+    t->setTextFormat(sized("Audiowide", 20));
+    EXPECT_EQ(t->textWidth(), before);
+}
+
 TEST(TextFontsTest, MissingFontFilesFallBackWithOneLineOnStderr) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -363,6 +528,12 @@ TEST(HtmlTextTest, ReadsTheSubset) {
              f.font = "Audiowide";
          })},
         {"<font size=\"+4\">r</font>", "r", 0, with([](auto& f) { f.size = 16.0; })},
+        // Sizes from outside stay drawable.
+        {"<font size=\"inf\">r</font>", "r", 0, with([](auto& f) { f.size = 12.0; })},
+        {"<font size=\"nan\">r</font>", "r", 0, with([](auto& f) { f.size = 12.0; })},
+        {"<font size=\"1e9\">r</font>", "r", 0, with([](auto& f) { f.size = 256.0; })},
+        {"<font size=\"+1e308\">r</font>", "r", 0, with([](auto& f) { f.size = 256.0; })},
+        {"<font size=\"0.01\">r</font>", "r", 0, with([](auto& f) { f.size = 1.0; })},
         {"<a href=\"event:x:y\">l</a>k", "lk", 0, with([](auto& f) { f.url = "event:x:y"; })},
         {"<a href=\"event:x:y\">l</a>k", "lk", 1, with([](auto& f) { f.url = ""; })},
         {"<li>one</li><li>two</li>", "one\rtwo", 4, with([](auto& f) { f.bullet = true; })},

@@ -92,26 +92,60 @@ TEST(ValueJson, EveryKindRoundTrips) {
         {"when", Value(dateAt(1703680000123))},
     };
     expectRoundTrip(Value(nested), R"({"alpha":[null,false,2.5,"x",[]],)"
-                                   R"("mid":{"a":{},"b":1},"when":{"__date":1703680000123},)"
+                                   R"("mid":{"a":{},"b":1},"when":"2023-12-27T12:26:40.123Z",)"
                                    R"("zeta":true})");
     expectRoundTrip(Value(), "null");
     expectRoundTrip(Value(""), R"("")");
 }
 
-TEST(ValueJson, DatesKeepTheirInstantAndKind) {
-    for (long long ms : {0LL, -86400000LL, 1703680000123LL, 8640000000000000LL}) {
-        const Value date(dateAt(ms));
-        const std::optional<Value> back = decodeJson(encodeJson(date));
-        ASSERT_TRUE(back);
-        ASSERT_TRUE(back->isDate());
-        EXPECT_EQ(*back->asDate(), dateAt(ms));
+TEST(ValueJson, DatesAndTheirLookalikesKeepTheirKind) {
+    const struct {
+        Value value;
+        const char* json;
+    } cases[] = {
+        {Value(dateAt(0)), R"("1970-01-01T00:00:00.000Z")"},
+        {Value(dateAt(-1)), R"("1969-12-31T23:59:59.999Z")"},
+        {Value(dateAt(951782400000)), R"("2000-02-29T00:00:00.000Z")"},
+        {Value(dateAt(-62167219200000)), R"("0000-01-01T00:00:00.000Z")"},
+        {Value(dateAt(253402300799999)), R"("9999-12-31T23:59:59.999Z")"},
+        // Years beyond four digits keep the tagged form.
+        {Value(dateAt(253402300800000)), R"({"__date":253402300800000})"},
+        {Value(dateAt(-8640000000000000)), R"({"__date":-8640000000000000})"},
+        // Texts and maps that look like the forms above.
+        {Value("2000-02-29T00:00:00.000Z"), R"({"__text":"2000-02-29T00:00:00.000Z"})"},
+        {Value("2000-02-30T00:00:00.000Z"), R"("2000-02-30T00:00:00.000Z")"},
+        {Value("2000-02-29T00:00:00Z"), R"("2000-02-29T00:00:00Z")"},
+        {Value(Map{{"__date", Value(5.0)}}), R"({"___date":5})"},
+        {Value(Map{{"__text", Value("1970-01-01T00:00:00.000Z")}}),
+         R"({"___text":{"__text":"1970-01-01T00:00:00.000Z"}})"},
+        {Value(Map{{"___date", Value(1)}, {"_date", Value(2)}}), R"({"____date":1,"_date":2})"},
+        {Value(Map{{"__text", Value(dateAt(0))}}), R"({"___text":"1970-01-01T00:00:00.000Z"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        expectRoundTrip(c.value, c.json);
     }
-    // Only a lone "__date" holding a whole number is a date; anything near it stays a map.
-    for (const char* text : {R"({"__date":1.5})", R"({"__date":"1"})", R"({"__date":1,"x":2})",
-                             R"({"__date":1e30})"}) {
-        const std::optional<Value> back = decodeJson(text);
-        ASSERT_TRUE(back) << text;
-        EXPECT_TRUE(back->isMap()) << text;
+}
+
+TEST(ValueJson, OlderFilesAndForeignTextsRead) {
+    const struct {
+        const char* json;
+        Value value;
+    } cases[] = {
+        {R"({"__date":1703680000123})", Value(dateAt(1703680000123))},
+        {R"({"k":{"__date":-5}})", Value(Map{{"k", Value(dateAt(-5))}})},
+        // Only a lone "__date" holding a whole number is a date.
+        {R"({"__date":1.5})", Value(Map{{"__date", Value(1.5)}})},
+        {R"({"__date":5.0})", Value(Map{{"__date", Value(5)}})},
+        {R"({"__date":"1"})", Value(Map{{"__date", Value("1")}})},
+        {R"({"__date":1,"x":2})", Value(Map{{"__date", Value(1)}, {"x", Value(2)}})},
+        {R"({"__date":1e30})", Value(Map{{"__date", Value(1e30)}})},
+        {R"({"__text":{"__date":5}})", Value(Map{{"__text", Value(dateAt(5))}})},
+        {R"({"__text":"plain"})", Value(Map{{"__text", Value("plain")}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(decodeJson(c.json), std::optional<Value>(c.value));
     }
 }
 

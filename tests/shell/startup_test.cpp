@@ -7,6 +7,7 @@
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
+#include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
@@ -184,6 +185,17 @@ TEST_F(StartupTest, ARememberedLoginReadsTheSettingsFromTheAccountCopy) {
     EXPECT_EQ(UserAuthentication::username, "pilot");
     EXPECT_EQ(Startup::SKIRMISH_DIFFICULTY, 1.75);
     EXPECT_TRUE(Startup::TURBOT_DEKE);
+
+    // The plainly stored hash moved into the secret store and is read from there next time.
+    EXPECT_EQ(UserAuthentication::passwordHash, std::string(40, 'b'));
+    EXPECT_EQ(pf::SecretStore::load("persistPasswordHash"), std::string(40, 'b'));
+    UserAuthentication::hasAuthenticated = false;
+    UserAuthentication::passwordHash.clear();
+    relaunch();
+    advance(600);
+    EXPECT_TRUE(
+        pf::SharedObject::getLocal(DataManager::DEVICE_STORE)->get("persistPasswordHash").isNull());
+    EXPECT_EQ(UserAuthentication::passwordHash, std::string(40, 'b'));
 }
 
 // Stored credits at and beyond the 32-bit limits, or not a number, read as the nearest count.

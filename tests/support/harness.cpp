@@ -1,5 +1,6 @@
 #include "support/harness.hpp"
 
+#include "platform/secret_store.hpp"
 #include "shell/GameState.hpp"
 
 #include <sstream>
@@ -13,6 +14,8 @@ void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
 }
 
 RuntimeFixture::RuntimeFixture() {
+    // Tests never touch the desktop's keyring.
+    pf::SecretStore::setBackend(pf::SecretStore::Backend::File);
     rt.setErrorHandler([this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
