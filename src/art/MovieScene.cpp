@@ -268,4 +268,48 @@ Keyframe fade(const std::string& part, int frame, double alpha, Ease ease) {
     return k;
 }
 
+void polygon(pf::Graphics& g, std::initializer_list<std::pair<double, double>> points) {
+    bool first = true;
+    for (auto [x, y] : points) {
+        if (first) {
+            g.moveTo(x, y);
+        } else {
+            g.lineTo(x, y);
+        }
+        first = false;
+    }
+}
+
+void drawBust(pf::Graphics& g, std::uint32_t skin, std::uint32_t hair, std::uint32_t suit) {
+    g.beginFill(suit);
+    polygon(g, {{-120, 170}, {-90, 90}, {-30, 70}, {30, 70}, {90, 90}, {120, 170}});
+    g.endFill();
+    g.beginFill(skin);
+    g.drawRect(-18, 40, 36, 40);
+    g.endFill();
+    g.beginFill(skin);
+    g.drawEllipse(-55, -80, 110, 140);
+    g.endFill();
+    g.beginFill(hair);
+    polygon(g, {{-62, 0},
+                {-66, -60},
+                {-30, -98},
+                {30, -100},
+                {66, -60},
+                {62, 10},
+                {48, -50},
+                {0, -62},
+                {-48, -50},
+                {-62, 0}});
+    g.endFill();
+    g.beginFill(0x101020);
+    g.drawEllipse(-34, -22, 22, 10);
+    g.drawEllipse(12, -22, 22, 10);
+    g.endFill();
+    g.beginFill(0xFFFFFF, 0.8);
+    g.drawCircle(-22, -18, 2.5);
+    g.drawCircle(24, -18, 2.5);
+    g.endFill();
+}
+
 } // namespace vz::art::movie

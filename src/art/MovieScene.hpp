@@ -1,9 +1,12 @@
 #pragma once
 
 #include "art/ClipDesign.hpp"
+#include "platform/graphics.hpp"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Builders of the cutscene movies' scenes, in the 720 x 540 picture at the movie's origin.
@@ -45,6 +48,11 @@ void addBlast(ClipDesign& design, const std::string& name, int first, int last, 
               double size, std::uint32_t colour);
 // Black over the first and the last frames: the movie opens from and closes to black.
 void addCurtain(ClipDesign& design);
+
+// A filled or stroked path through the points.
+void polygon(platform::Graphics& g, std::initializer_list<std::pair<double, double>> points);
+// A pilot's head and shoulders, its origin mid-face; the mouth is left to its own clip.
+void drawBust(platform::Graphics& g, std::uint32_t skin, std::uint32_t hair, std::uint32_t suit);
 
 // A keyframe of a part's opacity alone.
 Keyframe fade(const std::string& part, int frame, double alpha, Ease ease = Ease::EaseInOut);

@@ -392,59 +392,6 @@ ClipDesign surgeDesign() {
     return design;
 }
 
-void drawHealCross(pf::Graphics& g, const Palette&) {
-    g.beginFill(0x33FF66, 0.35);
-    g.drawCircle(0, 0, 16);
-    g.endFill();
-    g.lineStyle(2, 0x0A5228);
-    g.beginFill(0x99FFBB);
-    polygon(g, {{-4, -11},
-                {4, -11},
-                {4, -4},
-                {11, -4},
-                {11, 4},
-                {4, 4},
-                {4, 11},
-                {-4, 11},
-                {-4, 4},
-                {-11, 4},
-                {-11, -4},
-                {-4, -4},
-                {-4, -11}});
-    g.endFill();
-    g.lineStyle();
-}
-
-void drawSpark(pf::Graphics& g, std::uint32_t colour, double size) {
-    g.beginFill(colour, 0.35);
-    g.drawCircle(0, 0, size * 1.4);
-    g.endFill();
-    g.beginFill(colour);
-    star(g, size * 0.35, size, 4);
-    g.endFill();
-    g.beginFill(WHITE, 0.9);
-    g.drawCircle(0, 0, size * 0.25);
-    g.endFill();
-}
-
-// A loop of `last` frames: frame 1 at rest, then frames 2..last turning and breathing.
-ClipDesign loopDesign(int last, Drawing drawing, double turn, double grow) {
-    ClipDesign design;
-    design.totalFrames = last;
-    design.segments = {{2, last, {"loopPoint"}, SegmentEnd::Loop, "loopPoint"}};
-    design.parts = {drawn("shape", std::move(drawing))};
-    const int mid = (2 + last) / 2;
-    for (auto [at, scale, alpha, rotation] :
-         {std::tuple{2, 1.0, 1.0, 0.0}, {mid, grow, 0.7, turn / 2}, {last, 1.0, 1.0, turn}}) {
-        Keyframe k = key("shape", at, Ease::EaseInOut);
-        k.scaleX = k.scaleY = scale;
-        k.alpha = alpha;
-        k.rotation = rotation;
-        design.keyframes.push_back(k);
-    }
-    return design;
-}
-
 } // namespace
 
 const std::vector<ModifierStretch>& modifierStretches() {
@@ -467,17 +414,7 @@ void registerTileModifierArt() {
     defineClip("tileModifierBrokenBacklight_12", backlightDesign);
     defineClip("tileModifierBrokenTop_13", brokenTopDesign);
     defineClip("tileModifierPowerSurge", surgeDesign);
-    const auto& loops = PARTICLE_LOOPS;
-    defineClip(loops[0].className,
-               [last = loops[0].lastFrame] { return loopDesign(last, drawHealCross, 0, 1.2); });
-    defineClip(loops[1].className, [last = loops[1].lastFrame] {
-        return loopDesign(
-            last, [](pf::Graphics& g, const Palette&) { drawSpark(g, 0xFFCC33, 14); }, 90, 1.3);
-    });
-    defineClip(loops[2].className, [last = loops[2].lastFrame] {
-        return loopDesign(
-            last, [](pf::Graphics& g, const Palette&) { drawSpark(g, 0x996633, 11); }, -90, 0.7);
-    });
+    registerParticleLoopArt();
 }
 
 } // namespace vz::art

@@ -42,5 +42,7 @@ inline constexpr RandomLoop PARTICLE_LOOPS[] = {
 // `tileModifierBrokenBacklight_12`, `tileModifierBrokenTop_13`, `tileModifierPowerSurge`) and
 // the particles' inner loops.
 void registerTileModifierArt();
+// The particles' inner loops alone.
+void registerParticleLoopArt();
 
 } // namespace vz::art

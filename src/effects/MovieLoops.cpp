@@ -82,47 +82,6 @@ std::shared_ptr<art::TimelineClip> risingSpark() {
 
 } // namespace
 
-DuruvuVictoryMovie::DuruvuVictoryMovie() : TimelineClip("victoryDuruvuMovie") {
-    addFrameScript(mf::DURUVU_CHOICE_SHOWN, [this] { hookChoice(); });
-    addFrameScript(mf::DURUVU_CHOICE_WAIT, [this] { stop(); });
-    addFrameScript(mf::DURUVU_FIRST_ENDING_LAST, [this] { gotoAndPlay("theEnd"); });
-    addFrameScript(mf::DURUVU_RUNES_LIT, [this] { runeRingAlphaFactor = 1; });
-    for (int frame = mf::DURUVU_RUNES_FIRST; frame <= mf::DURUVU_RUNES_LAST; ++frame) {
-        addFrameScript(frame, [this] { flickerRunes(); });
-    }
-    addFrameScript(mf::DURUVU_HOLD, [this] { stop(); });
-}
-
-void DuruvuVictoryMovie::hookChoice() {
-    if (auto heart = getChildByName("useHeart")) {
-        heart->addEventListener(pf::MouseEvent::CLICK, this, &DuruvuVictoryMovie::eventUseHeart);
-    }
-    if (auto cube = getChildByName("useCube")) {
-        cube->addEventListener(pf::MouseEvent::CLICK, this, &DuruvuVictoryMovie::eventUseCube);
-    }
-}
-
-void DuruvuVictoryMovie::eventUseHeart() {
-    gotoAndPlay("useHeart");
-}
-
-void DuruvuVictoryMovie::eventUseCube() {
-    gotoAndPlay("useCube");
-}
-
-void DuruvuVictoryMovie::flickerRunes() {
-    for (const char* name : {"runeRing", "runeRing1"}) {
-        auto ring = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(getChildByName(name));
-        if (!ring) continue;
-        const double scale = r();
-        ring->setScaleX(scale);
-        ring->setScaleY(scale);
-        ring->setAlpha(r() * runeRingAlphaFactor);
-        if (ring->numChildren() > 0) ring->getChildAt(0)->setRotation(r() * 360);
-    }
-    runeRingAlphaFactor -= 0.05;
-}
-
 void registerMovieLoopClasses() {
     pf::Library::define("duruvuExplosionBall", explosionBall);
     pf::Library::define("duruvuFighter", [] { return std::make_shared<DuruvuFighter>(); });

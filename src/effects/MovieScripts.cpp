@@ -57,8 +57,8 @@ std::shared_ptr<art::TimelineClip> introZavizoda() {
         auto* bust = childAs<pf::DisplayObjectContainer>(*raw, "sideBust");
         return bust ? childAs<MouthClip>(*bust, "sideMouth") : nullptr;
     };
-    for (auto [frame, shape] : SPOKEN_LINE) {
-        movie->addFrameScript(frame, [mainMouth, shape] {
+    for (const auto& cue : SPOKEN_LINE) {
+        movie->addFrameScript(cue.first, [mainMouth, shape = cue.second] {
             if (auto* mouth = mainMouth()) mouth->gotoAndStop(shape);
         });
     }
@@ -94,8 +94,8 @@ std::shared_ptr<art::TimelineClip> chatterFlip() {
 std::shared_ptr<art::TimelineClip> victoryZavizoda() {
     auto movie = std::make_shared<art::TimelineClip>("victoryZavizodaMovie");
     auto* raw = movie.get();
-    for (auto [frame, name] : SMOKE_STARTS) {
-        movie->addFrameScript(frame, [raw, name] {
+    for (const auto& start : SMOKE_STARTS) {
+        movie->addFrameScript(start.first, [raw, name = start.second] {
             if (auto* smoker = childAs<SmokeGenerator>(*raw, name)) smoker->startSmoke();
         });
     }
@@ -155,6 +155,48 @@ void SmokeGenerator::eventSmoke() {
         ball->setScaleX(ball->scaleX() + r() * 0.015);
         ball->setScaleY(ball->scaleY() + r() * 0.015);
     }
+}
+
+DuruvuVictoryMovie::DuruvuVictoryMovie() : TimelineClip("victoryDuruvuMovie") {
+    addFrameScript(mf::DURUVU_CHOICE_SHOWN, [this] { hookChoice(); });
+    addFrameScript(mf::DURUVU_CHOICE_WAIT, [this] { stop(); });
+    addFrameScript(mf::DURUVU_FIRST_ENDING_LAST, [this] { gotoAndPlay("theEnd"); });
+    // The rune flicker falls in the cube's ending, which runs from the frame after the heart's.
+    addFrameScript(mf::DURUVU_RUNES_LIT, [this] { runeRingAlphaFactor = 1; });
+    for (int frame = mf::DURUVU_RUNES_FIRST; frame <= mf::DURUVU_RUNES_LAST; ++frame) {
+        addFrameScript(frame, [this] { flickerRunes(); });
+    }
+    addFrameScript(mf::DURUVU_HOLD, [this] { stop(); });
+}
+
+void DuruvuVictoryMovie::hookChoice() {
+    if (auto heart = getChildByName("useHeart")) {
+        heart->addEventListener(pf::MouseEvent::CLICK, this, &DuruvuVictoryMovie::eventUseHeart);
+    }
+    if (auto cube = getChildByName("useCube")) {
+        cube->addEventListener(pf::MouseEvent::CLICK, this, &DuruvuVictoryMovie::eventUseCube);
+    }
+}
+
+void DuruvuVictoryMovie::eventUseHeart() {
+    gotoAndPlay("useHeart");
+}
+
+void DuruvuVictoryMovie::eventUseCube() {
+    gotoAndPlay("useCube");
+}
+
+void DuruvuVictoryMovie::flickerRunes() {
+    for (const char* name : {"runeRing", "runeRing1"}) {
+        auto ring = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(getChildByName(name));
+        if (!ring) continue;
+        const double scale = r();
+        ring->setScaleX(scale);
+        ring->setScaleY(scale);
+        ring->setAlpha(r() * runeRingAlphaFactor);
+        if (ring->numChildren() > 0) ring->getChildAt(0)->setRotation(r() * 360);
+    }
+    runeRingAlphaFactor -= 0.05;
 }
 
 void registerMovieClasses() {

@@ -95,7 +95,10 @@ TEST_F(MovieTest, EveryMoviePlaysToItsEndAndCloses) {
             runTo(*clip, mf::DURUVU_CHOICE_WAIT);
             runFrames(30);
             ASSERT_EQ(clip->currentFrame(), mf::DURUVU_CHOICE_WAIT) << "it waits for the choice";
-            std::dynamic_pointer_cast<DuruvuVictoryMovie>(clip)->eventUseCube();
+            // The tap reaches the movie through the player, turned and scaled as it shows it.
+            auto b = clip->getChildByName("useCube")->getBounds(nullptr);
+            clickAt(b.x + b.width / 2, b.y + b.height / 2);
+            ASSERT_EQ(clip->currentFrame(), clip->labelFrame("useCube"));
         }
         int closedOn = 0;
         for (int tick = 0; tick < card.frames + 60 && log.entries.empty(); ++tick) {
