@@ -5,6 +5,9 @@
 #include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
+#include "effects/OneShots.hpp"
+#include "effects/ParticleKinds.hpp"
+#include "effects/ShotClip.hpp"
 #include "effects/TileModifierClips.hpp"
 #include "platform/library.hpp"
 
@@ -50,6 +53,9 @@ void registerEffectClasses() {
     }
     pf::Library::define("achievementNotifier",
                         [] { return std::make_shared<AchievementNotice>(); });
+    defineParticleKinds();
+    defineShotClips();
+    defineOneShots();
     registerTileModifierClasses();
     registerMovieClasses();
 }
