@@ -116,12 +116,13 @@ ClipDesign victoryZavizodaDesign(const Story& s, int frames) {
     design.totalFrames = frames;
     addVictoryScene(design, s, 1, 520, false);
     // The burning towers: nine smoke generators over the wreck and the skyline.
-    const std::pair<double, double> smokers[] = {{420, 300}, {560, 430}, {620, 250},
-                                                 {80, 280},  {470, 440}, {660, 420},
-                                                 {600, 440}, {500, 420}, {540, 430}};
+    const std::pair<double, double> smokers[] = {{420, 440}, {560, 430}, {640, 445},
+                                                 {90, 440},  {470, 445}, {680, 425},
+                                                 {600, 440}, {500, 425}, {380, 445}};
     for (int i = 0; i < 9; ++i) {
+        // Half size: the smoke balls are drawn for the battle screen.
         design.parts.push_back(nested("smoker" + std::to_string(i + 1), "zavizodaSmoker",
-                                      smokers[i].first, smokers[i].second));
+                                      smokers[i].first, smokers[i].second, 0.5));
     }
     std::vector<std::pair<double, double>> flames(std::begin(smokers), std::end(smokers));
     design.parts.push_back(spanned(drawn("embers",
