@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace vz::art {
 
@@ -265,8 +266,8 @@ ClipDesign gameIntroDesign(int frames) {
     ClipDesign design;
     design.totalFrames = frames;
     addSetting(design, NIGHT);
-    design.parts.push_back(robot("hero", "viviMecha", HERO_X, ROBOT_HEIGHT, false, 0x33CCFF));
-    design.parts.push_back(robot("rival", "zavizodaMecha", RIVAL_X, ROBOT_HEIGHT, true, 0x9966FF));
+    design.parts.push_back(robot("hero", "viviMecha", HERO_X, ROBOT_HEIGHT, false));
+    design.parts.push_back(robot("rival", "zavizodaMecha", RIVAL_X, ROBOT_HEIGHT, true));
     push(design, {at("hero", 1, -400, 0), at("hero", 60, 0, 0, 1, Ease::EaseOut),
                   at("rival", 1, 400, 0), at("rival", 70, 0, 0, 1, Ease::EaseOut)});
     addLetters(design, "SPELL", 80, 90);
@@ -291,7 +292,7 @@ ClipDesign creditsDesign(int frames) {
     for (const auto& s : stories()) {
         if (s.movie.rfind("intro", 0) != 0) continue;
         const std::string name = "parade" + std::to_string(++n);
-        design.parts.push_back(robot(name, s.robotClass, -120, 150, false, s.colour));
+        design.parts.push_back(robot(name, s.robotClass, -120, 150, false));
         const int start = 10 + (n - 1) * 40;
         design.keyframes.push_back(at(name, 1, 0, 0, 1));
         design.keyframes.push_back(at(name, start, 0, 0, 1, Ease::Linear));
@@ -379,9 +380,8 @@ namespace movie {
 void addIntroScene(ClipDesign& design, const Story& s, int first, int last, bool titled) {
     auto p = [&](double t) { return share(first, last, t); };
     addSetting(design, s.setting);
-    design.parts.push_back(robot("hero", s.robotClass, HERO_X, ROBOT_HEIGHT, false, s.colour));
-    design.parts.push_back(
-        robot("rival", s.rivalClass, RIVAL_X, ROBOT_HEIGHT, true, s.rivalColour));
+    design.parts.push_back(robot("hero", s.robotClass, HERO_X, ROBOT_HEIGHT, false));
+    design.parts.push_back(robot("rival", s.rivalClass, RIVAL_X, ROBOT_HEIGHT, true));
     push(design, {at("hero", first, -430, 0), at("hero", p(0.22), 0, 0, 1, Ease::EaseOut),
                   at("rival", first, 0, -640), at("rival", p(0.3), 0, -640, 1, Ease::Linear),
                   at("rival", p(0.38), 0, 0)});
@@ -403,9 +403,8 @@ void addIntroScene(ClipDesign& design, const Story& s, int first, int last, bool
 void addVictoryScene(ClipDesign& design, const Story& s, int first, int last, bool titled) {
     auto p = [&](double t) { return share(first, last, t); };
     addSetting(design, s.setting);
-    design.parts.push_back(robot("hero", s.robotClass, HERO_X, ROBOT_HEIGHT, false, s.colour));
-    design.parts.push_back(
-        robot("rival", s.rivalClass, RIVAL_X, ROBOT_HEIGHT, true, s.rivalColour));
+    design.parts.push_back(robot("hero", s.robotClass, HERO_X, ROBOT_HEIGHT, false));
+    design.parts.push_back(robot("rival", s.rivalClass, RIVAL_X, ROBOT_HEIGHT, true));
     push(design, motion::idleBob("hero", first, p(0.12), 6, 30));
     addBeam(design, "heroShot", p(0.12), p(0.2), HERO_X + 60, GROUND - 150, RIVAL_X - 40,
             GROUND - 140, s.colour);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace vz::art::movie {
 
@@ -68,22 +69,6 @@ void drawFloor(pf::Graphics& g, const Setting& s) {
     g.lineStyle();
 }
 
-// A walking machine seen from the side, facing right, one unit high, feet at the origin.
-void drawStandIn(pf::Graphics& g, std::uint32_t colour) {
-    g.lineStyle(0.012, 0x000000, 0.8);
-    g.beginFill(colour);
-    g.drawRect(-0.16, -0.42, 0.09, 0.42);           // far leg
-    g.drawRect(0.06, -0.42, 0.09, 0.42);            // near leg
-    g.drawRoundRect(-0.24, -0.8, 0.46, 0.42, 0.08); // hull
-    g.drawRoundRect(-0.1, -0.98, 0.22, 0.16, 0.05); // head
-    g.drawRect(0.1, -0.68, 0.42, 0.08);             // cannon
-    g.endFill();
-    g.lineStyle();
-    g.beginFill(0x99FFFF);
-    g.drawRect(0.04, -0.94, 0.07, 0.04);
-    g.endFill();
-}
-
 } // namespace
 
 void addSetting(ClipDesign& design, const Setting& setting) {
@@ -95,29 +80,25 @@ void addSetting(ClipDesign& design, const Setting& setting) {
         drawn("floor", [setting](pf::Graphics& g, const Palette&) { drawFloor(g, setting); }));
 }
 
-PartDesign robot(std::string name, std::string className, double x, double height, bool facingLeft,
-                 std::uint32_t colour) {
+PartDesign robot(std::string name, std::string className, double x, double height,
+                 bool facingLeft) {
     PartDesign part;
     part.name = std::move(name);
     part.x = x;
     part.y = GROUND;
-    part.make = [className, height, facingLeft, colour]() -> pf::DisplayObjectPtr {
+    part.make = [className, height, facingLeft]() -> pf::DisplayObjectPtr {
         auto holder = std::make_shared<pf::Sprite>();
         auto body = pf::Library::create(className);
-        if (body) {
-            auto b = body->getBounds(body.get());
-            const double scale = b.height > 0 ? height / b.height : 1;
-            body->setScaleY(scale);
-            body->setScaleX(facingLeft ? -scale : scale);
-            body->setX((facingLeft ? 1 : -1) * (b.x + b.width / 2) * scale);
-            body->setY(-(b.y + b.height) * scale);
-        } else {
-            auto standIn = std::make_shared<pf::Sprite>();
-            drawStandIn(standIn->graphics(), colour);
-            standIn->setScaleY(height);
-            standIn->setScaleX(facingLeft ? -height : height);
-            body = standIn;
+        if (!body) {
+            throw std::invalid_argument("movie part needs the unknown robot class '" + className +
+                                        "'");
         }
+        auto b = body->getBounds(body.get());
+        const double scale = b.height > 0 ? height / b.height : 1;
+        body->setScaleY(scale);
+        body->setScaleX(facingLeft ? -scale : scale);
+        body->setX((facingLeft ? 1 : -1) * (b.x + b.width / 2) * scale);
+        body->setY(-(b.y + b.height) * scale);
         body->setName("body");
         holder->addChild(body);
         return holder;

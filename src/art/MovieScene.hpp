@@ -30,10 +30,9 @@ struct Setting {
 void addSetting(ClipDesign& design, const Setting& setting);
 
 // A robot made from the library by its class name when the part is placed, scaled to `height`
-// with its feet at the part's origin; mirrored to face left when asked. A class the library does
-// not know stands in as a plain silhouette in `colour`, so a movie never loses its cast.
-PartDesign robot(std::string name, std::string className, double x, double height, bool facingLeft,
-                 std::uint32_t colour);
+// with its feet at the part's origin; mirrored to face left when asked. An unknown class is a
+// fault of the design, as for any part.
+PartDesign robot(std::string name, std::string className, double x, double height, bool facingLeft);
 
 // A large caption in the lower third; several in a row read as the movie's story.
 void addCaptions(ClipDesign& design, const std::vector<Caption>& captions, double y = 470);

@@ -1,6 +1,5 @@
 #include "art/MovieArt.hpp"
 #include "effects/MovieScripts.hpp"
-#include "platform/event.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 
