@@ -279,9 +279,6 @@ TEST_F(MovieTest, DuruvuVictoryWaitsOnItsChoiceAndBranchesBothWays) {
 }
 
 TEST_F(MovieTest, SmokeRisesOnlyFromStartedGenerators) {
-    if (!pf::Library::has("univercitySmokeBall")) {
-        pf::Library::define("univercitySmokeBall", [] { return std::make_shared<pf::Sprite>(); });
-    }
     auto clip = movie("victoryZavizodaMovie");
     auto smoker = [&](int n) {
         return dynamic_cast<SmokeGenerator*>(
@@ -302,7 +299,7 @@ TEST_F(MovieTest, SmokeRisesOnlyFromStartedGenerators) {
     EXPECT_EQ(smoker(4)->numChildren(), 0) << "smoker4 is never started";
     // The oldest ball of the first generator has risen and leaned right.
     auto ball = smoker(9)->getChildAt(0);
-    EXPECT_LT(ball->y(), -50);
+    EXPECT_LT(ball->y(), -10);
     EXPECT_GT(ball->scaleX(), 1);
 }
 

@@ -105,9 +105,6 @@ TEST_F(TileOverlayTest, OverlaysExplodeOutOfStepAndLiftTheirExplosionsIntoTheRoo
     auto root = std::make_shared<Startup>();
     Startup::ACTIVE_STAGE = root;
     stage().addChild(root);
-    if (!pf::Library::has("explosion1")) {
-        pf::Library::define("explosion1", [] { return std::make_shared<pf::Sprite>(); });
-    }
     auto early = overlay(), late = overlay();
     root->addChild(early);
     root->addChild(late);
@@ -129,11 +126,15 @@ TEST_F(TileOverlayTest, OverlaysExplodeOutOfStepAndLiftTheirExplosionsIntoTheRoo
         EXPECT_GE(explosion->x(), 300) << "laid over the tile that burst";
         EXPECT_GE(explosion->y(), 200);
     }
-    runFrames(10);
+    runFrames(4);
+    ASSERT_EQ(early->currentFrame(), art::OVERLAY_EXPLODE);
+    EXPECT_EQ(root->numChildren(), 2 + 6);
+    // The overlays hold on their last frame; the explosions play out and take themselves away.
+    runFrames(300);
     EXPECT_EQ(early->currentFrame(), art::OVERLAY_EXPLODED);
     EXPECT_EQ(late->currentFrame(), art::OVERLAY_EXPLODED);
     EXPECT_FALSE(late->isPlaying());
-    EXPECT_EQ(root->numChildren(), 2 + 6);
+    EXPECT_EQ(root->numChildren(), 2);
 }
 
 TEST_F(TileOverlayTest, VirusAndBacklightOpacitiesKeepOutOfTheirGaps) {
