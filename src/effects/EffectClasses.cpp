@@ -3,11 +3,13 @@
 #include "art/EffectClipsArt.hpp"
 #include "effects/Explosion.hpp"
 #include "effects/MatchScreens.hpp"
+#include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
 #include "effects/OneShots.hpp"
 #include "effects/ParticleKinds.hpp"
 #include "effects/ShotClip.hpp"
+#include "effects/TileModifierClips.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -56,6 +58,8 @@ void registerEffectClasses() {
     defineShotClips();
     defineOneShots();
     defineMatchScreens();
+    registerTileModifierClasses();
+    registerMovieClasses();
 }
 
 } // namespace vz
