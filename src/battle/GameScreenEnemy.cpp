@@ -1,0 +1,10 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/GameScreen.hpp"
+
+namespace vz {
+
+void GameScreen::eventStartEnemyTurn() {
+    setTimerAction(ActionTimer::STOP_ALL);
+}
+
+} // namespace vz
