@@ -2,6 +2,7 @@
 
 #include "art/RobotBasicArt.hpp"
 #include "art/RobotDesign.hpp"
+#include "art/RobotPilotArt.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,12 +18,8 @@ struct PilotColour {
 
 // The robots drawn as the plain robot, each in its pilot's colour.
 constexpr PilotColour STAND_INS[] = {
-    {"vadodoMecha", 0x44CC77},     {"gideondebugMecha", 0x88DDAA}, {"devilMecha", 0xCC2222},
-    {"rudodarodaMecha", 0xAA88FF}, {"viviMecha", 0xFF4488},        {"duruvuMecha", 0x3388FF},
-    {"sabinemkiiMecha", 0x5599FF}, {"auxexisMecha", 0xFFDD55},     {"melMecha", 0x66FFCC},
-    {"zanwuMecha", 0xFF9933},      {"zavizodaMecha", 0x99CC33},    {"darkzavizodaMecha", 0x667722},
-    {"dizadeviMecha", 0xCC66FF},   {"theobardepMecha", 0xDD88FF},  {"theodoubleMecha", 0xBB44DD},
-    {"empathMecha", 0xFF6666},     {"rezuvaMecha", 0x33DDFF},
+    {"auxexisMecha", 0xFFDD55},  {"melMecha", 0x66FFCC},          {"zanwuMecha", 0xFF9933},
+    {"zavizodaMecha", 0x99CC33}, {"darkzavizodaMecha", 0x667722},
 };
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
@@ -34,7 +31,7 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
 }
 
 // Plating in the pilot's colour over steel, lamps in the colour itself.
-Palette pilotPalette(std::uint32_t colour) {
+Palette standInPalette(std::uint32_t colour) {
     constexpr std::uint32_t STEEL = 0x8C96A0;
     return {mix(STEEL, colour, 0.6),     mix(0x3A424A, colour, 0.35),
             mix(colour, 0xFFFFFF, 0.35), 0x161A1F,
@@ -45,8 +42,15 @@ Palette pilotPalette(std::uint32_t colour) {
 
 void registerRobotArt() {
     registerBasicMechaArt();
+    registerRobotPartClipsArt();
+    registerVadodoArt();
+    registerViviArt();
+    registerDuruvuArt();
+    registerDizadeviArt();
+    registerEmpathArt();
+    registerRezuvaArt();
     for (const auto& pilot : STAND_INS)
-        defineRobotVariant(pilot.className, "basicMecha", pilotPalette(pilot.colour));
+        defineRobotVariant(pilot.className, "basicMecha", standInPalette(pilot.colour));
 }
 
 } // namespace vz::art

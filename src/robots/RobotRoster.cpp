@@ -1,7 +1,12 @@
 #include "robots/RobotRoster.hpp"
 
 #include "robots/BasicMecha.hpp"
+#include "robots/DizadeviMecha.hpp"
+#include "robots/DuruvuMecha.hpp"
+#include "robots/EmpathMecha.hpp"
 #include "robots/Mecha.hpp"
+#include "robots/RezuvaMecha.hpp"
+#include "robots/VadodoMecha.hpp"
 
 #include <algorithm>
 
@@ -19,28 +24,45 @@ RobotRole role(std::string className, std::vector<std::string> characters) {
     return {std::move(className), std::move(characters), &basicMechaScripts(), std::move(make)};
 }
 
+// A robot whose whole code is its table of frame scripts.
+RobotRole scripted(std::string className, std::vector<std::string> characters,
+                   const ScriptTable& scripts) {
+    auto make = [artClass = className, table = &scripts] {
+        return std::make_shared<Mecha>(artClass, *table);
+    };
+    return {std::move(className), std::move(characters), &scripts, std::move(make)};
+}
+
+// A robot with operations of its own.
+template <class Robot>
+RobotRole coded(std::string className, std::vector<std::string> characters,
+                const ScriptTable& scripts) {
+    return {std::move(className), std::move(characters), &scripts,
+            [] { return std::make_shared<Robot>(); }};
+}
+
 } // namespace
 
 const std::vector<RobotRole>& robotRoster() {
     static const std::vector<RobotRole> roster = {
-        role("vadodoMecha", {"vadodo"}),
-        role("gideondebugMecha", {"gideondebug"}),
-        role("devilMecha", {"devil"}),
+        scripted("vadodoMecha", {"vadodo"}, vadodoMechaScripts()),
+        scripted("gideondebugMecha", {"gideondebug"}, gideondebugMechaScripts()),
+        scripted("devilMecha", {"devil"}, devilMechaScripts()),
         role("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"}),
-        role("rudodarodaMecha", {"rudodaroda"}),
-        role("viviMecha", {"vivi"}),
-        role("duruvuMecha", {"duruvu"}),
-        role("sabinemkiiMecha", {"sabinemkii"}),
+        scripted("rudodarodaMecha", {"rudodaroda"}, rudodarodaMechaScripts()),
+        scripted("viviMecha", {"vivi"}, viviMechaScripts()),
+        coded<DuruvuMecha>("duruvuMecha", {"duruvu"}, duruvuMechaScripts()),
+        scripted("sabinemkiiMecha", {"sabinemkii"}, sabinemkiiMechaScripts()),
         role("auxexisMecha", {"zezazur"}),
         role("melMecha", {"mel"}),
         role("zanwuMecha", {"zanwu"}),
         role("zavizodaMecha", {"zavizoda"}),
         role("darkzavizodaMecha", {"darkzavizoda"}),
-        role("dizadeviMecha", {"dizadevi"}),
-        role("theobardepMecha", {"theobardep"}),
-        role("theodoubleMecha", {"theodouble"}),
-        role("empathMecha", {"empath"}),
-        role("rezuvaMecha", {"rezuva"}),
+        scripted("dizadeviMecha", {"dizadevi"}, dizadeviMechaScripts()),
+        scripted("theobardepMecha", {"theobardep"}, theobardepMechaScripts()),
+        scripted("theodoubleMecha", {"theodouble"}, theodoubleMechaScripts()),
+        coded<EmpathMecha>("empathMecha", {"empath"}, empathMechaScripts()),
+        coded<RezuvaMecha>("rezuvaMecha", {"rezuva"}, rezuvaMechaScripts()),
     };
     return roster;
 }

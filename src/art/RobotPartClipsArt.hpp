@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The part clips that ride on the pilots' robots and that their scripts drive.
+namespace vz::art {
+
+// Vivi's fist: "flutter", "point_start", "point_end", "hand_open", "hand_close", "pop_open",
+// each a stretch that ends held.
+inline const std::string VIVI_FIST = "viviFist";
+// Vivi's forearm booster: rests closed on frame 1; "openBooster" opens it into the "openLoop",
+// "closeBooster" closes it and holds.
+inline const std::string VIVI_BOOSTER = "viviForearmBooster";
+// EMpath's lens: "hero", "die" and one held look per power.
+inline const std::string EMPATH_LENS = "empathLens";
+// EMpath's wing: "bugHero" (armoured) and "mechaHero" (bare) loops, "die" held; holds plates.
+inline const std::string EMPATH_WING = "empathWing";
+// An armour plate: rests whole; each play sheds one piece and holds; "shedAll" drops the rest.
+inline const std::string EMPATH_PLATE = "empathArmourPlate";
+
+} // namespace vz::art
