@@ -22,16 +22,18 @@ RobotBody duruvuBody() {
                 g.endFill();
             }
         }));
-    body.limbs.push_back(fitting(
-        "twinCannons", "torso", -20, -186, [](pf::Graphics& g, const Palette& p, RobotStyle s) {
-            const RobotInks ink = robotInks(p, s);
-            for (double y : {-34.0, -10.0}) {
-                drawPlate(g, ink, {{-30, y}, {120, y - 6}, {120, y + 14}, {-30, y + 18}});
-                g.beginFill(ink.glow);
-                g.drawCircle(122, y + 4, 6);
-                g.endFill();
-            }
-        }));
+    body.limbs.insert(
+        body.limbs.begin() + 1,
+        fitting("twinCannons", "torso", 0, -150,
+                [](pf::Graphics& g, const Palette& p, RobotStyle s) {
+                    const RobotInks ink = robotInks(p, s);
+                    for (double y : {-34.0, -10.0}) {
+                        drawPlate(g, ink, {{-30, y}, {120, y - 6}, {120, y + 14}, {-30, y + 18}});
+                        g.beginFill(ink.glow);
+                        g.drawCircle(122, y + 4, 6);
+                        g.endFill();
+                    }
+                }));
     return body;
 }
 

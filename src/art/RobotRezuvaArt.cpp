@@ -15,7 +15,7 @@ RobotBody rezuvaBody() {
                       fitting("relayMast", "torso", -60, -170,
                               [](pf::Graphics& g, const Palette& p, RobotStyle s) {
                                   const RobotInks ink = robotInks(p, s);
-                                  drawPlate(g, ink, {{-8, 0}, {8, 0}, {4, -220}, {-4, -220}});
+                                  drawPlate(g, ink, {{-8, 0}, {8, 0}, {4, -100}, {-4, -100}});
                                   g.lineStyle(5, ink.outline);
                                   g.beginFill(ink.plateLight);
                                   g.moveTo(-60, -250);
@@ -24,7 +24,7 @@ RobotBody rezuvaBody() {
                                   g.endFill();
                                   g.lineStyle();
                                   g.beginFill(ink.glow);
-                                  g.drawCircle(0, -232, 10);
+                                  g.drawCircle(0, -108, 10);
                                   g.endFill();
                               }));
     return body;
