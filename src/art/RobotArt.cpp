@@ -3,6 +3,7 @@
 #include "art/RobotBasicArt.hpp"
 #include "art/RobotDesign.hpp"
 #include "art/RobotPilotArt.hpp"
+#include "art/RobotTitlesArt.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +50,7 @@ void registerRobotArt() {
     registerDizadeviArt();
     registerEmpathArt();
     registerRezuvaArt();
+    registerTitleClipsArt();
     for (const auto& pilot : STAND_INS)
         defineRobotVariant(pilot.className, "basicMecha", standInPalette(pilot.colour));
 }

@@ -3,11 +3,13 @@
 #include "platform/library.hpp"
 #include "robots/RobotParts.hpp"
 #include "robots/RobotRoster.hpp"
+#include "robots/TitleClips.hpp"
 
 namespace vz {
 
 void registerRobotClasses() {
     registerRobotPartClasses();
+    registerTitleClipClasses();
     for (const auto& role : robotRoster())
         platform::Library::define(role.className, role.make);
 }
