@@ -1,4 +1,5 @@
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
 namespace vz::art {
@@ -34,6 +35,8 @@ RobotBody duruvuBody() {
                         g.endFill();
                     }
                 }));
+    for (double x : {-115.0, -79.0})
+        body.markers.push_back({x < -100 ? "jetBack" : "jetFront", "torso", x, -22, DURUVU_JET});
     return body;
 }
 

@@ -221,9 +221,37 @@ ClipDesign plateDesign() {
     return c;
 }
 
+// A nozzle with a flickering flame below it.
+ClipDesign jetDesign(std::uint32_t flame) {
+    ClipDesign c;
+    c.totalFrames = JET_FRAMES;
+    c.palette = {flame, 0x3A424A, 0xFFFFFF, 0x161A1F, 0xFFFFFF, flame};
+    c.parts.push_back(drawn("flame", [](pf::Graphics& g, const Palette& p) {
+        g.beginFill(p.primary, 0.75);
+        g.moveTo(-12, 0);
+        g.curveTo(0, 70, 12, 0);
+        g.lineTo(-12, 0);
+        g.endFill();
+        g.beginFill(p.light, 0.9);
+        g.moveTo(-6, 0);
+        g.curveTo(0, 34, 6, 0);
+        g.lineTo(-6, 0);
+        g.endFill();
+    }));
+    c.segments = {held(1, 1, {}), {2, JET_FRAMES, {}, SegmentEnd::Next, {}}};
+    for (int at = 2; at <= JET_FRAMES; at += 3) {
+        Keyframe k = key("flame", at);
+        k.scaleY = 0.8 + 0.25 * ((at * 7) % 5) / 4.0;
+        c.keyframes.push_back(k);
+    }
+    return c;
+}
+
 } // namespace
 
 void registerRobotPartClipsArt() {
+    defineClip(DURUVU_JET, [] { return jetDesign(0x66D8FF); });
+    defineClip(BOOT_JET, [] { return jetDesign(0xFFAA44); });
     defineClip(VIVI_FIST, fistDesign);
     defineClip(VIVI_BOOSTER, boosterDesign);
     defineClip(EMPATH_LENS, lensDesign);

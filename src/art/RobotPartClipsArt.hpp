@@ -18,4 +18,10 @@ inline const std::string EMPATH_WING = "empathWing";
 // An armour plate: rests whole; each play sheds one piece and holds; "shedAll" drops the rest.
 inline const std::string EMPATH_PLATE = "empathArmourPlate";
 
+// The jets: a flame whose drawing loops frames 2 to 61; Duruvu's on its jet pack, Vivi's on its
+// boots.
+inline const std::string DURUVU_JET = "duruvuJet";
+inline const std::string BOOT_JET = "bootJet";
+inline constexpr int JET_FRAMES = 61;
+
 } // namespace vz::art

@@ -21,6 +21,8 @@ RobotBody viviBody() {
             g.curveTo(-40, 10, -54, 70);
             g.lineStyle();
         }));
+    body.markers.push_back({"leftBootJet", "leftFoot", 10, 30, BOOT_JET});
+    body.markers.push_back({"rightBootJet", "rightFoot", 10, 30, BOOT_JET});
     body.markers.push_back({"backFist", "leftArmLower", 0, 96, VIVI_FIST});
     body.markers.push_back({"forearm", "rightArmLower", 0, 30, VIVI_BOOSTER});
     return body;

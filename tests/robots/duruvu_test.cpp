@@ -83,5 +83,19 @@ TEST_F(DuruvuTest, DeathStopsPartsWithoutADeathOnTheirFirstFrame) {
     EXPECT_FALSE(part->isPlaying());
 }
 
+// Outside a match the exhaust stays in the jet: one particle a tick, also while the jet holds.
+TEST_F(DuruvuTest, JetsEmitEveryTickForAsLongAsTheyExist) {
+    auto robot = make("duruvuMecha");
+    auto* jet = robot->partClip("jetFront");
+    ASSERT_NE(jet, nullptr);
+    runFrames(1);
+    const int before = jet->numChildren();
+    runFrames(3);
+    EXPECT_EQ(jet->numChildren(), before + 3);
+    jet->gotoAndStop(30);
+    runFrames(2);
+    EXPECT_EQ(jet->numChildren(), before + 5);
+}
+
 } // namespace
 } // namespace vz::test
