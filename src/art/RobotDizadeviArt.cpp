@@ -1,4 +1,6 @@
+#include "art/PartBuilders.hpp"
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
 #include <array>
@@ -64,6 +66,12 @@ RobotDesign dizadeviFamily(const std::array<const char*, 3>& powers, bool intros
     d.totalFrames = stretches.back().last;
     d.palette = palette;
     d.body = dizadeviBody();
+    if (intros) {
+        // The show: a crowd at the stage's edge under two sweeping lights.
+        d.body.decor.push_back(spanned(nested("crowd", DIZADEVI_CROWD, -240, 560), 1172, 1523));
+        d.body.decor.push_back(spanned(nested("lightLeft", CYCLE_LIGHT, -200, 60), 1172, 1523));
+        d.body.decor.push_back(spanned(nested("lightRight", CYCLE_LIGHT, 420, 60), 1172, 1523));
+    }
     d.segments = stretchSegments(stretches);
     return d;
 }

@@ -247,9 +247,76 @@ ClipDesign jetDesign(std::uint32_t flame) {
     return c;
 }
 
+// Three rows of spectators with raised arms.
+ClipDesign crowdDesign() {
+    ClipDesign c;
+    c.totalFrames = CROWD_SHIFT_FRAME;
+    c.palette = {0x2A2238, 0x3C3050, 0xFFD040, 0x120E18, 0x5A4A78, 0xFFF080};
+    for (int row = 0; row < 3; ++row) {
+        c.parts.push_back(drawn(
+            "crowd" + std::to_string(row + 1),
+            [row](pf::Graphics& g, const Palette& p) {
+                g.beginFill(row == 1 ? p.secondary : p.primary);
+                for (int i = 0; i < 7; ++i) {
+                    const double x = i * 46.0 + (row % 2) * 23;
+                    g.drawCircle(x, -52, 14);
+                    g.drawRoundRect(x - 18, -40, 36, 60, 12);
+                    if ((i + row) % 3 == 0) g.drawRect(x + 10, -86, 8, 46);
+                }
+                g.endFill();
+            },
+            0, row * 26.0));
+    }
+    return c;
+}
+
+// A round stage lamp whose beam sweeps a full turn.
+ClipDesign lightDesign() {
+    ClipDesign c;
+    c.totalFrames = CYCLE_LIGHT_FRAMES;
+    c.palette = {0xFFF080, 0x3A424A, 0xFFFFFF, 0x161A1F, 0xFFFFFF, 0xFFF080};
+    c.parts.push_back(drawn("beam", [](pf::Graphics& g, const Palette& p) {
+        g.beginFill(p.primary, 0.25);
+        g.moveTo(0, 0);
+        g.lineTo(-60, -420);
+        g.lineTo(60, -420);
+        g.lineTo(0, 0);
+        g.endFill();
+    }));
+    c.parts.push_back(drawn("lamp", [](pf::Graphics& g, const Palette& p) {
+        g.lineStyle(3, p.dark);
+        g.beginFill(p.secondary);
+        g.drawCircle(0, 0, 16);
+        g.endFill();
+        g.lineStyle();
+        g.beginFill(p.primary);
+        g.drawCircle(0, 0, 9);
+        g.endFill();
+    }));
+    c.segments = {held(1, 1, {}), {2, CYCLE_LIGHT_FRAMES, {}, SegmentEnd::Next, {}}};
+    c.keyframes = {turn("beam", 2, -60), turn("beam", 91, 60),
+                   turn("beam", CYCLE_LIGHT_FRAMES, -60)};
+    return c;
+}
+
+// The guide of a dust line: the width along which the dust rises.
+ClipDesign dustLineDesign() {
+    ClipDesign c;
+    c.totalFrames = DUST_LINE_FRAMES;
+    c.parts.push_back(drawn("guide", [](pf::Graphics& g, const Palette& p) {
+        g.beginFill(p.dark, 0.3);
+        g.drawRect(0, -4, 360, 8);
+        g.endFill();
+    }));
+    return c;
+}
+
 } // namespace
 
 void registerRobotPartClipsArt() {
+    defineClip(DIZADEVI_CROWD, crowdDesign);
+    defineClip(CYCLE_LIGHT, lightDesign);
+    defineClip(DUST_LINE, dustLineDesign);
     defineClip(DURUVU_JET, [] { return jetDesign(0x66D8FF); });
     defineClip(BOOT_JET, [] { return jetDesign(0xFFAA44); });
     defineClip(VIVI_FIST, fistDesign);

@@ -25,3 +25,16 @@ inline const std::string BOOT_JET = "bootJet";
 inline constexpr int JET_FRAMES = 61;
 
 } // namespace vz::art
+
+namespace vz::art {
+
+// Ambient clips in the robots' art. The crowd (`crowd1` to `crowd3`) shifts on its frame 11; the
+// light loops frames 2 to 180 from a random phase; the dust line raises dust along its drawing.
+inline const std::string DIZADEVI_CROWD = "dizadeviCrowd";
+inline const std::string CYCLE_LIGHT = "cycleLightRound";
+inline const std::string DUST_LINE = "dustLine";
+inline constexpr int CROWD_SHIFT_FRAME = 11;
+inline constexpr int CYCLE_LIGHT_FRAMES = 180;
+inline constexpr int DUST_LINE_FRAMES = 120;
+
+} // namespace vz::art

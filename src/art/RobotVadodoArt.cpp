@@ -1,4 +1,6 @@
+#include "art/PartBuilders.hpp"
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
 #include <array>
@@ -68,6 +70,8 @@ RobotDesign vadodoFamily(int offset, const std::array<const char*, 3>& powers, b
     d.totalFrames = stretches.back().last;
     d.palette = palette;
     d.body = vadodoBody(horns);
+    // Dust rises where the falling body lands.
+    d.body.decor.push_back(spanned(nested("dust", DUST_LINE, -20, 500), at(290), at(290)));
     d.segments = stretchSegments(stretches);
     return d;
 }

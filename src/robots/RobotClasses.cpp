@@ -1,6 +1,7 @@
 #include "robots/RobotClasses.hpp"
 
 #include "platform/library.hpp"
+#include "robots/AmbientParts.hpp"
 #include "robots/RobotParts.hpp"
 #include "robots/RobotRoster.hpp"
 #include "robots/TitleClips.hpp"
@@ -9,6 +10,7 @@ namespace vz {
 
 void registerRobotClasses() {
     registerRobotPartClasses();
+    registerAmbientPartClasses();
     registerTitleClipClasses();
     for (const auto& role : robotRoster())
         platform::Library::define(role.className, role.make);

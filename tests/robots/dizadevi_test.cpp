@@ -17,17 +17,20 @@ TEST_F(DizadeviTest, EachSteamFrameAddsSixBurstsOnTheRobot) {
         SCOPED_TRACE(frame);
         const int before = robot->numChildren();
         robot->gotoAndStop(frame);
-        const auto added = childrenFrom(*robot, before);
+        std::vector<pf::DisplayObjectPtr> added;
+        for (const auto& child : childrenFrom(*robot, before)) {
+            if (child->name() == "steamBurst") added.push_back(child);
+        }
         ASSERT_EQ(added.size(), 6u);
         for (size_t i = 0; i < added.size(); ++i) {
-            EXPECT_EQ(added[i]->name(), "steamBurst");
             EXPECT_EQ(added[i]->x(), i % 2 ? 200 : 50);
             EXPECT_EQ(added[i]->y(), 450);
         }
     }
     const int before = robot->numChildren();
     robot->gotoAndStop(1366);
-    EXPECT_EQ(robot->numChildren(), before);
+    for (const auto& child : childrenFrom(*robot, before))
+        EXPECT_NE(child->name(), "steamBurst");
 }
 
 // With the side to move, Dizadevi and EP still idle in a variant; the twin aims.
@@ -55,6 +58,24 @@ TEST_F(DizadeviTest, EpRaisesASecondShotOn972) {
         robot->gotoAndStop(972);
         EXPECT_EQ(int(log.entries.size()), shots) << name;
     }
+}
+
+// The crowd of the show shifts on its frame 11: rows jitter within 4 units, one in ten turns about,
+// and it plays on from frame 2, 3 or 4.
+TEST_F(DizadeviTest, CrowdShiftsOnItsFrame11) {
+    auto crowd = pf::Library::create<pf::MovieClip>("dizadeviCrowd");
+    ASSERT_NE(crowd, nullptr);
+    stage().addChild(crowd);
+    rt.setRandomSource([] { return 0.05; });
+    crowd->gotoAndPlay(11);
+    EXPECT_EQ(crowd->currentFrame(), 2);
+    auto* row = crowd->getChildByName("crowd2").get();
+    EXPECT_DOUBLE_EQ(row->x(), 0.05 * 8 - 4);
+    EXPECT_LT(row->scaleX(), 0);
+    rt.setRandomSource([] { return 0.99; });
+    crowd->gotoAndPlay(11);
+    EXPECT_EQ(crowd->currentFrame(), 4);
+    EXPECT_LT(row->scaleX(), 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "effects/Particle.hpp"
 #include "pilot_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -130,6 +131,28 @@ TEST_F(VadodoTest, ViviBoosterOpensOnThePowerAndClosesOnTheShot) {
     runFrames(10);
     EXPECT_EQ(robot->currentFrame(), 240);
     EXPECT_EQ(booster->currentLabel(), "closeBooster");
+}
+
+// The dust line where a body lands: four puffs along its width, its guide hidden; it leaves on
+// its frame 120 with them.
+TEST_F(VadodoTest, DustLineRaisesFourPuffsThenLeaves) {
+    std::shared_ptr<pf::MovieClip> line;
+    rt.runCallback([&] { line = pf::Library::create<pf::MovieClip>("dustLine"); });
+    ASSERT_NE(line, nullptr);
+    stage().addChild(line);
+    runFrames(1);
+    int puffs = 0;
+    for (int i = 0; i < line->numChildren(); ++i) {
+        const auto& child = line->getChildAt(i);
+        if (dynamic_cast<Particle*>(child.get())) {
+            ++puffs;
+        } else {
+            EXPECT_FALSE(child->visible());
+        }
+    }
+    EXPECT_EQ(puffs, 4);
+    runFrames(125);
+    EXPECT_EQ(line->parent(), nullptr);
 }
 
 } // namespace
