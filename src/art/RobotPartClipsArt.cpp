@@ -32,17 +32,35 @@ Keyframe fade(const std::string& part, int at, double alpha, double dy = 0) {
     return k;
 }
 
-Drawing finger(double length) {
-    return [length](pf::Graphics& g, const Palette& p) {
+// One finger of Vivi's fist: curled in at rest, "curlOut" extends it (held on 20 when paused),
+// "curlIn" curls it back (held on 37), "popOpen" flicks it wide.
+ClipDesign fingerDesign() {
+    ClipDesign c;
+    c.totalFrames = VIVI_FINGER_FRAMES;
+    c.palette = {0xFF5A96, 0x8A2050, 0xFFD040, 0x1A1014, 0xFFE6F0, 0xFFF080};
+    c.parts.push_back(drawn("bone", [](pf::Graphics& g, const Palette& p) {
         g.lineStyle(3, p.dark);
         g.beginFill(p.primary);
-        g.drawRoundRect(-8, 0, 16, length, 8);
+        g.drawRoundRect(-8, 0, 16, 36, 8);
         g.endFill();
         g.lineStyle();
-    };
+        g.beginFill(p.accent);
+        g.drawRect(-8, 14, 16, 5);
+        g.endFill();
+    }));
+    const double curled = -150;
+    c.segments = {held(1, 1, {}),
+                  {2, 20, {"curlOut"}, SegmentEnd::Next, {}},
+                  held(21, 37, {"curlIn"}),
+                  held(38, VIVI_FINGER_FRAMES, {"popOpen"})};
+    const std::pair<int, double> turns[] = {{1, curled},  {2, curled},  {20, 0},  {21, 0},
+                                            {37, curled}, {38, curled}, {44, 30}, {50, 0}};
+    for (auto [at, rotation] : turns)
+        c.keyframes.push_back(turn("bone", at, rotation));
+    return c;
 }
 
-// Four fingers over a palm; each stretch curls them (rotation) and holds.
+// The fist: a palm with four fingers that the fist's stretches curl in turn.
 ClipDesign fistDesign() {
     ClipDesign c;
     c.totalFrames = 66;
@@ -58,37 +76,14 @@ ClipDesign fistDesign() {
         g.endFill();
     }));
     for (int i = 0; i < 4; ++i)
-        c.parts.push_back(
-            drawn("finger" + std::to_string(i + 1), finger(38 - i * 3), -21 + i * 14, 20));
+        c.parts.push_back(nested("finger" + std::to_string(i + 1), VIVI_FINGER, -21 + i * 14, 20));
     c.segments = {held(1, 1, {}),
-                  held(2, 17, {"flutter"}),
-                  held(18, 22, {"point_start"}),
-                  held(23, 33, {"point_end"}),
-                  held(34, 50, {"hand_open"}),
-                  held(51, 60, {"hand_close"}),
-                  held(61, 66, {"pop_open"})};
-    const double curled = -150;
-    for (int i = 0; i < 4; ++i) {
-        const std::string f = "finger" + std::to_string(i + 1);
-        c.keyframes.push_back(turn(f, 1, curled));
-        // Flutter: each finger flicks out and back in turn.
-        c.keyframes.push_back(turn(f, 2, curled));
-        c.keyframes.push_back(turn(f, 9 + i * 2, -20));
-        c.keyframes.push_back(turn(f, 17, curled));
-        c.keyframes.push_back(turn(f, 18, curled));
-        c.keyframes.push_back(turn(f, 22, i == 3 ? 0 : curled));
-        c.keyframes.push_back(turn(f, 23, i == 3 ? 0 : curled));
-        c.keyframes.push_back(turn(f, 33, curled));
-        c.keyframes.push_back(turn(f, 34, curled));
-        if (i < 3) c.keyframes.push_back(turn(f, 44 + i * 2, 0));
-        c.keyframes.push_back(turn(f, 50, 0));
-        c.keyframes.push_back(turn(f, 51, 0));
-        if (i < 3) c.keyframes.push_back(turn(f, 54 + i * 2, curled));
-        c.keyframes.push_back(turn(f, 60, curled));
-        c.keyframes.push_back(turn(f, 61, curled));
-        c.keyframes.push_back(turn(f, 63, 25 - i * 15));
-        c.keyframes.push_back(turn(f, 66, 25 - i * 15));
-    }
+                  {2, 17, {"flutter"}, SegmentEnd::Next, {}},
+                  {18, 22, {"point_start"}, SegmentEnd::Next, {}},
+                  {23, 33, {"point_end"}, SegmentEnd::Next, {}},
+                  {34, 50, {"hand_open"}, SegmentEnd::Next, {}},
+                  {51, 60, {"hand_close"}, SegmentEnd::Next, {}},
+                  {61, 66, {"pop_open"}, SegmentEnd::Next, {}}};
     return c;
 }
 
@@ -319,6 +314,7 @@ void registerRobotPartClipsArt() {
     defineClip(DUST_LINE, dustLineDesign);
     defineClip(DURUVU_JET, [] { return jetDesign(0x66D8FF); });
     defineClip(BOOT_JET, [] { return jetDesign(0xFFAA44); });
+    defineClip(VIVI_FINGER, fingerDesign);
     defineClip(VIVI_FIST, fistDesign);
     defineClip(VIVI_BOOSTER, boosterDesign);
     defineClip(EMPATH_LENS, lensDesign);

@@ -6,8 +6,13 @@
 namespace vz::art {
 
 // Vivi's fist: "flutter", "point_start", "point_end", "hand_open", "hand_close", "pop_open",
-// each a stretch that ends held.
+// each a stretch over its four fingers (`finger1` to `finger4`) that ends held.
 inline const std::string VIVI_FIST = "viviFist";
+// One finger of the fist: it holds out on frame 20 when paused and back in on 37.
+inline const std::string VIVI_FINGER = "viviFinger";
+inline constexpr int VIVI_FINGER_FRAMES = 50;
+inline constexpr int VIVI_FINGER_OUT = 20;
+inline constexpr int VIVI_FINGER_IN = 37;
 // Vivi's forearm booster: rests closed on frame 1; "openBooster" opens it into the "openLoop",
 // "closeBooster" closes it and holds.
 inline const std::string VIVI_BOOSTER = "viviForearmBooster";

@@ -5,12 +5,14 @@
 #include "robots/RobotParts.hpp"
 #include "robots/RobotRoster.hpp"
 #include "robots/TitleClips.hpp"
+#include "robots/ViviFist.hpp"
 
 namespace vz {
 
 void registerRobotClasses() {
     registerRobotPartClasses();
     registerAmbientPartClasses();
+    registerViviFistClasses();
     registerTitleClipClasses();
     for (const auto& role : robotRoster())
         platform::Library::define(role.className, role.make);

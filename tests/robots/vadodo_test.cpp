@@ -1,5 +1,6 @@
 #include "effects/Particle.hpp"
 #include "pilot_fixture.hpp"
+#include "robots/ViviFist.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -131,6 +132,43 @@ TEST_F(VadodoTest, ViviBoosterOpensOnThePowerAndClosesOnTheShot) {
     runFrames(10);
     EXPECT_EQ(robot->currentFrame(), 240);
     EXPECT_EQ(booster->currentLabel(), "closeBooster");
+}
+
+// Vivi's fist opens finger by finger, flutters each out and back, and closes.
+TEST_F(VadodoTest, ViviFistRunsItsFingersInTurn) {
+    auto robot = make("viviMecha");
+    auto* fist = robot->partClip("backFist");
+    ASSERT_NE(fist, nullptr);
+    std::vector<ViviFinger*> fingers;
+    for (int i = 1; i <= 4; ++i)
+        fingers.push_back(
+            dynamic_cast<ViviFinger*>(fist->getChildByName("finger" + std::to_string(i)).get()));
+    for (auto* f : fingers)
+        ASSERT_NE(f, nullptr);
+    runFrames(1);
+
+    fist->gotoAndPlay("hand_open");
+    runFrames(40);
+    EXPECT_FALSE(fist->isPlaying());
+    for (auto* f : fingers) {
+        EXPECT_FALSE(f->fingerIn);
+        EXPECT_EQ(f->currentFrame(), 20);
+    }
+    fist->gotoAndPlay("hand_close");
+    runFrames(40);
+    for (auto* f : fingers) {
+        EXPECT_TRUE(f->fingerIn);
+        EXPECT_EQ(f->currentFrame(), 37);
+    }
+    // A flutter flicks each curled finger out and back without holding out.
+    fist->gotoAndPlay("flutter");
+    runFrames(10);
+    EXPECT_GT(fingers[0]->currentFrame(), 1);
+    runFrames(40);
+    for (auto* f : fingers) {
+        EXPECT_TRUE(f->fingerIn);
+        EXPECT_EQ(f->currentFrame(), 37);
+    }
 }
 
 // The dust line where a body lands: four puffs along its width, its guide hidden; it leaves on
