@@ -120,7 +120,7 @@ void registerTitleClipsArt() {
         defineClip(spec.className, [spec] {
             ClipDesign c = titleDesign(spec);
             if (std::string(spec.className) == "turbotMecha_title")
-                c.parts.push_back(nested("musicTrack", TITLE_MUSIC_TRACK, 430, 110));
+                c.parts.push_back(nested("musicTrack", TITLE_MUSIC_TRACK, 260, 110));
             return c;
         });
     }

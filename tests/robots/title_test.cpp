@@ -1,10 +1,13 @@
 #include "art/ArtLibrary.hpp"
 #include "platform/library.hpp"
+#include "platform/renderer.hpp"
 #include "robots/RobotClasses.hpp"
 #include "robots/TitleClips.hpp"
 #include "support/root_fixture.hpp"
 #include "ui/UiClasses.hpp"
 
+#include <cairo.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace vz::test {
@@ -80,6 +83,31 @@ TEST_F(TitleClipTest, TurbotTitleRewindsItsMusicTrack) {
     EXPECT_FALSE(title->isPlaying());
     EXPECT_EQ(track->currentFrame(), 1);
     EXPECT_FALSE(track->isPlaying());
+}
+
+// Writes build/*/snapshots/robots-titles.png: each title on its info frame and its stop frame.
+TEST_F(TitleClipTest, WritesEveryTitleSnapshot) {
+    constexpr int W = 620, H = 180;
+    auto* image =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W * 2, H * int(art::TITLE_CLIPS.size()));
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 0.12, 0.15, 0.2);
+    cairo_paint(cr);
+    for (size_t i = 0; i < art::TITLE_CLIPS.size(); ++i) {
+        const auto& spec = art::TITLE_CLIPS[i];
+        for (int column = 0; column < 2; ++column) {
+            auto title = std::make_shared<art::TimelineClip>(spec.className);
+            title->gotoAndStop(column ? spec.stopFrame : spec.infoFrame);
+            pf::renderTree(cr, *title,
+                           pf::Matrix::translation(column * W + 10, double(i) * H + 10));
+        }
+    }
+    cairo_destroy(cr);
+    const auto dir = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(cairo_surface_write_to_png(image, (dir / "robots-titles.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(image);
 }
 
 } // namespace
