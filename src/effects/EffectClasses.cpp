@@ -4,6 +4,7 @@
 #include "effects/Explosion.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
+#include "effects/ZRobotParts.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -33,6 +34,7 @@ constexpr BannerScript BANNERS[] = {
 
 void registerEffectClasses() {
     defineExplosionClips();
+    defineZRobotPartClasses();
     for (const auto& flash : art::FLASH_COLOURS) {
         pf::Library::define(flash.className, [name = std::string(flash.className)] {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);
