@@ -1,0 +1,150 @@
+#include "art/ArtLibrary.hpp"
+#include "effects/Explosion.hpp"
+#include "effects/ZRobotParts.hpp"
+#include "platform/library.hpp"
+#include "robots/RobotClasses.hpp"
+#include "robots/ZavizodaMecha.hpp"
+#include "support/harness.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace vz::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ZavizodaTest : public RuntimeFixture {
+protected:
+    ZavizodaTest() {
+        art::registerAll();
+        defineExplosionClips();
+        defineZRobotPartClasses();
+        registerRobotClasses();
+    }
+
+    std::shared_ptr<Mecha> make(const std::string& className) {
+        auto robot = pf::Library::create<Mecha>(className);
+        runFrames(1);
+        robot->setSupressAnimations(false);
+        return robot;
+    }
+
+    static int visibleTrophies(const Mecha& robot) {
+        int shown = 0;
+        for (const auto& trophy : ZavizodaTrophyMecha::trophies()) {
+            for (const char* part : trophy.parts) {
+                shown += robot.child<pf::DisplayObjectContainer>(part)
+                             ->getChildByName(trophy.subClip)
+                             ->visible();
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(ZavizodaTest, TrophiesShowByTheirCapitalLetters) {
+    const struct {
+        const char* codes;
+        int shown;
+    } cases[] = {{"BSGTHMZ", 10}, {"ZZMB", 4},  {"GZ", 4}, {"TH", 3},
+                 {"bsgthmz", 0},  {"xy-9!", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes);
+        auto robot = make("zavizodaMecha");
+        EXPECT_EQ(visibleTrophies(*robot), 0);
+        setSpecial(robot.get(), c.codes);
+        EXPECT_EQ(visibleTrophies(*robot), c.shown);
+    }
+}
+
+TEST_F(ZavizodaTest, OnlyARestartAtFrameOneHidesTheTrophiesAgain) {
+    auto robot = make("zavizodaMecha");
+    setSpecial(robot.get(), "G");
+    robot->runNextCommandInQueue("hero");
+    runFrames(200);
+    EXPECT_EQ(visibleTrophies(*robot), 2);
+    robot->resetMecha();
+    runFrames(1);
+    EXPECT_EQ(visibleTrophies(*robot), 0);
+}
+
+TEST_F(ZavizodaTest, TheDarkTwinHasNoTrophies) {
+    auto twin = make("darkzavizodaMecha");
+    EXPECT_EQ(dynamic_cast<SpecialRobot*>(twin.get()), nullptr);
+    EXPECT_EQ(twin->child<pf::DisplayObjectContainer>("torsoClip")->getChildByName("trophy_zanwu"),
+              nullptr);
+}
+
+// The main shot, and the shots of the bite and despoil powers, on both robots.
+TEST_F(ZavizodaTest, EachFireLabelShootsOnItsFrame) {
+    for (const char* className : {"zavizodaMecha", "darkzavizodaMecha"}) {
+        SCOPED_TRACE(className);
+        auto robot = make(className);
+        pf::Lifetime owner;
+        std::vector<int> shots;
+        robot->addEventListener(Mecha::FIRE_WEAPON, &owner,
+                                [&](pf::Event&) { shots.push_back(robot->currentFrame()); });
+        const std::string twin = className == std::string("darkzavizodaMecha") ? "yes" : "";
+        for (const char* power : {"", "A Bite To Go", "Despoil"}) {
+            std::string label = power;
+            if (!twin.empty() && label == "A Bite To Go") label = "Disemvowel";
+            if (!twin.empty() && label == "Despoil") label = "Infest";
+            if (!label.empty()) {
+                robot->runNextCommandInQueue(label, true);
+                runFrames(90);
+            }
+            robot->activateFireSequence();
+            runFrames(140);
+        }
+        EXPECT_THAT(shots, ElementsAre(283, 752, 860));
+    }
+}
+
+TEST_F(ZavizodaTest, IdleChoicesPlayBothVariantsEvenWhileTheSideAims) {
+    auto robot = make("zavizodaMecha");
+    robot->setCurrentPlayerState("hero_aim");
+    std::map<std::string, int> seen;
+    double r = 0;
+    rt.setRandomSource([&] {
+        r = r > 0.9 ? 0.05 : r + 0.1;
+        return r;
+    });
+    for (int i = 0; i < 40; ++i) {
+        static_cast<ZavizodaMecha&>(*robot).heroChoose();
+        const int frame = robot->currentFrame();
+        seen[frame == robot->labelFrame("hero1")   ? "hero1"
+             : frame == robot->labelFrame("hero2") ? "hero2"
+                                                   : "other"]++;
+    }
+    EXPECT_EQ(seen["other"], 0);
+    EXPECT_EQ(seen["hero1"], 20);
+    EXPECT_EQ(seen["hero2"], 20);
+}
+
+// After the escape nothing of the robot shows, even after a restart at frame 1.
+TEST_F(ZavizodaTest, ThePortalEscapeLeavesEveryPartInvisible) {
+    auto robot = make("zavizodaMecha");
+    robot->runNextCommandInQueue("portal_escape", true);
+    runFrames(1128 - 1124);
+    EXPECT_FALSE(robot->getChildByName("portalInstance")->visible());
+    runFrames(1);
+    EXPECT_TRUE(robot->getChildByName("portalInstance")->visible());
+    runFrames(120);
+    EXPECT_EQ(robot->currentFrame(), 1186);
+    EXPECT_FALSE(robot->isPlaying());
+    auto anyVisible = [&] {
+        for (int i = 0; i < robot->numChildren(); ++i) {
+            if (robot->getChildAt(i)->visible() && !robot->getChildAt(i)->name().empty())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(anyVisible());
+    robot->resetMecha();
+    runFrames(30);
+    EXPECT_FALSE(anyVisible());
+}
+
+} // namespace
+} // namespace vz::test
