@@ -1,11 +1,23 @@
+#include "battle/GameScreen.hpp"
+#include "content/Tile.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "effects/Particle.hpp"
+#include "effects/WeaponEffect.hpp"
+#include "platform/library.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/render_cairo.hpp"
 #include "platform/renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
+#include "platform/xml_element.hpp"
+#include "shell/GameClasses.hpp"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace pf = vz::platform;
 
@@ -96,3 +108,121 @@ BENCHMARK(BM_RenderFrame)
     ->Args({0, 40, 0, 1})
     ->Args({0, 0, 10, 1})
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The particles of a busy match: health bar shards (each with its spark), sparks, and the heal
+// and energy particles of the bars, at the scales the game shows them.
+constexpr const char* BATTLE_PARTICLES[] = {"healthBarShatter", "spark1", "healParticle",
+                                            "prosodyParticle"};
+
+// Brings the registry back to 128 particles. A newcomer on a taken slot evicts its holder, so
+// the tries are bounded.
+void topUpParticles(pf::DisplayObjectContainer& layer, int& made) {
+    for (int tries = 0;
+         vz::Particle::registeredCount() < vz::Particle::SLOTS && tries < 2 * vz::Particle::SLOTS;
+         ++tries) {
+        const char* kind = BATTLE_PARTICLES[made % 4];
+        auto p = pf::Library::create<vz::Particle>(kind);
+        p->setPosition(40 + (made * 71) % 560, 120 + (made * 37) % 700);
+        if (made % 4 >= 2) {
+            p->setVelocity(-1, -2, 1, 0);
+            p->setScale(0.5, 1, -0.005, 0.005);
+            p->setRot(-180, 180, -3, 3);
+            p->setAlpha(1, 1.5, -0.02, -0.01);
+            p->startParticle(60);
+        }
+        layer.addChild(p);
+        ++made;
+    }
+}
+
+// Two robots face each other above the board.
+constexpr double ROBOT_SCALE = 0.6;
+
+// The shots of a busy match, one after another from both sides.
+constexpr const char* BATTLE_SHOTS[] = {"helix", "streakBlast", "fireBeam",
+                                        "shock", "blast",       "impact"};
+
+// The tile types of the game's core data beside the benchmark (build/*/data/core.xml).
+void loadTileTypes() {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::ifstream in(exe.parent_path().parent_path() / "data" / "core.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = pf::parseXml(text.str());
+    if (!parsed.error.empty()) throw std::runtime_error("core.xml: " + parsed.error);
+    vz::Tile::tileTypes = parsed.root.child("tiles");
+    vz::Tile::tileTags.clear();
+    for (const auto& tile : vz::Tile::tileTypes.children("tile"))
+        vz::Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
+}
+
+} // namespace
+
+// One frame of a battle in full flight at 640 x 960: the arena backdrop, the board of 36
+// tiles and its word row, two robots animating (when this build has them), 128 live particles
+// and a shot clip under way, fired again every 20 frames. Each iteration is one tick (timelines,
+// frame updates, tweens) and one render of the whole stage.
+static void BM_BattleFrame(benchmark::State& state) {
+    pf::Runtime rt;
+    vz::registerGameClasses();
+    vz::Particle::resetShared();
+    loadTileTypes();
+    auto& stage = rt.stage();
+    auto screen = std::make_shared<vz::GameScreen>();
+    vz::GameScreen::CURRENT_GAME = screen;
+    screen->setVisible(true);
+    stage.addChild(screen);
+
+    auto row = std::make_shared<vz::WordBoard>();
+    auto board = pf::Library::create<vz::TileBoard>("tileboardClass");
+    board->linkedWordboard = row;
+    board->initialize();
+    const std::string letters = "VOCABRAZORSPELLWORDSFIRETHESHOTQUICK";
+    for (int p = 0; p < 36; ++p)
+        board->setLetter(letters.substr(p, 1), 100, "n", p, false);
+    board->setPosition(20, 520);
+    row->setPosition(20, 440);
+    screen->addChild(row);
+    screen->addChild(board);
+
+    for (int side = 0; side < 2; ++side) {
+        if (auto robot = pf::Library::create("basicMecha")) {
+            robot->setPosition(side ? 480 : 160, 430);
+            robot->setScale(ROBOT_SCALE);
+            if (side) robot->setScaleX(-ROBOT_SCALE);
+            screen->addChild(robot);
+        }
+    }
+    auto layer = std::make_shared<pf::Sprite>();
+    screen->addChild(layer);
+    int made = 0;
+    vz::WeaponEffect shots;
+    auto image = pf::makeImage(640, 960);
+    pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+    std::uint64_t frame = 0;
+    for (auto _ : state) {
+        if (frame % 20 == 0) {
+            const double direction = (frame / 20) % 2 ? -1 : 1;
+            rt.runCallback([&] {
+                shots.drawFireEffect(40, direction > 0 ? 280 : 440, 175 + 200, direction,
+                                     BATTLE_SHOTS[(frame / 20) % 6], screen.get());
+            });
+        }
+        rt.runCallback([&] { topUpParticles(*layer, made); });
+        rt.runFrames(1);
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        pf::renderTree(cr.get(), stage, pf::fitDesignArea(640, 960));
+        cairo_surface_flush(image.get());
+        ++frame;
+    }
+    state.counters["particles"] = vz::Particle::registeredCount();
+    vz::GameScreen::CURRENT_GAME.reset();
+}
+BENCHMARK(BM_BattleFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(2.0);

@@ -8,9 +8,12 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/MenuArt.hpp"
+#include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
+#include "art/ParticleArt.hpp"
 #include "art/RobotArt.hpp"
+#include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
@@ -102,6 +105,9 @@ void registerAll() {
     registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();
+    registerParticleArt();
+    registerShotArt();
+    registerOneShotArt();
 }
 
 } // namespace vz::art

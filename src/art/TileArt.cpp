@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/TileModifierArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
@@ -21,7 +22,6 @@ constexpr double INSET = 2;
 constexpr double RADIUS = 14;
 constexpr std::uint32_t INK = 0x0E141A;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
-constexpr int OVERLAY_LOOP = 12;
 constexpr int X_EFFECT_FRAMES = 19;
 // The readout hangs under its copy; the row is 115.35 high with it.
 constexpr double READOUT_TOP = SIZE;
@@ -52,25 +52,6 @@ const std::vector<FaceLook>& faceLooks() {
         {"empty", 0x1C232A, 0x161C22, 0x10151A, Emblem::Slot},
     };
     return looks;
-}
-
-enum class Glyph { Arrow, Drop, Cross, Bomb, Hourglass, Bolt, Up, Down, Flake, Ring, Lock };
-
-struct ModifierArt {
-    ModifierLook look;
-    Glyph glyph;
-};
-
-const std::vector<ModifierArt>& modifierArt() {
-    static const std::vector<ModifierArt> art = {
-        {{"firstSlot", 0x00FFFF}, Glyph::Arrow}, {{"poison", 0x99FF33}, Glyph::Drop},
-        {{"repair", 0x33FF99}, Glyph::Cross},    {{"bomb", 0xFF3333}, Glyph::Bomb},
-        {{"fuse", 0xFF9933}, Glyph::Hourglass},  {{"overcharge", 0xFFFF33}, Glyph::Bolt},
-        {{"amplify", 0xFF66FF}, Glyph::Up},      {{"weaken", 0x999999}, Glyph::Down},
-        {{"freeze", 0x99CCFF}, Glyph::Flake},    {{"leech", 0xCC66FF}, Glyph::Ring},
-        {{"anchor", 0xFFCC99}, Glyph::Lock},
-    };
-    return art;
 }
 
 Keyframe pose(std::string part, int at) {
@@ -157,147 +138,6 @@ void drawShader(pf::Graphics& g, const Palette&) {
     g.endFill();
 }
 
-void drawGlyph(pf::Graphics& g, Glyph glyph) {
-    g.lineStyle(2, INK);
-    switch (glyph) {
-    case Glyph::Arrow:
-        g.beginFill(INK);
-        g.moveTo(-5, -5);
-        g.lineTo(5, 0);
-        g.lineTo(-5, 5);
-        g.endFill();
-        break;
-    case Glyph::Drop:
-        g.beginFill(INK);
-        g.moveTo(0, -6);
-        g.curveTo(6, 2, 0, 6);
-        g.curveTo(-6, 2, 0, -6);
-        g.endFill();
-        break;
-    case Glyph::Cross:
-        g.lineStyle(3, INK);
-        g.moveTo(0, -5);
-        g.lineTo(0, 5);
-        g.moveTo(-5, 0);
-        g.lineTo(5, 0);
-        break;
-    case Glyph::Bomb:
-        g.beginFill(INK);
-        g.drawCircle(-1, 1, 4.5);
-        g.endFill();
-        g.moveTo(2, -3);
-        g.lineTo(5, -6);
-        break;
-    case Glyph::Hourglass:
-        g.beginFill(INK);
-        g.moveTo(-4, -5);
-        g.lineTo(4, -5);
-        g.lineTo(-4, 5);
-        g.lineTo(4, 5);
-        g.lineTo(-4, -5);
-        g.endFill();
-        break;
-    case Glyph::Bolt:
-        g.beginFill(INK);
-        g.moveTo(1, -6);
-        g.lineTo(-4, 1);
-        g.lineTo(0, 1);
-        g.lineTo(-1, 6);
-        g.lineTo(4, -1);
-        g.lineTo(0, -1);
-        g.lineTo(1, -6);
-        g.endFill();
-        break;
-    case Glyph::Up:
-    case Glyph::Down: {
-        const double s = glyph == Glyph::Up ? 1 : -1;
-        g.lineStyle(2.5, INK);
-        for (double y : {-1.0, 4.0}) {
-            g.moveTo(-5, s * y);
-            g.lineTo(0, s * (y - 5));
-            g.lineTo(5, s * y);
-        }
-        break;
-    }
-    case Glyph::Flake:
-        for (int i = 0; i < 3; ++i) {
-            const double a = i * std::numbers::pi / 3;
-            g.moveTo(-6 * std::cos(a), -6 * std::sin(a));
-            g.lineTo(6 * std::cos(a), 6 * std::sin(a));
-        }
-        break;
-    case Glyph::Ring:
-        g.drawCircle(0, 0, 5);
-        g.drawCircle(0, 0, 2);
-        break;
-    case Glyph::Lock:
-        g.drawRoundRect(-3.5, -6, 7, 8, 6);
-        g.lineStyle();
-        g.beginFill(INK);
-        g.drawRect(-5, -1, 10, 7);
-        g.endFill();
-        break;
-    }
-    g.lineStyle();
-}
-
-// The modifier's border, centred on the tile so that it pulses about the middle.
-void drawRing(pf::Graphics& g, std::uint32_t colour) {
-    const double half = MID - INSET - 1;
-    g.lineStyle(4, colour, 0.95);
-    g.drawRoundRect(-half, -half, 2 * half, 2 * half, RADIUS);
-    g.lineStyle(8, colour, 0.25);
-    g.drawRoundRect(-half + 4, -half + 4, 2 * half - 8, 2 * half - 8, RADIUS - 4);
-    g.lineStyle();
-}
-
-void drawBadge(pf::Graphics& g, const ModifierArt& art) {
-    g.lineStyle(2, INK);
-    g.beginFill(art.look.color);
-    g.drawCircle(0, 0, 10);
-    g.endFill();
-    drawGlyph(g, art.glyph);
-}
-
-ClipDesign overlayDesign() {
-    ClipDesign design;
-    const auto& looks = modifierArt();
-    design.totalFrames = 1 + OVERLAY_LOOP * static_cast<int>(looks.size());
-    design.segments.push_back({1, 1, {}, SegmentEnd::Stop, {}});
-    int first = 2;
-    for (const auto& art : looks) {
-        const int last = first + OVERLAY_LOOP - 1;
-        const int mid = first + OVERLAY_LOOP / 2;
-        design.segments.push_back({first, last, {art.look.id}, SegmentEnd::Loop, art.look.id});
-        PartDesign ring = drawn(
-            "ring_" + art.look.id,
-            [colour = art.look.color](pf::Graphics& g, const Palette&) { drawRing(g, colour); },
-            MID, MID);
-        ring.spanFirst = first;
-        ring.spanLast = last;
-        PartDesign badge = drawn(
-            "badge_" + art.look.id, [art](pf::Graphics& g, const Palette&) { drawBadge(g, art); },
-            SIZE - 14, 14);
-        badge.spanFirst = first;
-        badge.spanLast = last;
-        design.parts.push_back(ring);
-        design.parts.push_back(badge);
-        for (auto [at, alpha, scale] :
-             {std::tuple{first, 1.0, 1.0}, {mid, 0.45, 1.18}, {last, 1.0, 1.0}}) {
-            Keyframe r = pose(ring.name, at);
-            r.alpha = alpha;
-            r.ease = Ease::EaseInOut;
-            design.keyframes.push_back(r);
-            Keyframe b = pose(badge.name, at);
-            b.scaleX = b.scaleY = scale;
-            b.ease = Ease::EaseInOut;
-            design.keyframes.push_back(b);
-        }
-        first = last + 1;
-    }
-    return design;
-}
-
 PartDesign letterText(std::string name, double dx, double dy, std::uint32_t colour) {
     CaptionStyle text;
     text.font = "Audiowide";
@@ -363,7 +203,7 @@ ClipDesign tileDesign() {
     }
     PartDesign overlay;
     overlay.name = "modifierOverlay";
-    overlay.clipClass = "tileModifierOverlay";
+    overlay.clipClass = "tileModifiers_9";
     design.parts.push_back(overlay);
     design.parts.push_back(drawn("detailBackground", drawDetailBackground));
     CaptionStyle detail;
@@ -570,16 +410,6 @@ const std::vector<TileFrame>& tileFrames() {
     return frames;
 }
 
-const std::vector<ModifierLook>& modifierLooks() {
-    static const std::vector<ModifierLook> looks = [] {
-        std::vector<ModifierLook> out;
-        for (const auto& art : modifierArt())
-            out.push_back(art.look);
-        return out;
-    }();
-    return looks;
-}
-
 const std::vector<std::string>& tileExitAnimations() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
@@ -592,7 +422,7 @@ const std::vector<std::string>& tileExitAnimations() {
 
 void registerTileArt() {
     defineClip("tileFace", faceDesign);
-    defineClip("tileModifierOverlay", overlayDesign);
+    registerTileModifierArt();
     defineClip("tileTemplate", tileDesign);
     defineClip("tileboardClass", boardDesign);
     defineClip("tileInfoDisplay", readoutDesign);

@@ -14,19 +14,12 @@ struct TileFrame {
 };
 const std::vector<TileFrame>& tileFrames();
 
-// The modifier overlay's looping looks, one label per modifier id.
-struct ModifierLook {
-    std::string id;
-    std::uint32_t color;
-};
-const std::vector<ModifierLook>& modifierLooks();
-
 // The one-shot clips that modifiers play on their tile when they end.
 const std::vector<std::string>& tileExitAnimations();
 
-// Registers the tile clip (tileTemplate), its modifier overlay, the board (tileboardClass), the
-// word row's readout (tileInfoDisplay), the refusal
-// mark (tileXEffect) and the exit animations.
+// Registers the tile clip (tileTemplate), its modifier overlay (tileModifiers_9), the board
+// (tileboardClass), the word row's readout (tileInfoDisplay), the refusal mark (tileXEffect) and
+// the exit animations.
 void registerTileArt();
 
 } // namespace vz::art

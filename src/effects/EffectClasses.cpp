@@ -2,8 +2,13 @@
 
 #include "art/EffectClipsArt.hpp"
 #include "effects/Explosion.hpp"
+#include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
+#include "effects/OneShots.hpp"
+#include "effects/ParticleKinds.hpp"
+#include "effects/ShotClip.hpp"
+#include "effects/TileModifierClips.hpp"
 #include "effects/ZRobotParts.hpp"
 #include "platform/library.hpp"
 
@@ -50,6 +55,11 @@ void registerEffectClasses() {
     }
     pf::Library::define("achievementNotifier",
                         [] { return std::make_shared<AchievementNotice>(); });
+    defineParticleKinds();
+    defineShotClips();
+    defineOneShots();
+    registerTileModifierClasses();
+    registerMovieClasses();
 }
 
 } // namespace vz

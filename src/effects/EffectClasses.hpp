@@ -2,8 +2,9 @@
 
 namespace vz {
 
-// Registers the code classes of the screen effects under their clip class names: the seven
-// colour flashes, the main menu's fade-in, the three notice banners and the achievement notice.
+// Registers the code classes of the effects under their clip class names: the seven colour
+// flashes, the main menu's fade-in, the three notice banners, the achievement notice, the
+// particle kinds, the shot clips and the other one-shot clips.
 // Their art must be registered first.
 void registerEffectClasses();
 

@@ -1,4 +1,5 @@
 #include "art/TileArt.hpp"
+#include "art/TileModifierArt.hpp"
 #include "content/tile_fixture.hpp"
 #include "platform/text_field.hpp"
 #include "shell/GameClasses.hpp"
@@ -373,14 +374,14 @@ TEST(TileClipContractTest, TileClipsKeepTheirContracts) {
     for (const auto& frame : art::tileFrames())
         typeLabels.push_back(frame.label);
     std::vector<std::string> modifierLabels;
-    for (const auto& look : art::modifierLooks())
-        modifierLabels.push_back(look.id);
+    for (const auto& stretch : art::modifierStretches())
+        modifierLabels.insert(modifierLabels.end(), stretch.labels.begin(), stretch.labels.end());
     std::vector<ClipContract> contracts = {
         {.className = "tileTemplate",
          .labels = typeLabels,
          .lastScriptedFrame = 86,
          .poseLabels = typeLabels},
-        {.className = "tileModifierOverlay", .labels = modifierLabels},
+        {.className = "tileModifiers_9", .labels = modifierLabels},
         {.className = "tileXEffect", .lastScriptedFrame = 19},
         {.className = "tileInfoDisplay"},
         {.className = "tileboardClass"},

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string INTRO = "data/mobileCutscenes/gameIntro.movie";
-constexpr int INTRO_FRAMES = 120;
+constexpr int INTRO_FRAMES = 300;
 
 class CutsceneTest : public RuntimeFixture {
 protected:

@@ -184,13 +184,13 @@ TEST_F(RouterTest, WinningTheLastMissionPlaysTheClosingMovieThenTheCreditsThenTh
     auto closing = root->creditsMovie();
     ASSERT_TRUE(shown(closing));
     EXPECT_EQ(Startup::CLOSING_ANIMATION, "CREDITS");
-    advance(5000);
+    advance(11000);
     auto credits = root->creditsMovie();
     ASSERT_TRUE(shown(credits));
     EXPECT_NE(credits, closing);
     EXPECT_EQ(Startup::CLOSING_ANIMATION, "");
     EXPECT_FALSE(shown(root->mainMenu()));
-    advance(9000);
+    advance(19000);
     EXPECT_EQ(root->creditsMovie(), nullptr);
     EXPECT_TRUE(shown(root->mainMenu()));
 

@@ -132,7 +132,7 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
     auto b = ok->getBounds(nullptr);
     clickAt(b.x + b.width / 2, b.y + b.height / 2);
     // The notice plays out, then the intro movie plays to its end and fades.
-    advance(7000);
+    advance(13000);
     EXPECT_EQ(stored("HAS_PLAYED_INTRO"), Value(1));
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(stored("deviceQuality"), Value("low"));
@@ -276,7 +276,7 @@ TEST_F(StartupTest, UnusableStorageStillReachesTheMainMenuAndSaysSoOnce) {
         ASSERT_NE(notice, nullptr) << c.what << ": nothing stored, so every launch is a first";
         auto b = notice->getChildByName("audioOK")->getBounds(nullptr);
         clickAt(b.x + b.width / 2, b.y + b.height / 2);
-        advance(7000);
+        advance(13000);
         EXPECT_TRUE(menuShown()) << c.what;
 
         std::vector<std::string> told;

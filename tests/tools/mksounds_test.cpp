@@ -254,7 +254,7 @@ TEST(MksoundsBuiltSet, EveryNameHasItsFile) {
 }
 
 TEST(MksoundsOgg, WritesAStreamTheGameReadsBackAtItsLength) {
-    const fs::path folder = fs::path(VZ_BINARY_DIR) / "mksounds_test";
+    const fs::path folder = fs::path(VZ_BINARY_DIR) / "mksounds_ogg_test";
     fs::create_directories(folder);
     std::vector<std::int16_t> samples(ms::kSampleRate / 3);
     for (std::size_t i = 0; i < samples.size(); ++i)
