@@ -5,6 +5,8 @@
 #include "art/RobotMotion.hpp"
 #include "art/RobotZezazurBody.hpp"
 
+#include <tuple>
+
 namespace vz::art {
 
 namespace pf = vz::platform;
@@ -131,12 +133,14 @@ RobotDesign gardener() {
     attach(d.body, partClip("melHead", "torso", 12, -190, "head_680"));
     attach(d.body, partClip("backBicep", "leftArmUpper", 0, 10, "backBicep_689", 0, true));
     d.body.decor.push_back(spanned(nested("workingSkiff", "zezazurSkiff", -80, 260), 1, 1349));
-    // The story scene: two Zezazur robots arrive and fall; a Vadodo robot stands guard.
-    for (auto [name, cls, x] : {std::tuple{"zezazurMech1", "auxexisMecha", -520.0},
-                                {"zezazurMech2", "auxexisMecha", -320.0},
-                                {"vadodoMech1", "vadodoMecha", 560.0}}) {
-        d.body.decor.push_back(spanned(nested(name, cls, x, 60, 0.55), 1096, 1349));
-    }
+    // The story scene, in front of her: two Zezazur robots arrive and fall; a Vadodo robot stands
+    // guard between them and her.
+    const std::tuple<const char*, const char*, double, double> nestedRobots[] = {
+        {"zezazurMech1", "auxexisMecha", 520, -60},
+        {"zezazurMech2", "auxexisMecha", 720, -20},
+        {"vadodoMech1", "vadodoMecha", 250, 110}};
+    for (const auto& [name, cls, x, y] : nestedRobots)
+        d.body.decor.push_back(spanned(nested(name, cls, x, y, 0.5), 1096, 1349));
     d.segments = {
         segment(2, 75, {"hero"}, rm::idle(2, 75, 36, 7)),
         segment(76, 119, {"hero_aim"}, rm::raiseAim(76, 119)),

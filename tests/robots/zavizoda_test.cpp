@@ -5,6 +5,7 @@
 #include "robots/RobotClasses.hpp"
 #include "robots/ZavizodaMecha.hpp"
 #include "support/harness.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -122,10 +123,26 @@ TEST_F(ZavizodaTest, IdleChoicesPlayBothVariantsEvenWhileTheSideAims) {
     EXPECT_EQ(seen["hero2"], 20);
 }
 
-// After the escape nothing of the robot shows, even after a restart at frame 1.
+// The campaign's labels: the injured death holds until the escape, after which nothing of the
+// robot shows, even after a restart at frame 1.
 TEST_F(ZavizodaTest, ThePortalEscapeLeavesEveryPartInvisible) {
+    std::vector<std::string> labels;
+    for (const auto& mission :
+         dataFile("characters/zanwu.xml").child("missions").children("mission")) {
+        if (mission.attribute("opponent").value_or("") != "zavizoda") continue;
+        for (const auto& dialog : mission.children("dialog")) {
+            for (const auto& speech : dialog.children("speech")) {
+                if (auto label = speech.attribute("enemyAnimation")) labels.push_back(*label);
+            }
+        }
+    }
+    ASSERT_EQ(labels, (std::vector<std::string>{"die_injury", "portal_escape"}));
     auto robot = make("zavizodaMecha");
-    robot->runNextCommandInQueue("portal_escape", true);
+    robot->runNextCommandInQueue(labels[0], true);
+    runFrames(150);
+    EXPECT_GE(robot->currentFrame(), robot->labelFrame("die_injury_loop"));
+    EXPECT_LE(robot->currentFrame(), 1123);
+    robot->runNextCommandInQueue(labels[1], true);
     runFrames(1128 - 1124);
     EXPECT_FALSE(robot->getChildByName("portalInstance")->visible());
     runFrames(1);
