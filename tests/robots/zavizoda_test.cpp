@@ -1,12 +1,15 @@
 #include "art/ArtLibrary.hpp"
+#include "effects/EffectClasses.hpp"
 #include "effects/Explosion.hpp"
 #include "effects/ZRobotParts.hpp"
 #include "platform/library.hpp"
 #include "robots/RobotClasses.hpp"
 #include "robots/ZavizodaMecha.hpp"
 #include "support/harness.hpp"
+#include "support/root_fixture.hpp"
 #include "support/xml_fixture.hpp"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -161,6 +164,53 @@ TEST_F(ZavizodaTest, ThePortalEscapeLeavesEveryPartInvisible) {
     robot->resetMecha();
     runFrames(30);
     EXPECT_FALSE(anyVisible());
+}
+
+class ZavizodaFlashTest : public RootFixture {
+protected:
+    void SetUp() override {
+        RootFixture::SetUp();
+        art::registerAll();
+        registerEffectClasses();
+        registerRobotClasses();
+    }
+};
+
+// Nine flashes in the escape: red and opaque on Zavizoda; black and faint on the twin, but for
+// the last one, which is opaque.
+TEST_F(ZavizodaFlashTest, TheEscapeFlashesInEachRobotsColours) {
+    const struct {
+        const char* className;
+        std::vector<std::pair<std::string, double>> flashes;
+    } cases[] = {
+        {"zavizodaMecha", std::vector<std::pair<std::string, double>>(9, {"flashRed", 1})},
+        {"darkzavizodaMecha",
+         [] {
+             std::vector<std::pair<std::string, double>> f(8, {"flashBlack", 0.35});
+             f.push_back({"flashBlack", 1});
+             return f;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        auto robot = pf::Library::create<Mecha>(c.className);
+        runFrames(1);
+        robot->runNextCommandInQueue("portal_escape", true);
+        std::vector<pf::DisplayObjectPtr> seen; // kept alive, so no address comes back
+        std::vector<std::pair<std::string, double>> flashes;
+        for (int frame = 0; frame < 70; ++frame) {
+            for (int i = 0; i < root().numChildren(); ++i) {
+                auto child = root().getChildAt(i);
+                auto* clip = dynamic_cast<art::TimelineClip*>(child.get());
+                if (!clip || !clip->art().className().starts_with("flash")) continue;
+                if (std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
+                seen.push_back(child);
+                flashes.push_back({clip->art().className(), clip->alpha()});
+            }
+            runFrames(1);
+        }
+        EXPECT_EQ(flashes, c.flashes);
+    }
 }
 
 } // namespace
