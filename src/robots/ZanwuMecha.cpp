@@ -1,10 +1,6 @@
 #include "robots/ZanwuMecha.hpp"
 
-#include "platform/event.hpp"
-
 namespace vz {
-
-namespace pf = vz::platform;
 
 namespace {
 
@@ -69,17 +65,6 @@ const ScriptTable& ZanwuMecha::scripts() {
 
 void ZanwuMecha::setFastPulse(bool on) {
     vz::setFastPulse(*this, on);
-}
-
-void ZanwuMecha::startDeathFlash() {
-    flash_.start();
-    addEventListener(pf::Event::ENTER_FRAME, this, &ZanwuMecha::eventDeathFlash);
-}
-
-void ZanwuMecha::eventDeathFlash() {
-    if (!flash_.step(*this)) {
-        removeEventListener(pf::Event::ENTER_FRAME, this, &ZanwuMecha::eventDeathFlash);
-    }
 }
 
 } // namespace vz

@@ -12,8 +12,7 @@ public:
     static const ScriptTable& scripts();
 
     void setFastPulse(bool on);
-    void startDeathFlash();
-    void eventDeathFlash();
+    void startDeathFlash() { flash_.start(*this); }
     std::int32_t deathCount() const { return flash_.deathCount(); }
 
 private:

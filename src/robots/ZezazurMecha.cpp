@@ -1,6 +1,7 @@
 #include "robots/ZezazurMecha.hpp"
 
-#include "platform/event.hpp"
+#include <stdexcept>
+#include <vector>
 
 namespace vz {
 
@@ -87,17 +88,6 @@ const ScriptTable& AuxexisMecha::scripts() {
 
 void AuxexisMecha::setFastPulse(bool on) {
     vz::setFastPulse(*this, on);
-}
-
-void AuxexisMecha::startDeathFlash() {
-    flash_.start();
-    addEventListener(pf::Event::ENTER_FRAME, this, &AuxexisMecha::eventDeathFlash);
-}
-
-void AuxexisMecha::eventDeathFlash() {
-    if (!flash_.step(*this)) {
-        removeEventListener(pf::Event::ENTER_FRAME, this, &AuxexisMecha::eventDeathFlash);
-    }
 }
 
 MelMecha::MelMecha() : SkiffMecha("melMecha", scripts(), MEL_WANDER) {}

@@ -116,21 +116,24 @@ void setFastPulse(Mecha& robot, bool on) {
         child->setFlag("fastPulse", on);
 }
 
-bool DeathFlash::step(Mecha& robot) {
+void DeathFlash::start(Mecha& robot) {
+    deathCount_ = FRAMES;
+    robot.removeEventListeners(pf::Event::ENTER_FRAME, this);
+    robot.addEventListener(pf::Event::ENTER_FRAME, this,
+                           [this, &robot](pf::Event&) { eventDeathFlash(robot); });
+}
+
+void DeathFlash::eventDeathFlash(Mecha& robot) {
     --deathCount_;
     const auto children = childrenOf(robot);
-    if (deathCount_ > 0) {
-        for (const auto& child : children) {
-            if (auto* clip = dynamic_cast<pf::MovieClip*>(child.get())) {
-                clip->gotoAndStop(int(std::ceil(draw() * 50)) + (FRAMES - deathCount_));
-            }
-        }
-        return true;
-    }
+    const bool ended = deathCount_ <= 0;
+    if (ended) robot.removeEventListeners(pf::Event::ENTER_FRAME, this);
     for (const auto& child : children) {
-        if (auto* clip = dynamic_cast<pf::MovieClip*>(child.get())) clip->gotoAndStop(LAST_FRAME);
+        auto* clip = dynamic_cast<pf::MovieClip*>(child.get());
+        if (!clip) continue;
+        clip->gotoAndStop(ended ? LAST_FRAME
+                                : int(std::ceil(draw() * 50)) + (FRAMES - deathCount_));
     }
-    return false;
 }
 
 } // namespace vz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lifetime.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotOperations.hpp"
 
@@ -52,19 +53,19 @@ private:
 void setFastPulse(Mecha& robot, bool on);
 
 // The death flash of the Zezazur and Zoz Uv robots: for 49 frames every child shows a random frame
-// of a window moving up its timeline; on the 50th every child stops on its frame 1030.
-class DeathFlash {
+// of a window moving up its timeline; on the 50th every child stops on its frame 1030. Starting it
+// while it runs counts the 50 frames again.
+class DeathFlash : public platform::Lifetime {
 public:
     static constexpr std::int32_t FRAMES = 50;
     static constexpr int LAST_FRAME = 1030;
 
-    // Starts (or restarts) the count; the owner registers its per-frame handler.
-    void start() { deathCount_ = FRAMES; }
-    // One frame of the flash; false once it has ended on this frame.
-    bool step(Mecha& robot);
+    void start(Mecha& robot);
     std::int32_t deathCount() const { return deathCount_; }
 
 private:
+    void eventDeathFlash(Mecha& robot);
+
     std::int32_t deathCount_ = 0;
 };
 
