@@ -2,6 +2,7 @@
 
 #include "art/EffectClipsArt.hpp"
 #include "effects/Explosion.hpp"
+#include "effects/MatchScreens.hpp"
 #include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
@@ -58,6 +59,7 @@ void registerEffectClasses() {
     defineParticleKinds();
     defineShotClips();
     defineOneShots();
+    defineMatchScreens();
     registerTileModifierClasses();
     registerMovieClasses();
 }
