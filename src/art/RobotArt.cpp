@@ -2,6 +2,10 @@
 
 #include "art/RobotBasicArt.hpp"
 #include "art/RobotDesign.hpp"
+#include "art/RobotZPartsArt.hpp"
+#include "art/RobotZanwuArt.hpp"
+#include "art/RobotZavizodaArt.hpp"
+#include "art/RobotZezazurArt.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +23,8 @@ struct PilotColour {
 constexpr PilotColour STAND_INS[] = {
     {"vadodoMecha", 0x44CC77},     {"gideondebugMecha", 0x88DDAA}, {"devilMecha", 0xCC2222},
     {"rudodarodaMecha", 0xAA88FF}, {"viviMecha", 0xFF4488},        {"duruvuMecha", 0x3388FF},
-    {"sabinemkiiMecha", 0x5599FF}, {"auxexisMecha", 0xFFDD55},     {"melMecha", 0x66FFCC},
-    {"zanwuMecha", 0xFF9933},      {"zavizodaMecha", 0x99CC33},    {"darkzavizodaMecha", 0x667722},
-    {"dizadeviMecha", 0xCC66FF},   {"theobardepMecha", 0xDD88FF},  {"theodoubleMecha", 0xBB44DD},
-    {"empathMecha", 0xFF6666},     {"rezuvaMecha", 0x33DDFF},
+    {"sabinemkiiMecha", 0x5599FF}, {"dizadeviMecha", 0xCC66FF},    {"theobardepMecha", 0xDD88FF},
+    {"theodoubleMecha", 0xBB44DD}, {"empathMecha", 0xFF6666},      {"rezuvaMecha", 0x33DDFF},
 };
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
@@ -45,6 +47,10 @@ Palette pilotPalette(std::uint32_t colour) {
 
 void registerRobotArt() {
     registerBasicMechaArt();
+    registerZRobotPartsArt();
+    registerZezazurArt();
+    registerZanwuArt();
+    registerZavizodaArt();
     for (const auto& pilot : STAND_INS)
         defineRobotVariant(pilot.className, "basicMecha", pilotPalette(pilot.colour));
 }

@@ -2,6 +2,9 @@
 
 #include "robots/BasicMecha.hpp"
 #include "robots/Mecha.hpp"
+#include "robots/ZanwuMecha.hpp"
+#include "robots/ZavizodaMecha.hpp"
+#include "robots/ZezazurMecha.hpp"
 
 #include <algorithm>
 
@@ -19,6 +22,14 @@ RobotRole role(std::string className, std::vector<std::string> characters) {
     return {std::move(className), std::move(characters), &basicMechaScripts(), std::move(make)};
 }
 
+// A robot with a class and scripts of its own.
+template <class Robot>
+RobotRole ownRole(std::string className, std::vector<std::string> characters,
+                  const ScriptTable& scripts) {
+    return {std::move(className), std::move(characters), &scripts,
+            [] { return std::make_shared<Robot>(); }};
+}
+
 } // namespace
 
 const std::vector<RobotRole>& robotRoster() {
@@ -31,11 +42,12 @@ const std::vector<RobotRole>& robotRoster() {
         role("viviMecha", {"vivi"}),
         role("duruvuMecha", {"duruvu"}),
         role("sabinemkiiMecha", {"sabinemkii"}),
-        role("auxexisMecha", {"zezazur"}),
-        role("melMecha", {"mel"}),
-        role("zanwuMecha", {"zanwu"}),
-        role("zavizodaMecha", {"zavizoda"}),
-        role("darkzavizodaMecha", {"darkzavizoda"}),
+        ownRole<AuxexisMecha>("auxexisMecha", {"zezazur"}, AuxexisMecha::scripts()),
+        ownRole<MelMecha>("melMecha", {"mel"}, MelMecha::scripts()),
+        ownRole<ZanwuMecha>("zanwuMecha", {"zanwu"}, ZanwuMecha::scripts()),
+        ownRole<ZavizodaTrophyMecha>("zavizodaMecha", {"zavizoda"}, ZavizodaMecha::scripts(false)),
+        ownRole<DarkZavizodaMecha>("darkzavizodaMecha", {"darkzavizoda"},
+                                   ZavizodaMecha::scripts(true)),
         role("dizadeviMecha", {"dizadevi"}),
         role("theobardepMecha", {"theobardep"}),
         role("theodoubleMecha", {"theodouble"}),
