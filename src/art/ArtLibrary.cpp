@@ -1,5 +1,7 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/BannerArt.hpp"
+#include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/CharacterArt.hpp"
@@ -101,6 +103,8 @@ void registerAll() {
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();
+    registerBannerArt();
+    registerBattleArt();
     registerBattleWidgetsArt();
     registerOptionsArt();
     registerExplosionArt();

@@ -35,6 +35,8 @@ struct RobotLimb {
     bool far = false;      // the far side: drawn in a shaded palette
     bool gun = false;      // carries a `gun` sub-clip at (gunX, gunY)
     double gunX = 0, gunY = 0;
+    // A part clip of its own class (a pulse light, a hand) in place of the styled drawings.
+    std::string partClass;
 };
 
 // A point that follows a part: an empty marker, or a part clip of that class riding on the part.

@@ -46,7 +46,7 @@ RobotDesign duruvuDesign() {
         {33, 76, {"hero1"}, M::Boot},
         {77, 104, {"hero2"}, M::Settle},
         {105, 130, {"hero3"}, M::Idle},
-        {131, 171, {"hero_aim", "aim"}, M::Aim},
+        {131, 171, {"hero_aim", "aim@135"}, M::Aim},
         {172, 235, {"shootLevel1"}, M::Fire, 180},
         {236, 261, {"hit1"}, M::Hit},
         {262, 317, {"reload"}, M::Reload},

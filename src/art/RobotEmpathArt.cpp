@@ -31,7 +31,7 @@ RobotDesign empathDesign() {
     const std::vector<Stretch> stretches = {
         {1, 1, {}, M::Hold},
         {2, 58, {"hero"}, M::Idle},
-        {59, 105, {"hero_aim", "aim"}, M::Aim},
+        {59, 105, {"hero_aim", "aim@63"}, M::Aim},
         {106, 154, {"shootLevel1"}, M::Fire, 108},
         {155, 192, {"hit1"}, M::Hit},
         {193, 232, {"reload"}, M::Reload},

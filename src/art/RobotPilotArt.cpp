@@ -64,7 +64,10 @@ std::vector<RobotSegment> stretchSegments(const std::vector<Stretch>& stretches)
             end = it->first - 1;
         }
         head.last = end;
-        head.keys = keysFor(s.motion, s.first, end, s.at <= end ? s.at : 0);
+        // An aiming stretch with a loop of its own raises the gun first.
+        head.keys = s.motion == Motion::Aim && !later.empty()
+                        ? rm::raiseAim(s.first, end)
+                        : keysFor(s.motion, s.first, end, s.at <= end ? s.at : 0);
         segments.push_back(std::move(head));
     }
     return segments;

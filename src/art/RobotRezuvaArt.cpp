@@ -39,7 +39,7 @@ RobotDesign rezuvaDesign() {
         {66, 74, {"hero3"}, M::Idle},
         {75, 107, {"hero4"}, M::Boot},
         {108, 137, {"reload"}, M::Reload},
-        {138, 162, {"hero_aim", "aim"}, M::Aim},
+        {138, 162, {"hero_aim", "aim@142"}, M::Aim},
         {163, 198, {"shootLevel1"}, M::Fire, 165},
         {199, 219, {"hit1"}, M::Hit},
         {220, 259, {"Open Source"}, M::Settle},

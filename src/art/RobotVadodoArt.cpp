@@ -51,7 +51,7 @@ RobotDesign vadodoFamily(int offset, const std::array<const char*, 3>& powers, b
     };
     std::vector<Stretch> stretches = {
         {1, 56, {"hero"}, M::Idle},
-        {57, at(88), {"hero_aim", "aim"}, M::Aim},
+        {57, at(88), {"hero_aim", "aim@61"}, M::Aim},
         {at(89), at(151), {"shootLevel1"}, M::Fire, at(102)},
         {at(152), at(188), {"hit1"}, M::Hit},
         {at(189), at(232), {"reload"}, M::Reload},
@@ -94,7 +94,7 @@ RobotDesign rudodarodaDesign() {
     }
     const std::vector<Stretch> stretches = {
         {1, 22, {"hero"}, M::Idle},
-        {23, 60, {"hero_aim", "aim"}, M::Aim},
+        {23, 60, {"hero_aim", "aim@27"}, M::Aim},
         {61, 85, {"shootLevel1"}, M::Fire, 66},
         {86, 101, {"hit1"}, M::Hit},
         {102, 123, {"reload", "Crystalline Burst", "Blackout", "Sublime Knowledge"}, M::Reload},

@@ -31,7 +31,7 @@ RobotBody viviBody() {
 RobotDesign viviDesign() {
     const std::vector<Stretch> stretches = {
         {1, 76, {"hero"}, M::Idle},
-        {77, 166, {"hero_aim", "aim"}, M::Aim},
+        {77, 166, {"hero_aim", "aim@81"}, M::Aim},
         {167, 206, {"shootLevel1"}, M::Fire, 177},
         {230, 355, {"nitro_fire", "attack_recovery@330"}, M::Fire, 240},
         {356, 387, {"hit1"}, M::Hit},

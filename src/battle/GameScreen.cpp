@@ -1,143 +1,135 @@
 #include "battle/GameScreen.hpp"
 
-#include "art/CaptionText.hpp"
-#include "art/TransitionArt.hpp"
-#include "content/Tile.hpp"
-#include "online/UserAuthentication.hpp"
+#include "battle/ActionTimer.hpp"
+#include "battle/HealthBar.hpp"
+#include "battle/PowerButton.hpp"
+#include "battle/TurnTimer.hpp"
+#include "content/Character.hpp"
+#include "content/GameMain.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "content/XMLHandler.hpp"
+#include "frontend/PauseMenu.hpp"
+#include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "platform/sprite.hpp"
+#include "platform/tween.hpp"
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
+#include "ui/ButtonClass.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/ScrollablePane.hpp"
+#include "ui/SquareButton.hpp"
 
 namespace vz {
 
 namespace pf = vz::platform;
 
+std::shared_ptr<GameScreen> GameScreen::CURRENT_GAME;
+std::shared_ptr<Character> GameScreen::CURRENT_PLAYER;
+std::shared_ptr<Character> GameScreen::CURRENT_ENEMY;
+bool GameScreen::HELP_ENABLED = false;
+bool GameScreen::AI_FORCE_RECALCULATE = false;
+
 namespace {
 
-constexpr std::uint32_t WIN_COLOUR = 0x00FF00;
-constexpr std::uint32_t LOSE_COLOUR = 0xFF0000;
-constexpr std::uint32_t QUIT_COLOUR = 0x999999;
+constexpr std::uint32_t BUTTON_TINT = 0xFFCC99;
+// The screen's own layers, which the set-up keeps below everything it adds.
+constexpr const char* SCREEN_LAYERS[] = {"backgroundClip", "screenShadeTop", "screenShadeBottom"};
 
-std::string upper(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+pf::DisplayObjectPtr make(const std::string& className) {
+    return pf::Library::has(className) ? pf::Library::create(className) : nullptr;
+}
+
+template <class T> std::shared_ptr<T> makeAs(const std::string& className) {
+    return std::dynamic_pointer_cast<T>(make(className));
+}
+
+// A panel button holding its art, parked left of the visible area.
+pf::DisplayObjectPtr parkedPanel(const std::string& artClass) {
+    auto art = make(artClass);
+    if (!art) return nullptr;
+    auto button = std::make_shared<ButtonClass>();
+    button->addChild(art);
+    button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
+    return button;
 }
 
 } // namespace
 
-GameScreen::GameScreen() {
+GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     stop();
     setName("gamePlay");
+    for (const char* layer : SCREEN_LAYERS) {
+        auto part = make(std::string("battle_") + layer);
+        if (!part) part = std::make_shared<pf::Sprite>();
+        part->setName(layer);
+        addChild(part);
+    }
+    if (Startup::ACTIVE_STAGE) Startup::ACTIVE_STAGE->resetDiagnostics();
+    safeToSave = true;
+    helpLayer = std::make_shared<pf::Sprite>();
+    helpLayer->setName("helpLayer");
+    HelpSystem::targetMC = helpLayer;
     setVisible(false);
-    auto& g = graphics();
-    g.beginGradientFill(pf::GradientType::Linear, {0x1A1030, 0x07060F}, {1, 1}, {0, 255},
-                        pf::Matrix::gradientBox(1040, 1560, 90, -200, -300));
-    g.drawRect(-200, -300, 1040, 1560);
-    g.endFill();
+    reloadButton = parkedPanel("reloadInterface");
+    healBurstButton = parkedPanel("healingBurstInterface");
+    energyBurstButton = parkedPanel("energyBurstInterface");
+    // The widgets take their art by clip name: a build without it leaves their places empty.
+    if (pf::Library::has("countdownTimer")) currentTurnTimer = std::make_shared<TurnTimer>();
+    loadingNotice = make("communicatingScreen");
+    aiThoughtBubble = makeAs<pf::MovieClip>("thoughtIcon");
+    extendedInfoPanel = make("wordInfoDisplay");
+    reloadCreditsDisplay = make("creditsDisplay");
+    tileBoard_ = makeAs<TileBoard>("tileboardClass");
+    currentTileboard = tileBoard_;
+    wordRow_ = std::make_shared<WordBoard>();
+    currentWordboard = wordRow_;
+    if (pf::Library::has("pauseMenuObject")) {
+        auto menu = std::make_shared<PauseMenu>(
+            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; }});
+        menu->addEventListener(PauseMenu::RETURN_TO_MAIN_MENU, this,
+                               &GameScreen::eventReturnToMainMenu);
+        currentPauseMenu = menu;
+    }
+    wordChargeEffect = std::make_shared<pf::Sprite>();
+    wordChargeEffect->setMouseEnabled(false);
+    wordChargeEffect->setMouseChildren(false);
+    currentBeginMatchScreen = makeAs<pf::MovieClip>("beginMatchScreen");
+    activeEndMatchScreen = makeAs<pf::MovieClip>("endMatchScreen");
+    if (activeEndMatchScreen) activeEndMatchScreen->gotoAndStop(1);
+    currentWordQuery = make("wordQueryWindow");
+    if (pf::Library::has("healthBarClass")) {
+        playerHealth = std::make_shared<HealthBar>();
+        enemyHealth = std::make_shared<HealthBar>();
+    }
+    if (pf::Library::has("powerButtonClass")) {
+        for (auto* power : {&playerPower1, &playerPower2, &playerPower3, &enemyPower1, &enemyPower2,
+                            &enemyPower3}) {
+            *power = std::make_shared<PowerButton>();
+        }
+    }
+    auto pause = makeAs<SquareButton>("buttonSquare");
+    auto help = makeAs<SquareButton>("buttonSquare");
+    helpOverlay = make("helpMenuOverlay");
+    if (helpOverlay) helpOverlay->setMouseEnabled(false);
+    wordCheckButton = make("wordQueryButton");
+    gameScreenXML = std::make_shared<XMLHandler>();
+    if (help) help->setup("", "", BUTTON_TINT, "helpFull");
+    if (pause) pause->setup("", "", BUTTON_TINT, "gearFull");
+    if (pause)
+        pause->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventPauseClicked);
+    pauseButton = pause;
+    helpButton = help;
+    if (tileBoard_) tileBoard_->linkedWordboard = wordRow_;
+    HELP_ENABLED = false;
+
+    turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
+    turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
+    turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
 }
 
 GameScreen::~GameScreen() = default;
-
-std::shared_ptr<GameScreen> GameScreen::create() {
-    auto screen = std::make_shared<GameScreen>();
-    CURRENT_GAME = screen;
-    if (Startup::ACTIVE_STAGE) Startup::ACTIVE_STAGE->resetDiagnostics();
-    return screen;
-}
-
-void GameScreen::showMatch(const std::string& heading, const std::string& sides) {
-    auto title = art::captionField(
-        {.font = "Audiowide", .size = 40, .color = 0xFFCC99, .y = 240, .width = 640, .height = 56});
-    title->setName("matchTitle");
-    title->setText(heading);
-    addChild(title);
-    auto versus = art::captionField({.size = 26, .y = 310, .width = 640, .height = 40});
-    versus->setName("matchSides");
-    versus->setText(sides);
-    addChild(versus);
-    struct Choice {
-        const char* name;
-        const char* title;
-        const char* result;
-        std::uint32_t colour;
-        double y;
-    };
-    for (const Choice& c : {Choice{"winButton", "WIN", "victory", WIN_COLOUR, 480},
-                            Choice{"loseButton", "LOSE", "defeat", LOSE_COLOUR, 600}}) {
-        auto panel = art::captionedPanel(c.name, c.title, "", c.colour);
-        panel->setPosition(170, c.y);
-        std::string result = c.result;
-        panel->addEventListener(pf::MouseEvent::CLICK, this,
-                                [this, result](pf::Event&) { endMatch(result); });
-        addChild(panel);
-    }
-    auto quit = art::captionedPanel("quitButton", "QUIT", "", QUIT_COLOUR, 200, 70);
-    quit->setPosition(220, 760);
-    quit->addEventListener(pf::MouseEvent::CLICK, this,
-                           [this](pf::Event&) { eventReturnToMainMenu(); });
-    addChild(quit);
-    setVisible(true);
-    TransitionAnimation::finishTransition();
-}
-
-void GameScreen::startGame(const platform::XmlElement& mission, const platform::XmlElement&) {
-    std::string player = upper(Startup::CURRENT_CHARACTER);
-    if (!mission) {
-        showMatch("QUICK MATCH", player + " VS " + upper(Startup::SKIRMISH_OPPONENT));
-        return;
-    }
-    showMatch("MISSION " + std::to_string(Startup::CURRENT_LEVEL + 1),
-              player + " VS " + upper(mission.attribute("opponent").value_or("?")));
-}
-
-void GameScreen::startMultiplayerGame(const platform::XmlElement&) {
-    GameData record;
-    bool playable = record.deserialize(Startup::MULTIPLAYER_DATA);
-    Tile::INVERT_OWNED_TILES = playable && !UserAuthentication::username.empty() &&
-                               record.startingPlayer == UserAuthentication::username;
-    showMatch("ONLINE MATCH", upper(record.playerUsername(UserAuthentication::username)) + " VS " +
-                                  upper(record.enemyUsername(UserAuthentication::username)));
-}
-
-void GameScreen::endMatch(const std::string& result) {
-    if (ending_ || leaving_ || disposed_) return;
-    ending_ = true;
-    outcome = result;
-    TransitionAnimation::addTransition(this, &GameScreen::eventEndCovered);
-}
-
-void GameScreen::eventEndCovered() {
-    if (endRaised_ || disposed_) return;
-    endRaised_ = true;
-    setVisible(false);
-    stop();
-    pf::runtime().post([this] { dispatchEvent(pf::Event(END_GAME_SCREEN, true)); }, this);
-}
-
-void GameScreen::eventReturnToMainMenu() {
-    if (ending_ || leaving_ || disposed_) return;
-    leaving_ = true;
-    TransitionAnimation::addTransition(this, &GameScreen::eventLeaveCovered);
-}
-
-void GameScreen::eventLeaveCovered() {
-    if (disposed_) return;
-    outcome = "defeat";
-    UserAuthentication::multiplayerActive();
-    auto held = self<GameScreen>();
-    dispose();
-    dispatchEvent(pf::Event(RETURN_TO_MENU));
-}
-
-void GameScreen::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    for (const auto& child : children())
-        child->removeAllEventListeners();
-    stop();
-}
 
 void GameScreen::resetShared() {
     CURRENT_GAME.reset();
@@ -146,5 +138,70 @@ void GameScreen::resetShared() {
     AI_FORCE_RECALCULATE = false;
     HELP_ENABLED = false;
 }
+
+std::shared_ptr<GameScreen> GameScreen::create() {
+    auto screen = std::make_shared<GameScreen>();
+    CURRENT_GAME = screen;
+    return screen;
+}
+
+void GameScreen::setTimerAction(const std::string& step, double delayMs) {
+    turnActionTimer_->setTimerAction(step, delayMs);
+}
+
+const ActionTimer& GameScreen::actionTimer() const {
+    return *turnActionTimer_;
+}
+
+bool GameScreen::currentTurn() const {
+    return currentTurn_;
+}
+
+void GameScreen::setCurrentTurn(bool value) {
+    currentTurn_ = value;
+}
+
+const std::string& GameScreen::outcome() const {
+    return outcome_;
+}
+
+void GameScreen::setOutcome(const std::string& value) {
+    outcome_ = value;
+}
+
+double GameScreen::getUpgradeModifier(const Character& character, const std::string& kind) {
+    const auto& game = CURRENT_GAME;
+    if (Startup::IS_MULTIPLAYER_GAME || !game || !game->gameData) return 1;
+    if (game->playerCharacter.get() != &character) return 1;
+    const GameData& record = *game->gameData;
+    if (kind == "health") return 1 + record.playerUpgradeHealth / 100.0;
+    if (kind == "damage") return 1 + record.playerUpgradeDamage / 100.0;
+    if (kind == "energy") return 1 + record.playerUpgradeEnergy / 100.0;
+    return 1;
+}
+
+void GameScreen::saveGameData(const std::string& action, const std::string& data,
+                              const std::string& letters, bool) {
+    if (isLoadingData || replayMode || !gameData) return;
+    TurnData move;
+    move.action = action;
+    move.actionData = data;
+    move.newLetters = letters;
+    gameData->gameMoves.push_back(std::move(move));
+}
+
+void GameScreen::doneWithPointHelp() {
+    HELP_ENABLED = false;
+}
+
+void GameScreen::darkenBackgroundTo(double opacity) {
+    if (!darkenLayer) return;
+    pf::runtime().tweens().to(darkenLayer, {{pf::TweenProperty::Alpha, opacity}},
+                              {.seconds = 0.5, .ease = pf::Ease::EaseInOutQuad});
+}
+
+void GameScreen::buildBackground() {}
+
+void GameScreen::toppleBuilding() {}
 
 } // namespace vz

@@ -1,130 +1,217 @@
 #pragma once
 
 #include "content/Character.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
 #include "platform/movie_clip.hpp"
-#include "platform/runtime.hpp"
-#include "platform/tween.hpp"
 #include "platform/xml_element.hpp"
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vz {
 
-// The battle screen of the running match.
+class ActionTimer;
+class Cutscene;
+class DialogWindow;
+class GameMain;
+class ModalDialog;
+class ScrollablePane;
+class XMLHandler;
+
+// The battle screen: one per match, made by the router, entered once by startGame or
+// startMultiplayerGame. It waits for its dictionaries, sets the match up, plays the opening
+// dialogue and the start banner and hands the first turn over. Its sequenced steps run through
+// the one action timer.
+//
+// The operations live in GameScreen.cpp (construction, shared members), GameScreenEntry.cpp
+// (entry, the dictionary wait, teardown), GameScreenSetup.cpp (set-up after load, layout),
+// GameScreenStart.cpp (battle start, opening dialogue, match begin, first turn) and
+// GameScreenLeave.cpp (leaving the match).
 class GameScreen : public platform::MovieClip {
 public:
-    // The battle screen of the running match, or none; cleared by the router when it drops it.
-    static inline std::shared_ptr<GameScreen> CURRENT_GAME;
-
-    // The local player's and the opponent's copies in the running match.
-    static inline std::shared_ptr<Character> CURRENT_PLAYER;
-    static inline std::shared_ptr<Character> CURRENT_ENEMY;
-
-    // Set by powers: the computer opponent drops the word it has chosen and searches again.
-    static inline bool AI_FORCE_RECALCULATE = false;
-    // Puts this class's shared state back as it starts.
-    static void resetShared();
-    // The board's height on the screen; power banners are placed there.
-    double tileBoardYTarget = 0;
-    // The match record of the running match, or none.
-    std::shared_ptr<GameData> gameData;
-
-    // The loot factor of a kind ("health", "damage", "energy") for a side: 1 but for the
-    // player's side of a local match with a record.
-    static double getUpgradeModifier(const Character& character, const std::string& kind) {
-        const auto& game = CURRENT_GAME;
-        if (Startup::IS_MULTIPLAYER_GAME || !game || !game->gameData) return 1;
-        if (game->playerCharacter.get() != &character) return 1;
-        const GameData& record = *game->gameData;
-        if (kind == "health") return 1 + record.playerUpgradeHealth / 100.0;
-        if (kind == "damage") return 1 + record.playerUpgradeDamage / 100.0;
-        if (kind == "energy") return 1 + record.playerUpgradeEnergy / 100.0;
-        return 1;
-    }
-    // Appends a move (action code, its data, the board's letters) to the match record; nothing
-    // while the match is rebuilt or replayed. The last flag tells a move that ends the turn.
-    virtual void saveGameData(const std::string& action, const std::string& data,
-                              const std::string& letters, bool = false) {
-        if (isLoadingData || replayMode || !gameData) return;
-        TurnData move;
-        move.action = action;
-        move.actionData = data;
-        move.newLetters = letters;
-        gameData->gameMoves.push_back(std::move(move));
-    }
-
-    // While false the match writes nothing to storage.
-    bool safeToSave = true;
-    // True until the match has been rebuilt silently from its stored record.
-    bool isLoadingData = true;
-    // True while stored moves are shown one by one.
-    bool replayMode = false;
-
-    // True while the battle's point-help mode is on: cards show on demand, without END TUTORIAL.
-    static inline bool HELP_ENABLED = false;
-    // Ends the point-help mode when it is on.
-    virtual void doneWithPointHelp() { HELP_ENABLED = false; }
-    // Tweens the opacity of the full-screen darkening layer (when there is one) in 0.5 s.
-    void darkenBackgroundTo(double opacity = 0) {
-        if (!darkenLayer) return;
-        platform::runtime().tweens().to(darkenLayer, {{platform::TweenProperty::Alpha, opacity}},
-                                        {.seconds = 0.5, .ease = platform::Ease::EaseInOutQuad});
-    }
-    std::shared_ptr<platform::DisplayObject> darkenLayer;
-    // The arena clip, played from a label by the speech window.
-    std::shared_ptr<platform::MovieClip> backgroundContainer;
-    // What the help cards spotlight.
-    std::shared_ptr<platform::DisplayObject> currentTileboard;
-    std::shared_ptr<platform::DisplayObject> currentWordboard;
-    // The player's health bar, with its parts playerNameHolder and energyBg.
-    std::shared_ptr<platform::DisplayObjectContainer> playerHealth;
-    // The power buttons in power order, each with its part buttonFrame.
-    std::shared_ptr<platform::DisplayObjectContainer> playerPower1, playerPower2, playerPower3;
-    std::shared_ptr<platform::DisplayObjectContainer> enemyPower1, enemyPower2, enemyPower3;
-    // The player's copy of the match (the same object as CURRENT_PLAYER).
-    std::shared_ptr<Character> playerCharacter;
-
-    // Leaves the match for the main menu behind the transition.
-    virtual void eventReturnToMainMenu();
-
-    // Raised once at the end of a match, one frame after the battle's own transition has covered
-    // the screen; bubbles.
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
-    // Raised when the player has left the match, once the screen is covered.
     static inline const std::string RETURN_TO_MENU = "RETURN_TO_MENU";
+    static inline const std::string BEGIN_MATCH = "BEGIN_MATCH";
+    // How long the dictionaries may take before the match is given up, in virtual ms.
+    static constexpr double DICTIONARY_TIMEOUT = 15000;
+
+    // The battle screen now shown; cleared by the router when it drops it.
+    static std::shared_ptr<GameScreen> CURRENT_GAME;
+    // The two sides' copies in the running match.
+    static std::shared_ptr<Character> CURRENT_PLAYER;
+    static std::shared_ptr<Character> CURRENT_ENEMY;
+    // The tap-for-help mode is on: the match's input handlers ignore input.
+    static bool HELP_ENABLED;
+    // Set by powers that change the board: the computer drops the word it has chosen.
+    static bool AI_FORCE_RECALCULATE;
 
     GameScreen();
     ~GameScreen() override;
 
-    // A new battle screen, made CURRENT_GAME; hidden until its match is ready.
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
+
+    // A new battle screen, published as CURRENT_GAME; hidden until its match is ready.
     static std::shared_ptr<GameScreen> create();
 
-    // Starts a campaign mission (or, with no mission, a skirmish) with the screen layout given,
-    // then uncovers the screen.
-    void startGame(const platform::XmlElement& mission, const platform::XmlElement& layout);
-    // Starts or resumes the online match whose record is MULTIPLAYER_DATA.
+    // Entry of a campaign mission (with its mission element) or a skirmish (without one).
+    void startGame(const platform::XmlElement& mission = {},
+                   const platform::XmlElement& layout = {});
+    // Entry of the online match whose record text is MULTIPLAYER_DATA.
     void startMultiplayerGame(const platform::XmlElement& layout);
+
+    // Arms the action timer with one step, cancelling the pending one.
+    static constexpr double DEFAULT_STEP_DELAY = 100;
+    void setTimerAction(const std::string& step, double delayMs = DEFAULT_STEP_DELAY);
+    const ActionTimer& actionTimer() const;
+
+    // Places a member from the layout element, the character files and the mission.
+    void setObjectAttributesFromXML(const std::string& name);
+    // The skirmish's generic dialogue of that kind ("intro", "victory", "defeat"), or none.
+    platform::XmlElement getQuickGameDialog(const std::string& kind) const;
+    // Opens the player's input; may run several times.
+    void startOfBattleListeners();
+    // The turn change; the battle start calls it once to hand over the first turn.
+    void SwitchPlayers(const std::string& attackPositions = "", bool endsTurn = false);
+    // Gives every vacant tile a random letter.
+    void ReloadEmptyLetters();
+    // Background hooks for arena decoration: both do nothing.
+    void buildBackground();
+    void toppleBuilding();
+
+    // Lets go of the match when the screen is left for the main menu.
+    void releaseAllTheThings();
+    // The router's drop: the teardown, once.
+    void dispose();
+    bool disposed() const;
+    // Leaves the match for the main menu behind the transition.
+    virtual void eventReturnToMainMenu();
     // Ends the match with that outcome ("victory" or "defeat") behind the transition.
     void endMatch(const std::string& result);
-    // Lets go of the match's listeners, timers and polls; the screen is inert afterwards.
-    void dispose();
 
-    // "victory" or "defeat" once the match has ended, "" before.
-    std::string outcome;
-    bool disposed() const { return disposed_; }
+    // The loot factor of a kind ("health", "damage", "energy") for a side: 1 but for the
+    // player's side of a local match with a record.
+    static double getUpgradeModifier(const Character& character, const std::string& kind);
+    // Appends a move to the match record; nothing while the match is rebuilt or replayed.
+    virtual void saveGameData(const std::string& action, const std::string& data,
+                              const std::string& letters, bool endsTurn = false);
+    // Ends the point-help mode when it is on.
+    virtual void doneWithPointHelp();
+    // Tweens the darkening layer's opacity in 0.5 s.
+    void darkenBackgroundTo(double opacity = 0);
+
+    bool currentTurn() const;
+    void setCurrentTurn(bool value);
+    const std::string& outcome() const;
+    void setOutcome(const std::string& value);
+
+    // Match state others read.
+    bool safeToSave = true;
+    bool isLoadingData = true;
+    bool replayMode = false;
+    bool allowInterfaceActions = false;
+    double tileBoardYTarget = 0;
+    std::shared_ptr<GameData> gameData;
+
+    // Match definition.
+    platform::XmlElement gameXML;
+    std::shared_ptr<XMLHandler> gameScreenXML;
+    std::shared_ptr<GameMain> myGame;
+    double gameDifficultyDelta = 1;
+    double playerHealthFactor = 1, enemyHealthFactor = 1, playerEnergyFactor = 1;
+    std::int32_t enemyMaxScore = 0, enemyMinScore = 0, enemyMaxLength = 0, enemyMinLength = 0;
+    std::int32_t turnTimerResetValue = -1;
+    std::vector<std::string> offensiveWords;
+    std::vector<std::string> playedWordRecord;
+    std::int32_t currentWordCount = 0;
+
+    // The two sides.
+    std::shared_ptr<Character> playerCharacter, enemyCharacter;
+    platform::DisplayObjectPtr playerMecha, enemyMecha;
+    std::vector<double> playerGun{1, 1}, enemyGun{1, 1};
+    std::string playerGunType, enemyGunType, playerChargeType, enemyChargeType;
+    std::string activeGunType, activeChargeType;
+
+    // Widgets and layers. Those whose classes a build lacks stay none and are skipped.
+    // The board and the word row as the help cards frame them.
+    platform::DisplayObjectPtr currentTileboard, currentWordboard;
+    std::shared_ptr<platform::DisplayObjectContainer> playerHealth, enemyHealth;
+    std::shared_ptr<platform::DisplayObjectContainer> playerPower1, playerPower2, playerPower3;
+    std::shared_ptr<platform::DisplayObjectContainer> enemyPower1, enemyPower2, enemyPower3;
+    platform::DisplayObjectPtr currentTurnTimer, extendedInfoPanel, currentWordQuery,
+        wordCheckButton, pauseButton, helpButton, helpOverlay, currentPauseMenu, loadingNotice,
+        reloadButton, healBurstButton, energyBurstButton, reloadCreditsDisplay;
+    std::shared_ptr<platform::MovieClip> aiThoughtBubble, currentBeginMatchScreen,
+        activeEndMatchScreen;
+    std::shared_ptr<platform::DisplayObjectContainer> helpLayer, wordChargeEffect;
+    std::shared_ptr<ScrollablePane> usedWordsScrollPane;
+    std::shared_ptr<DialogWindow> currentDialog;
+    std::shared_ptr<Cutscene> workingCutscene;
+    std::shared_ptr<platform::MovieClip> backgroundContainer;
+    platform::DisplayObjectPtr darkenLayer;
+    std::shared_ptr<platform::DisplayObjectContainer> playerEffectLayer, enemyEffectLayer;
+    // The message shown when the match cannot be played.
+    std::shared_ptr<ModalDialog> failureDialog;
 
 private:
-    void showMatch(const std::string& heading, const std::string& sides);
+    // Entry.
+    void loadTimerTick();
+    void applyMissionSpecial();
+    void playIntroCutscene(const platform::XmlElement& cutscene);
+    void eventCutsceneComplete();
+    bool hasSavedMatch() const;
+    // Refuses the match: a message naming what is wrong, then the way back to the menu.
+    void refuseMatch(const std::string& problem);
+    void eventFailureDismissed();
+    std::string validateSides() const;
+
+    // Set-up after load.
+    void startGameAfterLoad();
+    void placeSide(bool player);
+    void placeWidgets();
+    void applyFactors();
+    void setupPowerButtons();
+
+    // Battle start.
+    void StartBattle();
+    void startBoard(bool fromCityTileset);
+    void newEndMatchScreen();
+    void prepareOpeningDialog(const platform::XmlElement& dialog, double defaultDelay);
+    void letBannerGoOn();
+    void eventBeginOpeningDialog();
+    void eventOpeningDialogComplete();
+    void showFirstTimeHelp();
+    void eventBeginMatch();
+    void eventShowSkirmishPowerRating();
+    void applyMissionOverrides();
+    void handOverFirstTurn();
+    void openTiles(bool open);
+
+    // Leaving.
+    void eventPauseClicked();
     void eventEndCovered();
     void eventLeaveCovered();
 
+    std::shared_ptr<TileBoard> tileBoard_;
+    std::shared_ptr<WordBoard> wordRow_;
+    std::unique_ptr<ActionTimer> turnActionTimer_;
+    bool currentTurn_ = false;
+    std::string outcome_;
     bool ending_ = false;
     bool leaving_ = false;
     bool endRaised_ = false;
     bool disposed_ = false;
+    bool started_ = false;
+    bool battleStarted_ = false;
+    double waitedMs_ = 0;
 };
+
+// Registers the battle's code classes under their clip names.
+void registerBattleClasses();
 
 } // namespace vz

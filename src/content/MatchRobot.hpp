@@ -3,6 +3,7 @@
 #include "platform/display_object.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vz {
@@ -30,6 +31,17 @@ public:
     virtual void setCacheBitmaps(bool value) = 0;
     // The marker at the muzzle, in the robot's coordinates; none when the art has none.
     virtual const platform::DisplayObject* chargePoint() const = 0;
+
+    // What the battle sets up and starts a match with; a robot without them ignores the calls.
+    virtual void resetMecha() {}
+    virtual void linkEffectLayer(const std::shared_ptr<platform::DisplayObjectContainer>&) {}
+    virtual void setPrimaryStyle(const std::string&) {}
+    virtual void setSecondaryStyle(const std::string&) {}
+    // The idle label of the side to move ("" for the plain idle).
+    virtual void setCurrentPlayerState(const std::string&) {}
+    virtual void setMatchVictoryAnimation(const std::string&) {}
+    virtual void setMatchVictoryExitAnimation(const std::string&) {}
+    virtual void setMatchDeathAnimation(const std::string&) {}
 };
 
 } // namespace vz

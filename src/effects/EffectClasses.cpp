@@ -2,6 +2,7 @@
 
 #include "art/EffectClipsArt.hpp"
 #include "effects/Explosion.hpp"
+#include "effects/MatchScreens.hpp"
 #include "effects/MovieScripts.hpp"
 #include "effects/NoticeBanner.hpp"
 #include "effects/OneShotClip.hpp"
@@ -9,6 +10,7 @@
 #include "effects/ParticleKinds.hpp"
 #include "effects/ShotClip.hpp"
 #include "effects/TileModifierClips.hpp"
+#include "effects/ZRobotParts.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -38,6 +40,7 @@ constexpr BannerScript BANNERS[] = {
 
 void registerEffectClasses() {
     defineExplosionClips();
+    defineZRobotPartClasses();
     for (const auto& flash : art::FLASH_COLOURS) {
         pf::Library::define(flash.className, [name = std::string(flash.className)] {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);
@@ -56,6 +59,7 @@ void registerEffectClasses() {
     defineParticleKinds();
     defineShotClips();
     defineOneShots();
+    defineMatchScreens();
     registerTileModifierClasses();
     registerMovieClasses();
 }

@@ -58,12 +58,12 @@ public:
     // Damage images: each call forwards one frame of takeDamage to a robot that draws them.
     void showDamage(std::int32_t amount, bool complete = false) override;
 
-    void setPrimaryStyle(const std::string& style);
-    void setSecondaryStyle(const std::string& style);
+    void setPrimaryStyle(const std::string& style) override;
+    void setSecondaryStyle(const std::string& style) override;
 
     // Effect clips: placed in robot coordinates on the linked layer (above both robots), at the
     // inverse of its scale so they show at their drawn size and never mirrored.
-    void linkEffectLayer(const std::shared_ptr<platform::DisplayObjectContainer>& layer);
+    void linkEffectLayer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) override;
     void addParticleEffect(const platform::DisplayObjectPtr& clip);
     // A new clip of that class at (x, y) in robot coordinates, placed as above; nothing (false)
     // when the library has no such class.
@@ -71,7 +71,7 @@ public:
 
     // Restarts every child clip of more than one frame and the robot from frame 1; the queue
     // and the states stay as they are.
-    void resetMecha();
+    void resetMecha() override;
 
     void setOutlineFilter(std::uint32_t) override {}
     void setColors(std::uint32_t, std::uint32_t) {}
@@ -85,15 +85,17 @@ public:
     const std::string& currentState() const { return currentState_; }
     void setCurrentState(const std::string& value) { currentState_ = value; }
     const std::string& currentPlayerState() const { return currentPlayerState_; }
-    void setCurrentPlayerState(const std::string& value) { currentPlayerState_ = value; }
+    void setCurrentPlayerState(const std::string& value) override { currentPlayerState_ = value; }
     std::string matchStartAnimation() const override { return matchStartAnimation_; }
     void setMatchStartAnimation(const std::string& value) override { matchStartAnimation_ = value; }
     std::string matchDeathAnimation() const override { return matchDeathAnimation_; }
-    void setMatchDeathAnimation(const std::string& value) { matchDeathAnimation_ = value; }
+    void setMatchDeathAnimation(const std::string& value) override { matchDeathAnimation_ = value; }
     const std::string& matchVictoryAnimation() const { return matchVictoryAnimation_; }
-    void setMatchVictoryAnimation(const std::string& value) { matchVictoryAnimation_ = value; }
+    void setMatchVictoryAnimation(const std::string& value) override {
+        matchVictoryAnimation_ = value;
+    }
     const std::string& matchVictoryExitAnimation() const { return matchVictoryExitAnimation_; }
-    void setMatchVictoryExitAnimation(const std::string& value) {
+    void setMatchVictoryExitAnimation(const std::string& value) override {
         matchVictoryExitAnimation_ = value;
     }
 

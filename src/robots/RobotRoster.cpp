@@ -7,6 +7,9 @@
 #include "robots/Mecha.hpp"
 #include "robots/RezuvaMecha.hpp"
 #include "robots/VadodoMecha.hpp"
+#include "robots/ZanwuMecha.hpp"
+#include "robots/ZavizodaMecha.hpp"
+#include "robots/ZezazurMecha.hpp"
 
 #include <algorithm>
 
@@ -15,14 +18,6 @@ namespace vz {
 namespace pf = vz::platform;
 
 namespace {
-
-// A robot drawn as its own class and run by the plain robot's scripts.
-RobotRole role(std::string className, std::vector<std::string> characters) {
-    auto make = [artClass = className] {
-        return std::make_shared<Mecha>(artClass, basicMechaScripts());
-    };
-    return {std::move(className), std::move(characters), &basicMechaScripts(), std::move(make)};
-}
 
 // A robot whose whole code is its table of frame scripts.
 RobotRole scripted(std::string className, std::vector<std::string> characters,
@@ -33,10 +28,10 @@ RobotRole scripted(std::string className, std::vector<std::string> characters,
     return {std::move(className), std::move(characters), &scripts, std::move(make)};
 }
 
-// A robot with operations of its own.
+// A robot with a class and scripts of its own.
 template <class Robot>
-RobotRole coded(std::string className, std::vector<std::string> characters,
-                const ScriptTable& scripts) {
+RobotRole ownRole(std::string className, std::vector<std::string> characters,
+                  const ScriptTable& scripts) {
     return {std::move(className), std::move(characters), &scripts,
             [] { return std::make_shared<Robot>(); }};
 }
@@ -48,21 +43,23 @@ const std::vector<RobotRole>& robotRoster() {
         scripted("vadodoMecha", {"vadodo"}, vadodoMechaScripts()),
         scripted("gideondebugMecha", {"gideondebug"}, gideondebugMechaScripts()),
         scripted("devilMecha", {"devil"}, devilMechaScripts()),
-        role("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"}),
+        scripted("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"},
+                 basicMechaScripts()),
         scripted("rudodarodaMecha", {"rudodaroda"}, rudodarodaMechaScripts()),
         scripted("viviMecha", {"vivi"}, viviMechaScripts()),
-        coded<DuruvuMecha>("duruvuMecha", {"duruvu"}, duruvuMechaScripts()),
+        ownRole<DuruvuMecha>("duruvuMecha", {"duruvu"}, duruvuMechaScripts()),
         scripted("sabinemkiiMecha", {"sabinemkii"}, sabinemkiiMechaScripts()),
-        role("auxexisMecha", {"zezazur"}),
-        role("melMecha", {"mel"}),
-        role("zanwuMecha", {"zanwu"}),
-        role("zavizodaMecha", {"zavizoda"}),
-        role("darkzavizodaMecha", {"darkzavizoda"}),
+        ownRole<AuxexisMecha>("auxexisMecha", {"zezazur"}, AuxexisMecha::scripts()),
+        ownRole<MelMecha>("melMecha", {"mel"}, MelMecha::scripts()),
+        ownRole<ZanwuMecha>("zanwuMecha", {"zanwu"}, ZanwuMecha::scripts()),
+        ownRole<ZavizodaTrophyMecha>("zavizodaMecha", {"zavizoda"}, ZavizodaMecha::scripts(false)),
+        ownRole<DarkZavizodaMecha>("darkzavizodaMecha", {"darkzavizoda"},
+                                   ZavizodaMecha::scripts(true)),
         scripted("dizadeviMecha", {"dizadevi"}, dizadeviMechaScripts()),
         scripted("theobardepMecha", {"theobardep"}, theobardepMechaScripts()),
         scripted("theodoubleMecha", {"theodouble"}, theodoubleMechaScripts()),
-        coded<EmpathMecha>("empathMecha", {"empath"}, empathMechaScripts()),
-        coded<RezuvaMecha>("rezuvaMecha", {"rezuva"}, rezuvaMechaScripts()),
+        ownRole<EmpathMecha>("empathMecha", {"empath"}, empathMechaScripts()),
+        ownRole<RezuvaMecha>("rezuvaMecha", {"rezuva"}, rezuvaMechaScripts()),
     };
     return roster;
 }

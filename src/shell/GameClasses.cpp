@@ -6,7 +6,6 @@
 #include "economy/EconomyClasses.hpp"
 #include "effects/EffectClasses.hpp"
 #include "frontend/FrontendClasses.hpp"
-#include "platform/library.hpp"
 #include "robots/RobotClasses.hpp"
 #include "shell/CloudSaveIndicator.hpp"
 #include "ui/UiClasses.hpp"
@@ -22,7 +21,7 @@ void registerGameClasses() {
     registerFrontendClasses();
     registerRobotClasses();
     CloudSaveIndicator::define();
-    platform::Library::define("gamePlay", [] { return GameScreen::create(); });
+    registerBattleClasses();
 }
 
 } // namespace vz

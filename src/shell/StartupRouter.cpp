@@ -310,7 +310,7 @@ void Startup::dropGameScreen() {
 void Startup::eventGameScreenDone(pf::Event& event) {
     if (!gameScreen_ || event.target() != gameScreen_.get()) return;
     if (!IS_MULTIPLAYER_GAME) CURRENT_DATA->saveData(TIMER_KEY + CURRENT_CHARACTER, -1);
-    if (gameScreen_->outcome != "victory") --CURRENT_LEVEL;
+    if (gameScreen_->outcome() != "victory") --CURRENT_LEVEL;
     dropGameScreen();
     if (IS_MULTIPLAYER_GAME) {
         nextLevelPending_ = true;

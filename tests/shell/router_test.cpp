@@ -122,9 +122,14 @@ protected:
         tapPart(*root->characterSelect()->activeDisplay, pilot);
         settle();
     }
-    void endMatch(const std::string& panel) {
+    // Ends the running match as a victory, a defeat, or by leaving for the menu.
+    void endMatch(const std::string& how) {
         ASSERT_NE(GameScreen::CURRENT_GAME, nullptr);
-        tapPart(*GameScreen::CURRENT_GAME, panel);
+        if (how == "quit") {
+            GameScreen::CURRENT_GAME->eventReturnToMainMenu();
+        } else {
+            GameScreen::CURRENT_GAME->endMatch(how);
+        }
         settle();
     }
 
@@ -151,7 +156,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, 3);
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(4));
 
-    endMatch("winButton");
+    endMatch("victory");
     auto second = GameScreen::CURRENT_GAME;
     ASSERT_TRUE(shown(second));
     EXPECT_NE(second, first);
@@ -162,7 +167,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_TRUE(stored("LOCAL_CURRENT_DATA_vadodo").isNull());
     EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_vadodo"), Value(-1));
 
-    endMatch("loseButton");
+    endMatch("defeat");
     EXPECT_NE(GameScreen::CURRENT_GAME, second);
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5) << "a defeat replays the same mission";
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(5));
@@ -176,7 +181,7 @@ TEST_F(RouterTest, WinningTheLastMissionPlaysTheClosingMovieThenTheCreditsThenTh
     startCampaign("vadodo");
     ASSERT_EQ(Startup::CURRENT_LEVEL, 5);
     Startup::CLOSING_ANIMATION = "victoryVadodo";
-    endMatch("winButton");
+    endMatch("victory");
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "no battle screen is made for the credits";
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(-1));
     EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(1));
@@ -259,7 +264,7 @@ TEST_P(RouterStoredNumbersTest, ResumeWithinTheCampaign) {
     EXPECT_EQ(Startup::CURRENT_LEVEL, c.resumedLevel);
     EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, c.victoryCount);
     if (c.resumedLevel == 5) {
-        endMatch("winButton");
+        endMatch("victory");
         const double next = c.victoryCount == INT32_MAX ? INT32_MAX : c.victoryCount + 1.0;
         EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(next))
             << "a finished campaign counts up to the limit, not past it";
@@ -293,7 +298,7 @@ TEST_F(RouterTest, AStoredSkirmishResumesAndItsEndReturnsToTheMenu) {
     EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
     EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
     EXPECT_FALSE(shown(root->mainMenu()));
-    endMatch("winButton");
+    endMatch("victory");
     EXPECT_TRUE(shown(root->mainMenu()));
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
     EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_mel"), Value(-1));
@@ -317,7 +322,7 @@ TEST_F(RouterTest, NewSkirmishDrawsWidenWithTheChallengeLevel) {
         EXPECT_EQ(Startup::SKIRMISH_OPPONENT, c.opponent) << c.difficulty;
         EXPECT_EQ(Startup::SKIRMISH_ID, 999900);
         EXPECT_FALSE(Startup::SKIRMISH_CITY.empty());
-        endMatch("loseButton");
+        endMatch("defeat");
         ASSERT_TRUE(shown(root->mainMenu())) << c.difficulty;
     }
     auto none =
@@ -394,7 +399,7 @@ TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMen
     EXPECT_EQ(root->mainMenu(), nullptr) << "an online match drops the menu";
     EXPECT_TRUE(shown(root->characterSelect()->activeDisplay)) << "it stays beneath the battle";
     EXPECT_FALSE(Tile::INVERT_OWNED_TILES);
-    endMatch("winButton");
+    endMatch("victory");
     ASSERT_TRUE(shown(root->mainMenu()));
     EXPECT_NE(root->mainMenu(), oldMenu);
     EXPECT_TRUE(stored("LOCAL_CURRENT_TIMER_" + Startup::CURRENT_CHARACTER).isNull());
@@ -437,7 +442,7 @@ TEST_F(RouterTest, AnAccountInUseElsewhereStopsTheMatchSavingAndShowsTheNotice) 
 TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreIgnored) {
     startCampaign("vadodo");
     auto battle = GameScreen::CURRENT_GAME;
-    endMatch("quitButton");
+    endMatch("quit");
     EXPECT_TRUE(shown(root->mainMenu()));
     EXPECT_TRUE(battle->disposed());
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);

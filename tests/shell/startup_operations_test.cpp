@@ -103,10 +103,11 @@ TEST_F(StartupOperationsTest, NotifierNeedsABattleAndFillsItsTexts) {
     });
     Startup::displayNotifier("CHALLENGE", "LEVEL 2", "full", 300);
     GameScreen::CURRENT_GAME = std::make_shared<GameScreen>();
+    const int layers = GameScreen::CURRENT_GAME->numChildren();
     Startup::displayNotifier("CHALLENGE", "LEVEL 2", "full", 300);
-    ASSERT_EQ(GameScreen::CURRENT_GAME->numChildren(), 1);
+    ASSERT_EQ(GameScreen::CURRENT_GAME->numChildren(), layers + 1);
     auto banner = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(
-        GameScreen::CURRENT_GAME->getChildAt(0));
+        GameScreen::CURRENT_GAME->getChildAt(layers));
     EXPECT_EQ(banner->y(), 300);
     auto text = [&](const char* part) {
         return banner->child<pf::DisplayObjectContainer>(part)

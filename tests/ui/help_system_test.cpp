@@ -135,6 +135,8 @@ protected:
     std::shared_ptr<PointHelpBattle> battle() {
         auto game = std::make_shared<PointHelpBattle>();
         GameScreen::CURRENT_GAME = game;
+        // A battle screen takes the cards onto its own help layer; these cases watch the screen.
+        HelpSystem::targetMC = screen;
         return game;
     }
 

@@ -1,0 +1,275 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/GameScreen.hpp"
+#include "battle/MatchRules.hpp"
+#include "battle/TurnTimer.hpp"
+#include "content/Character.hpp"
+#include "content/City.hpp"
+#include "content/GameMain.hpp"
+#include "content/MatchRobot.hpp"
+#include "content/Tile.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "content/XMLHandler.hpp"
+#include "online/UserAuthentication.hpp"
+#include "platform/event.hpp"
+#include "platform/library.hpp"
+#include "robots/RobotOperations.hpp"
+#include "shell/Cutscene.hpp"
+#include "shell/DataManager.hpp"
+#include "shell/GameData.hpp"
+#include "shell/Startup.hpp"
+#include "shell/TransitionAnimation.hpp"
+#include "ui/DialogWindow.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
+
+#include <iostream>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double LOAD_POLL_MS = 100;
+const std::string SAVED_MATCH_KEY = "LOCAL_CURRENT_DATA_";
+const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
+const std::string MOVIE_EXTENSION = ".movie";
+
+std::string joinedWithCommas(const std::string& tags) {
+    std::string layout;
+    for (char tag : tags) {
+        if (!layout.empty()) layout += ',';
+        layout += tag;
+    }
+    return layout;
+}
+
+std::string robotProblem(const std::shared_ptr<Character>& side, const std::string& who) {
+    const std::string robot = side->mechaID();
+    if (robot.empty()) return "The " + who + " \"" + side->id + "\" names no robot.";
+    if (!pf::Library::has(robot)) {
+        return "The robot \"" + robot + "\" of the " + who + " \"" + side->id + "\" is unknown.";
+    }
+    return {};
+}
+
+} // namespace
+
+void GameScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& layout) {
+    if (started_) return;
+    started_ = true;
+    gameXML = mission;
+    gameScreenXML->updateXML(layout);
+    gameDifficultyDelta = 1 + Startup::CURRENT_VICTORY_COUNT / 4.0;
+    if (!mission && !Startup::IS_QUICK_GAME) {
+        refuseMatch("No mission was given for this campaign match.");
+        return;
+    }
+    if (const std::string problem = validateSides(); !problem.empty()) {
+        refuseMatch(problem);
+        return;
+    }
+    std::string opponentDictionary;
+    std::string boardLayout;
+    if (!mission) {
+        gameDifficultyDelta = Startup::SKIRMISH_DIFFICULTY;
+        opponentDictionary = MatchRules::skirmishDictionary(Startup::SKIRMISH_DIFFICULTY);
+        boardLayout = City::getCityByID(Startup::SKIRMISH_CITY)->mpTileset.value_or("");
+    } else {
+        opponentDictionary = MatchRules::campaignDictionary(
+            mission.attribute("dictionary").value_or(""), Startup::CURRENT_VICTORY_COUNT);
+        boardLayout = mission.child("tiles").text();
+    }
+    myGame =
+        std::make_shared<GameMain>(Startup::PLAYER_DICTIONARY, opponentDictionary, boardLayout);
+    setTimerAction("watchForLoad", LOAD_POLL_MS);
+}
+
+void GameScreen::startMultiplayerGame(const pf::XmlElement& layout) {
+    if (started_) return;
+    started_ = true;
+    gameXML = {};
+    gameScreenXML->updateXML(layout);
+    gameData = std::make_shared<GameData>();
+    if (!gameData->deserialize(Startup::MULTIPLAYER_DATA)) {
+        refuseMatch("The online match's record cannot be read.");
+        return;
+    }
+    Tile::INVERT_OWNED_TILES = !UserAuthentication::username.empty() &&
+                               gameData->startingPlayer == UserAuthentication::username;
+    if (const std::string problem = validateSides(); !problem.empty()) {
+        refuseMatch(problem);
+        return;
+    }
+    myGame = std::make_shared<GameMain>(Startup::PLAYER_DICTIONARY, Startup::PLAYER_DICTIONARY,
+                                        joinedWithCommas(gameData->startingConfiguration));
+    setTimerAction("watchForLoad", LOAD_POLL_MS);
+}
+
+std::string GameScreen::validateSides() const {
+    std::shared_ptr<Character> player, opponent;
+    std::string cityID;
+    if (Startup::IS_MULTIPLAYER_GAME && gameData) {
+        const std::string& user = UserAuthentication::username;
+        player = Startup::getCharacter(gameData->playerMechaID(user));
+        opponent = Startup::getCharacter(gameData->enemyMechaID(user));
+        if (!player) return "The online match names an unknown pilot.";
+        if (!opponent) return "The online match names an unknown opponent.";
+        cityID = gameData->stageID;
+    } else {
+        player = Startup::getCurrentCharacter();
+        opponent = Startup::getCurrentOpponent();
+        if (!player) return "The pilot \"" + Startup::CURRENT_CHARACTER + "\" is unknown.";
+        if (!opponent) return "The opponent of this match is unknown.";
+        if (Startup::IS_QUICK_GAME) cityID = Startup::SKIRMISH_CITY;
+    }
+    if (!cityID.empty() || Startup::IS_QUICK_GAME) {
+        auto city = City::getCityByID(cityID);
+        if (!city) return "The arena \"" + cityID + "\" is unknown.";
+        if (Startup::IS_QUICK_GAME && !city->mpTileset) {
+            return "The arena \"" + cityID + "\" has no board.";
+        }
+    }
+    if (auto problem = robotProblem(player, "pilot"); !problem.empty()) return problem;
+    return robotProblem(opponent, "opponent");
+}
+
+void GameScreen::loadTimerTick() {
+    const LoadStatus status = myGame->IsLoaded();
+    if (status == LoadStatus::Loading) {
+        waitedMs_ += turnActionTimer_->delay();
+        if (waitedMs_ < DICTIONARY_TIMEOUT) return;
+    }
+    if (status != LoadStatus::Loaded) {
+        std::string files;
+        for (const auto& dictionary : {myGame->myDictionary, myGame->enemyDictionary}) {
+            if (!dictionary || dictionary->IsLoaded() == LoadStatus::Loaded) continue;
+            if (!files.empty()) files += " and ";
+            files += "\"" + dictionary->path() + "\"";
+        }
+        const std::string what =
+            status == LoadStatus::Failed ? " cannot be read." : " did not load in time.";
+        refuseMatch("The dictionary " + files + what);
+        return;
+    }
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (currentBeginMatchScreen) {
+        currentBeginMatchScreen->setVisible(true);
+        currentBeginMatchScreen->gotoAndPlay(1);
+    }
+    addEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
+    const bool campaign = !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
+    startGameAfterLoad();
+    pf::XmlElement intro;
+    if (campaign) {
+        for (const auto& cutscene : gameXML.children("cutscene")) {
+            if (cutscene.attribute("type").value_or("") == "intro") {
+                intro = cutscene;
+                break;
+            }
+        }
+    }
+    if (intro && !hasSavedMatch()) {
+        playIntroCutscene(intro);
+    } else {
+        StartBattle();
+    }
+    if (campaign) applyMissionSpecial();
+    setVisible(true);
+}
+
+bool GameScreen::hasSavedMatch() const {
+    const std::string key = Startup::IS_QUICK_GAME ? SAVED_MATCH_KEY + "SKIRMISH"
+                                                   : SAVED_MATCH_KEY + Startup::CURRENT_CHARACTER;
+    if (!Startup::CURRENT_DATA) return false;
+    const pf::Value saved = Startup::CURRENT_DATA->loadData(key);
+    return !saved.isNull() && !saved.asString().empty();
+}
+
+void GameScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
+    workingCutscene = std::make_shared<Cutscene>();
+    addChild(workingCutscene);
+    workingCutscene->addEventListener(Cutscene::CUTSCENE_COMPLETE, this,
+                                      &GameScreen::eventCutsceneComplete);
+    const std::string file = cutscene.attribute("file").value_or("");
+    workingCutscene->startCutsceneFromURL(
+        !file.empty() ? "data/" + file
+                      : MOVIE_FOLDER + cutscene.attribute("link").value_or("") + MOVIE_EXTENSION);
+    TransitionAnimation::finishTransition();
+}
+
+void GameScreen::eventCutsceneComplete() {
+    if (workingCutscene) {
+        workingCutscene->removeEventListener(Cutscene::CUTSCENE_COMPLETE, this,
+                                             &GameScreen::eventCutsceneComplete);
+    }
+    StartBattle();
+}
+
+void GameScreen::applyMissionSpecial() {
+    const std::string special = gameXML.attribute("special").value_or("");
+    if (special.empty()) return;
+    const std::string code = special.substr(0, 3);
+    const std::string rest = special.size() > 3 ? special.substr(3) : "";
+    auto skiff = [](const pf::DisplayObjectPtr& robot) {
+        if (auto* r = dynamic_cast<SkiffRobot*>(robot.get())) r->showSkiff();
+    };
+    auto damage = [](const pf::DisplayObjectPtr& robot) {
+        if (auto* r = dynamic_cast<MatchRobot*>(robot.get())) r->showDamage(1, true);
+    };
+    // The letters after the code name what the robot shows (Zavizoda's trophies).
+    auto specialCode = [&rest](const pf::DisplayObjectPtr& robot) {
+        if (auto* r = dynamic_cast<SpecialRobot*>(robot.get())) r->setSpecial(rest);
+    };
+    if (code == "sps") skiff(playerMecha);
+    if (code == "ses") skiff(enemyMecha);
+    if (code == "pdm") damage(playerMecha);
+    if (code == "edm") damage(enemyMecha);
+    if (code == "gnp") specialCode(playerMecha);
+    if (code == "gne") specialCode(enemyMecha);
+    if (special == "showSkiff") {
+        skiff(playerMecha);
+        skiff(enemyMecha);
+    }
+}
+
+void GameScreen::refuseMatch(const std::string& problem) {
+    std::cerr << "vocabrazor: the match cannot start: " << problem << '\n';
+    setTimerAction(ActionTimer::STOP_ALL);
+    failureDialog = std::make_shared<ModalDialog>();
+    failureDialog->displayDialog("THE MATCH CANNOT START\n\n" + problem + "\n\n", true);
+    failureDialog->addEventListener(ModalDialog::MODAL_DISMISSED, this,
+                                    &GameScreen::eventFailureDismissed);
+    addChild(failureDialog);
+    setVisible(true);
+    TransitionAnimation::finishTransition();
+}
+
+void GameScreen::eventFailureDismissed() {
+    eventReturnToMainMenu();
+}
+
+void GameScreen::releaseAllTheThings() {
+    removeEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
+    if (currentDialog) {
+        currentDialog->removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
+                                           &GameScreen::eventOpeningDialogComplete);
+    }
+    removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
+                        &GameScreen::eventOpeningDialogComplete);
+    if (workingCutscene) {
+        workingCutscene->removeEventListener(Cutscene::CUTSCENE_COMPLETE, this,
+                                             &GameScreen::eventCutsceneComplete);
+    }
+    setTimerAction(ActionTimer::STOP_ALL);
+    turnActionTimer_->end();
+    if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) clock->stopTurnTimer();
+    if (tileBoard_) tileBoard_->enableTiles(false);
+    removeChildren();
+    if (HelpSystem::targetMC.lock() == helpLayer) HelpSystem::targetMC.reset();
+    if (CURRENT_PLAYER == playerCharacter) CURRENT_PLAYER.reset();
+    if (CURRENT_ENEMY == enemyCharacter) CURRENT_ENEMY.reset();
+}
+
+} // namespace vz

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "battle/GameScreen.hpp"
+#include "content/DictionaryFormat.hpp"
+#include "content/MatchRobot.hpp"
+#include "content/Tile.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
+#include "frontend/MainTitle.hpp"
+#include "online/UserAuthentication.hpp"
+#include "platform/file_loader.hpp"
+#include "platform/library.hpp"
+#include "platform/renderer.hpp"
+#include "platform/shared_object.hpp"
+#include "platform/text_fonts.hpp"
+#include "robots/RobotOperations.hpp"
+#include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
+#include "shell/GameState.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "shell/TransitionAnimation.hpp"
+#include "support/harness.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/DialogWindow.hpp"
+#include "ui/HelpSystem.hpp"
+#include "ui/ModalDialog.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <unistd.h>
+
+namespace vz::test {
+
+// A robot that draws a plain body, plays the labels it is queued and records what the battle
+// asks of it.
+class StandInRobot : public pf::MovieClip,
+                     public MatchRobot,
+                     public SkiffRobot,
+                     public SpecialRobot {
+public:
+    StandInRobot() {
+        setTotalFrames(40);
+        for (const char* label : {"hero", "hero_aim", "aim", "shootLevel1", "reload", "die"}) {
+            addLabel(label, static_cast<int>(labels().size()) * 5 + 2);
+        }
+        stop();
+        auto& g = graphics();
+        g.beginFill(0x8C96A0);
+        g.drawRoundRect(-20, 0, 200, 320, 30, 30);
+        g.endFill();
+        g.beginFill(0x33CCFF);
+        g.drawCircle(80, 60, 24);
+        g.endFill();
+    }
+    void addToStateQueue(const std::string& label) override {
+        queued.push_back(label);
+        if (!supress && hasLabel(label)) gotoAndStop(label);
+    }
+    void runNextCommandInQueue(const std::string& fallback, bool) override {
+        played.push_back(fallback);
+    }
+    bool supressAnimations() const override { return supress; }
+    void setSupressAnimations(bool value) override { supress = value; }
+    std::string matchDeathAnimation() const override { return death; }
+    void showDamage(std::int32_t, bool heavy) override { damage.push_back(heavy); }
+    void setOutlineFilter(std::uint32_t) override {}
+    void setCacheBitmaps(bool) override {}
+    const pf::DisplayObject* chargePoint() const override { return nullptr; }
+
+    void resetMecha() override { ++resets; }
+    void linkEffectLayer(const std::shared_ptr<pf::DisplayObjectContainer>& layer) override {
+        effectLayer = layer;
+    }
+    void setPrimaryStyle(const std::string& style) override { primary = style; }
+    void setSecondaryStyle(const std::string& style) override { secondary = style; }
+    void setCurrentPlayerState(const std::string& label) override { playerState = label; }
+    std::string matchStartAnimation() const override { return startAnimation; }
+    void setMatchStartAnimation(const std::string& label) override { startAnimation = label; }
+    void setMatchVictoryAnimation(const std::string& label) override { victory = label; }
+    void setMatchVictoryExitAnimation(const std::string& label) override { victoryExit = label; }
+    void setMatchDeathAnimation(const std::string& label) override { death = label; }
+    void showSkiff() override { ++skiffs; }
+    void setSpecial(const std::string& codes) override {
+        ++special;
+        specialCodes = codes;
+    }
+
+    std::vector<std::string> queued, played;
+    std::vector<bool> damage;
+    bool supress = true;
+    int resets = 0, skiffs = 0, special = 0;
+    std::weak_ptr<pf::DisplayObjectContainer> effectLayer;
+    std::string primary, secondary, playerState, startAnimation, victory, victoryExit, specialCodes,
+        death = "die";
+};
+
+// The game booted to its main menu over a data folder of its own: the real core data and
+// character files, tiny dictionaries, and a stand-in for every robot class the library lacks.
+class BattleFixture : public RuntimeFixture {
+protected:
+    static inline const std::string STAND_IN = "standInMecha";
+    static inline const std::vector<std::string> WORDS = {"AT", "CAT", "DOG", "GO", "TO"};
+    static inline const std::vector<std::string> DICTIONARIES = {
+        "dictionary.dat", "dictionaryClean.dat", "dictionary_large.dat", "dictionary_medium.dat",
+        "dictionary_small.dat"};
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vz-battle-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        data = folder / "data";
+        std::filesystem::create_directories(data / "dict");
+        pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
+        pf::textContext();
+        for (const char* part : {"characters", "mobileCutscenes"}) {
+            std::filesystem::copy(std::filesystem::path(VZ_TEST_DATA_DIR) / part, data / part,
+                                  std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::copy(std::filesystem::path(VZ_TEST_DATA_DIR) / "core.xml",
+                              data / "core.xml");
+        for (const auto& name : DICTIONARIES) {
+            std::ofstream(data / "dict" / name, std::ios::binary)
+                << DictionaryFormat::encode(WORDS);
+        }
+        pf::FileLoader::setDataFolder(data.string());
+        pf::SharedObject::setStorageFolder((folder / "storage").string());
+        {
+            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
+            device->set("currentDataVersion", 6);
+            device->set("HAS_PLAYED_INTRO", 1);
+            device->flush();
+        }
+        resetGameState();
+        registerGameClasses();
+        pf::Library::define(STAND_IN, [] { return std::make_shared<StandInRobot>(); });
+        for (const auto& entry : std::filesystem::directory_iterator(data / "characters")) {
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            in.close();
+            const auto at = text.find("<mecha");
+            if (at == std::string::npos) continue;
+            const auto id = text.find("id=\"", at) + 4;
+            const auto length = text.find('"', id) - id;
+            const std::string robot = text.substr(id, length);
+            if (!withLibraryRobots) {
+                text.replace(id, length, STAND_IN);
+                std::ofstream(entry.path()) << text;
+            } else if (!pf::Library::has(robot)) {
+                pf::Library::define(robot, [] { return std::make_shared<StandInRobot>(); });
+            }
+        }
+        prepareData();
+        root = std::make_shared<Startup>();
+        stage().addChild(root);
+        root->boot();
+        advance(4000);
+        ASSERT_TRUE(root->mainMenu() && root->mainMenu()->parent() == root.get());
+    }
+    // Every pilot drives a stand-in robot, unless a case plays with the library's own robots
+    // (stand-ins only for classes the library lacks).
+    bool withLibraryRobots = false;
+    // A case may change the data folder here, before the game boots.
+    virtual void prepareData() {}
+
+    void TearDown() override {
+        root.reset();
+        stage().removeChildren();
+        pf::SharedObject::closeAll();
+        pf::SharedObject::setStorageFolder("");
+        std::filesystem::remove_all(folder);
+        RuntimeFixture::TearDown();
+    }
+    void store(const std::string& key, pf::Value value) {
+        Startup::CURRENT_DATA->saveData(key, std::move(value));
+    }
+    void tap(const pf::DisplayObject& object) {
+        auto b = object.getBounds(nullptr);
+        clickAt(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    void tapPart(const pf::DisplayObjectContainer& screen, const std::string& name) {
+        auto part = screen.getChildByName(name);
+        ASSERT_NE(part, nullptr) << name;
+        tap(*part);
+    }
+    // Runs the clock until a battle screen exists, then watches it for BEGIN_MATCH.
+    std::shared_ptr<GameScreen> awaitScreen() {
+        for (int frame = 0; frame < 300 && !GameScreen::CURRENT_GAME; ++frame)
+            runFrames(1);
+        auto screen = GameScreen::CURRENT_GAME;
+        if (screen) begins.listen(*screen, GameScreen::BEGIN_MATCH);
+        return screen;
+    }
+    StandInRobot* robot(const pf::DisplayObjectPtr& mecha) {
+        return dynamic_cast<StandInRobot*>(mecha.get());
+    }
+    void snapshot(const std::string& name) {
+        auto shots = std::filesystem::path(VZ_BINARY_DIR) / "snapshots";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(pf::snapshot(stage(), (shots / (name + ".png")).string()));
+    }
+
+    std::filesystem::path folder, data;
+    std::shared_ptr<Startup> root;
+    EventLog begins;
+};
+
+} // namespace vz::test
