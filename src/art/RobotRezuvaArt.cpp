@@ -18,9 +18,7 @@ RobotBody rezuvaBody() {
                                   drawPlate(g, ink, {{-8, 0}, {8, 0}, {4, -100}, {-4, -100}});
                                   g.lineStyle(5, ink.outline);
                                   g.beginFill(ink.plateLight);
-                                  g.moveTo(-60, -250);
-                                  g.curveTo(0, -180, 60, -250);
-                                  g.lineTo(-60, -250);
+                                  g.drawEllipse(-56, -136, 112, 30);
                                   g.endFill();
                                   g.lineStyle();
                                   g.beginFill(ink.glow);
