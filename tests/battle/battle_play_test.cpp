@@ -124,8 +124,8 @@ TEST_F(BattlePlayTest, InputBuildsTheWordAndOnlyLegalWordsLightTheBand) {
     EXPECT_EQ(screen->WordboardClicked(), (std::vector<std::int32_t>{spots[0], spots[1]}));
     EXPECT_EQ(screen->currentWord, "");
 
-    // The band's floor: a word worth 40 glows as high as one worth 100.
-    const auto cheap = lay("AT", 20);
+    // The band's floor: a cheap word glows as high as one worth 100.
+    const auto cheap = lay("AT", 5);
     tapTiles(cheap);
     EXPECT_EQ(screen->currentWordValue, damageOfRow());
     ASSERT_LT(screen->currentWordValue, 100);
