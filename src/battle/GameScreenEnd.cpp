@@ -210,8 +210,8 @@ void GameScreen::eventEndMatch() {
         Startup::SKIRMISH_DIFFICULTY = nextSkirmishLevel(Startup::SKIRMISH_DIFFICULTY, isForfeit_,
                                                          *playerCharacter, *enemyCharacter);
         if (!isForfeit_) {
-            // The rating is the level reached, not a running sum of levels.
-            Achievement::registerStatistic("qmRating", Startup::SKIRMISH_DIFFICULTY, true);
+            // The achievements count a summed rating: each match adds the level it reached.
+            Achievement::registerStatistic("qmRating", Startup::SKIRMISH_DIFFICULTY);
             if (safeToSave && Startup::CURRENT_DATA) {
                 Startup::CURRENT_DATA->saveData(SKIRMISH_LEVEL_KEY, Startup::SKIRMISH_DIFFICULTY);
             }
