@@ -4,11 +4,13 @@
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
+#include "battle/WordScore.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "effects/WeaponEffect.hpp"
 #include "frontend/PauseMenu.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
@@ -134,6 +136,12 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
     turnActionTimer_->bind("beginClosingDialog", [this] { eventBeginClosingDialog(); });
     turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
+    turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
+    turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
+    turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
+    turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
+    turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
+    weaponEffectSource = std::make_shared<WeaponEffect>();
 }
 
 GameScreen::~GameScreen() = default;
@@ -178,13 +186,14 @@ void GameScreen::setOutcome(const std::string& value) {
 
 double GameScreen::getUpgradeModifier(const Character& character, const std::string& kind) {
     const auto& game = CURRENT_GAME;
-    if (Startup::IS_MULTIPLAYER_GAME || !game || !game->gameData) return 1;
-    if (game->playerCharacter.get() != &character) return 1;
-    const GameData& record = *game->gameData;
-    if (kind == "health") return 1 + record.playerUpgradeHealth / 100.0;
-    if (kind == "damage") return 1 + record.playerUpgradeDamage / 100.0;
-    if (kind == "energy") return 1 + record.playerUpgradeEnergy / 100.0;
-    return 1;
+    std::optional<WordScore::Upgrades> record;
+    if (game && game->gameData) {
+        const GameData& data = *game->gameData;
+        record = WordScore::Upgrades{data.playerUpgradeDamage, data.playerUpgradeHealth,
+                                     data.playerUpgradeEnergy};
+    }
+    const bool isPlayer = game && game->playerCharacter.get() == &character;
+    return WordScore::getUpgradeModifier(Startup::IS_MULTIPLAYER_GAME, isPlayer, record, kind);
 }
 
 void GameScreen::saveGameData(const std::string& action, const std::string& data,
@@ -195,10 +204,6 @@ void GameScreen::saveGameData(const std::string& action, const std::string& data
     move.actionData = data;
     move.newLetters = letters;
     gameData->gameMoves.push_back(std::move(move));
-}
-
-void GameScreen::doneWithPointHelp() {
-    HELP_ENABLED = false;
 }
 
 void GameScreen::darkenBackgroundTo(double opacity) {
