@@ -134,7 +134,7 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
     turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
     turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
-    turnActionTimer_->bind("beginClosingDialog", [this] { eventBeginClosingDialog(); });
+    turnActionTimer_->bind(CLOSING_DIALOG_STEP, [this] { eventBeginClosingDialog(); });
     turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
     turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
     turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
@@ -161,6 +161,9 @@ std::shared_ptr<GameScreen> GameScreen::create() {
 }
 
 void GameScreen::setTimerAction(const std::string& step, double delayMs) {
+    // A step of the ended match (the turn change after the lethal word) must not cancel the
+    // pending closing dialogue, or the end panel would never come.
+    if (!outcome_.empty() && turnActionTimer_->armedStep() == CLOSING_DIALOG_STEP) return;
     turnActionTimer_->setTimerAction(step, delayMs);
 }
 

@@ -73,6 +73,7 @@ public:
 
     // Arms the action timer with one step, cancelling the pending one.
     static constexpr double DEFAULT_STEP_DELAY = 100;
+    static inline const std::string CLOSING_DIALOG_STEP = "beginClosingDialog";
     void setTimerAction(const std::string& step, double delayMs = DEFAULT_STEP_DELAY);
     const ActionTimer& actionTimer() const;
 

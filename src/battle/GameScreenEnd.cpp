@@ -150,7 +150,7 @@ void GameScreen::endgameState(const std::string& result) {
     }
 
     if (closingDialog()) {
-        setTimerAction("beginClosingDialog", CLOSING_DIALOG_DELAY);
+        setTimerAction(CLOSING_DIALOG_STEP, CLOSING_DIALOG_DELAY);
     } else {
         eventClosingDialogComplete();
     }
@@ -162,7 +162,7 @@ pf::XmlElement GameScreen::closingDialog() const {
 }
 
 void GameScreen::eventBeginClosingDialog() {
-    setTimerAction(ActionTimer::STOP_ALL);
+    turnActionTimer_->setTimerAction(ActionTimer::STOP_ALL);
     currentDialog = std::make_shared<DialogWindow>();
     addChild(currentDialog);
     if (auto* clock = clockOf(currentTurnTimer)) clock->stopTurnTimer();
