@@ -203,6 +203,7 @@ void registerRobot(const std::string& className, const DescribeRobot& describe,
     auto design = std::make_shared<RobotDesign>(describe());
     if (palette) design->palette = *palette;
     for (const auto& limb : design->body.limbs) {
+        if (!limb.partClass.empty()) continue;
         const Palette look = limb.far ? shaded(design->palette, FAR_SHADE) : design->palette;
         defineClip(robotPartClass(className, limb.name),
                    [className, limb, look] { return limbClip(className, limb, look); });
@@ -288,7 +289,9 @@ ClipDesign robotClipDesign(const std::string& className, const RobotDesign& desi
     for (size_t i = 0; i < limbs; ++i) {
         const RobotLimb& limb = body.limbs[i];
         PartDesign part =
-            nested(limb.name, robotPartClass(className, limb.name), rest[i].x, rest[i].y);
+            nested(limb.name,
+                   limb.partClass.empty() ? robotPartClass(className, limb.name) : limb.partClass,
+                   rest[i].x, rest[i].y);
         part.rotation = rest[i].angle;
         c.parts.push_back(std::move(part));
         names.push_back(limb.name);
@@ -296,6 +299,7 @@ ClipDesign robotClipDesign(const std::string& className, const RobotDesign& desi
     for (size_t m = 0; m < body.markers.size(); ++m) {
         PartDesign marker;
         marker.name = body.markers[m].name;
+        marker.clipClass = body.markers[m].clipClass;
         marker.x = rest[limbs + m].x;
         marker.y = rest[limbs + m].y;
         names.push_back(marker.name);

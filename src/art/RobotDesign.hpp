@@ -35,13 +35,16 @@ struct RobotLimb {
     bool far = false;      // the far side: drawn in a shaded palette
     bool gun = false;      // carries a `gun` sub-clip at (gunX, gunY)
     double gunX = 0, gunY = 0;
+    // A part clip of its own class (a pulse light, a hand) in place of the styled drawings.
+    std::string partClass;
 };
 
-// A point that follows a part (a weapon point), as an empty child of the robot.
+// A point that follows a part: an empty marker, or a part clip of that class riding on the part.
 struct RobotMarker {
     std::string name;
     std::string parent;
     double x = 0, y = 0;
+    std::string clipClass;
 };
 
 struct RobotBody {

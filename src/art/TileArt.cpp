@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/TileGeometry.hpp"
 #include "art/TileModifierArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "platform/library.hpp"
@@ -16,12 +17,7 @@ namespace pf = vz::platform;
 
 namespace {
 
-constexpr double SIZE = 76;
-constexpr double MID = SIZE / 2;
-constexpr double INSET = 2;
-constexpr double RADIUS = 14;
-constexpr std::uint32_t INK = 0x0E141A;
-constexpr std::uint32_t WHITE = 0xFFFFFF;
+using namespace tile;
 constexpr int X_EFFECT_FRAMES = 19;
 // The readout hangs under its copy; the row is 115.35 high with it.
 constexpr double READOUT_TOP = SIZE;

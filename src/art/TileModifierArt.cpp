@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/MotionPresets.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/TileGeometry.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -13,12 +14,7 @@ namespace pf = vz::platform;
 
 namespace {
 
-constexpr double SIZE = 76;
-constexpr double MID = SIZE / 2;
-constexpr double INSET = 2;
-constexpr double RADIUS = 14;
-constexpr std::uint32_t INK = 0x0E141A;
-constexpr std::uint32_t WHITE = 0xFFFFFF;
+using namespace tile;
 
 enum class Glyph { None, Flame, Dark, Lock, Bolt, Bomb, Up, Null, Arrow, Cross, Drop, Ring, Burst };
 enum class Inside { None, Virus, Broken, Surge };

@@ -213,14 +213,14 @@ void GameScreen::applyMissionSpecial() {
     const std::string code = special.substr(0, 3);
     const std::string rest = special.size() > 3 ? special.substr(3) : "";
     auto skiff = [](const pf::DisplayObjectPtr& robot) {
-        if (auto* r = dynamic_cast<SkiffRobot*>(robot.get())) r->showSkiff(true);
+        if (auto* r = dynamic_cast<SkiffRobot*>(robot.get())) r->showSkiff();
     };
     auto damage = [](const pf::DisplayObjectPtr& robot) {
         if (auto* r = dynamic_cast<MatchRobot*>(robot.get())) r->showDamage(1, true);
     };
-    // The robots take the special pose as on or off; the letters after the code turn it on.
+    // The letters after the code name what the robot shows (Zavizoda's trophies).
     auto specialCode = [&rest](const pf::DisplayObjectPtr& robot) {
-        if (auto* r = dynamic_cast<SpecialRobot*>(robot.get())) r->setSpecial(!rest.empty());
+        if (auto* r = dynamic_cast<SpecialRobot*>(robot.get())) r->setSpecial(rest);
     };
     if (code == "sps") skiff(playerMecha);
     if (code == "ses") skiff(enemyMecha);

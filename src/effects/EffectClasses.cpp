@@ -10,6 +10,7 @@
 #include "effects/ParticleKinds.hpp"
 #include "effects/ShotClip.hpp"
 #include "effects/TileModifierClips.hpp"
+#include "effects/ZRobotParts.hpp"
 #include "platform/library.hpp"
 
 #include <string>
@@ -39,6 +40,7 @@ constexpr BannerScript BANNERS[] = {
 
 void registerEffectClasses() {
     defineExplosionClips();
+    defineZRobotPartClasses();
     for (const auto& flash : art::FLASH_COLOURS) {
         pf::Library::define(flash.className, [name = std::string(flash.className)] {
             return std::make_shared<OneShotClip>(name, FLASH_LAST_FRAME);

@@ -187,11 +187,11 @@ void Mecha::placeExplosion(const ScriptAction& a) {
     addParticleEffect("explosion1", a.x0 + r * (a.x1 - a.x0), a.y0 + s * (a.y1 - a.y0));
 }
 
-void showSkiff(pf::DisplayObject* robot, bool shown) {
-    if (auto* r = dynamic_cast<SkiffRobot*>(robot)) r->showSkiff(shown);
+void showSkiff(pf::DisplayObject* robot) {
+    if (auto* r = dynamic_cast<SkiffRobot*>(robot)) r->showSkiff();
 }
-void setSpecial(pf::DisplayObject* robot, bool on) {
-    if (auto* r = dynamic_cast<SpecialRobot*>(robot)) r->setSpecial(on);
+void setSpecial(pf::DisplayObject* robot, const std::string& codes) {
+    if (auto* r = dynamic_cast<SpecialRobot*>(robot)) r->setSpecial(codes);
 }
 void showBuddies(pf::DisplayObject* robot, bool foo, bool bar) {
     if (auto* r = dynamic_cast<BuddyRobot*>(robot)) r->showBuddies(foo, bar);

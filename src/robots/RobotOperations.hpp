@@ -15,18 +15,18 @@ public:
     virtual void takeDamage(platform::DisplayObject& target, bool total) = 0;
 };
 
-// The skiff of the Zezazur and R.E.Z. robots.
+// The skiff of the Zezazur and R.E.Z. robots: shown, it wanders about the robot.
 class SkiffRobot {
 public:
     virtual ~SkiffRobot() = default;
-    virtual void showSkiff(bool shown) = 0;
+    virtual void showSkiff() = 0;
 };
 
-// A mission's special pose (Zavizoda).
+// A mission's letter codes (Zavizoda's trophies).
 class SpecialRobot {
 public:
     virtual ~SpecialRobot() = default;
-    virtual void setSpecial(bool on) = 0;
+    virtual void setSpecial(const std::string& codes) = 0;
 };
 
 // The companions of the Rezuva robot.
@@ -46,8 +46,8 @@ public:
 };
 
 // Each does nothing on an object without the operation.
-void showSkiff(platform::DisplayObject* robot, bool shown);
-void setSpecial(platform::DisplayObject* robot, bool on);
+void showSkiff(platform::DisplayObject* robot);
+void setSpecial(platform::DisplayObject* robot, const std::string& codes);
 void showBuddies(platform::DisplayObject* robot, bool foo, bool bar);
 void setKillBuddies(platform::DisplayObject* robot, bool kill);
 

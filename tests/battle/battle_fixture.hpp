@@ -81,15 +81,18 @@ public:
     void setMatchVictoryAnimation(const std::string& label) override { victory = label; }
     void setMatchVictoryExitAnimation(const std::string& label) override { victoryExit = label; }
     void setMatchDeathAnimation(const std::string& label) override { death = label; }
-    void showSkiff(bool shown) override { skiffs += shown; }
-    void setSpecial(bool on) override { special += on; }
+    void showSkiff() override { ++skiffs; }
+    void setSpecial(const std::string& codes) override {
+        ++special;
+        specialCodes = codes;
+    }
 
     std::vector<std::string> queued, played;
     std::vector<bool> damage;
     bool supress = true;
     int resets = 0, skiffs = 0, special = 0;
     std::weak_ptr<pf::DisplayObjectContainer> effectLayer;
-    std::string primary, secondary, playerState, startAnimation, victory, victoryExit,
+    std::string primary, secondary, playerState, startAnimation, victory, victoryExit, specialCodes,
         death = "die";
 };
 

@@ -210,6 +210,7 @@ TEST_F(BattleStartTest, TheMissionsSpecialCodeGoesToTheRobotItNames) {
         EXPECT_EQ(player->skiffs, c.playerSkiffs);
         EXPECT_EQ(enemy->skiffs, c.enemySkiffs);
         EXPECT_EQ(player->special, c.playerSpecial);
+        EXPECT_EQ(player->specialCodes, c.playerSpecial ? "TROPHY" : "");
         EXPECT_EQ(enemy->damage.size(), c.enemyDamage);
         EXPECT_TRUE(player->damage.empty());
         screen->eventReturnToMainMenu();

@@ -6,8 +6,10 @@
 #include "robots/Mecha.hpp"
 #include "robots/RobotClasses.hpp"
 #include "robots/RobotRoster.hpp"
+#include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
 #include "support/robot_contract.hpp"
+#include "support/xml_fixture.hpp"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -27,6 +29,12 @@ protected:
         art::registerAll();
         defineExplosionClips();
         registerRobotClasses();
+        // The robots play sounds of the core data's audio list by name.
+        for (const auto& sound : dataFile("core.xml").child("audio").children("sound")) {
+            const std::string file = sound.attribute("file").value_or("");
+            SoundManager::addSound(file, sound.attribute("name").value_or(""),
+                                   SoundManager::SOUND_TYPE_EFFECT, 0, "", 1, file, "");
+        }
     }
 };
 
