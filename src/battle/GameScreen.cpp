@@ -86,7 +86,11 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     healBurstButton = parkedPanel("healingBurstInterface");
     energyBurstButton = parkedPanel("energyBurstInterface");
     // The widgets take their art by clip name: a build without it leaves their places empty.
-    if (pf::Library::has("countdownTimer")) currentTurnTimer = std::make_shared<TurnTimer>();
+    if (pf::Library::has("countdownTimer")) {
+        currentTurnTimer = std::make_shared<TurnTimer>([] {
+            if (CURRENT_GAME) CURRENT_GAME->forfeitGame();
+        });
+    }
     loadingNotice = make("communicatingScreen");
     aiThoughtBubble = makeAs<pf::MovieClip>("thoughtIcon");
     extendedInfoPanel = make("wordInfoDisplay");
@@ -97,7 +101,8 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     currentWordboard = wordRow_;
     if (pf::Library::has("pauseMenuObject")) {
         auto menu = std::make_shared<PauseMenu>(
-            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; }});
+            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; },
+                                   .forfeit = [this] { forfeitGame(true); }});
         menu->addEventListener(PauseMenu::RETURN_TO_MAIN_MENU, this,
                                &GameScreen::eventReturnToMainMenu);
         currentPauseMenu = menu;
@@ -137,8 +142,13 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
     turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
     turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
+    turnActionTimer_->bind(CLOSING_DIALOG_STEP, [this] { eventBeginClosingDialog(); });
+    turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
     turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
     turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
+    turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
+    turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
+    turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
     weaponEffectSource = std::make_shared<WeaponEffect>();
     // Every build takes the touch gestures: a release on a robot fires or opens the reload panel.
     addEventListener(pf::MouseEvent::MOUSE_UP, this, &GameScreen::eventPointerReleased);
@@ -165,6 +175,9 @@ std::shared_ptr<GameScreen> GameScreen::create() {
 }
 
 void GameScreen::setTimerAction(const std::string& step, double delayMs) {
+    // A step of the ended match (the turn change after the lethal word) must not cancel the
+    // pending closing dialogue, or the end panel would never come.
+    if (!outcome_.empty() && turnActionTimer_->armedStep() == CLOSING_DIALOG_STEP) return;
     turnActionTimer_->setTimerAction(step, delayMs);
 }
 

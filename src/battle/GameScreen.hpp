@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/ComputerOpponent.hpp"
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
@@ -36,7 +37,7 @@ class XMLHandler;
 // GameScreenInput.cpp (taps, the word row, the legal-word band, submission, help and pause),
 // GameScreenFire.cpp (the shot and the readouts), GameScreenTurn.cpp (turn change, reload and
 // the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
-// the match) and GameScreenLeave.cpp (leaving the match).
+// the match, leaving for the menu) and GameScreenLeave.cpp (the pause button, the drop).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -72,6 +73,7 @@ public:
 
     // Arms the action timer with one step, cancelling the pending one.
     static constexpr double DEFAULT_STEP_DELAY = 100;
+    static inline const std::string CLOSING_DIALOG_STEP = "beginClosingDialog";
     void setTimerAction(const std::string& step, double delayMs = DEFAULT_STEP_DELAY);
     const ActionTimer& actionTimer() const;
 
@@ -115,10 +117,18 @@ public:
     void updateScreenAssets();
     void addToPlayedWords(bool playerSide, double damage, const std::string& word);
 
-    // The computer's turn begins (the action-timer step "startEnemyTurn").
+    // The computer's turn begins (the action-timer step "startEnemyTurn"): once both robots
+    // are idle and no help card or pause menu shows, the search over its letters starts.
     void eventStartEnemyTurn();
-    // Ends the match with that outcome; an outcome once set stays.
-    void endgameState(const std::string& result);
+    // One pass of the computer's choice over the words of the last search.
+    void EnemyTurn();
+    // Places an automatic word of count random tiles for that side and fires it.
+    void playRandomTiles(Character& side, std::int32_t count);
+    // Starts the search for the player's best word; bestWordHint holds it when it ends.
+    void getBestWordHint();
+    ComputerOpponent& computerOpponent();
+    std::vector<std::shared_ptr<Tile>> autoloadTiles;
+    std::string bestWordHint;
     // Background hooks for arena decoration: both do nothing.
     void buildBackground();
     void toppleBuilding();
@@ -130,8 +140,18 @@ public:
     bool disposed() const;
     // Leaves the match for the main menu behind the transition.
     virtual void eventReturnToMainMenu();
-    // Ends the match with that outcome ("victory" or "defeat") behind the transition.
+    // Hands the ended match back behind the transition (the outcome set when none is).
     void endMatch(const std::string& result);
+    // The outcome ("victory" or "defeat"), once per match: statistics, the battlefield cleared,
+    // the robots' victory and death, then the closing dialogue or the end panel.
+    void endgameState(const std::string& result);
+    // The side to move loses; from the pause menu only on the player's turn.
+    void forfeitGame(bool fromMenu = false);
+    // The skirmish challenge level after a match: down by the opponent's health share after a
+    // defeat or forfeit, up by the player's after a victory, never below 0.2.
+    static double nextSkirmishLevel(double level, bool forfeited, const Character& player,
+                                    const Character& opponent);
+    bool isForfeit() const { return isForfeit_; }
 
     // The loot factor of a kind ("health", "damage", "energy") for a side: 1 but for the
     // player's side of a local match with a record.
@@ -153,6 +173,8 @@ public:
     bool safeToSave = true;
     bool isLoadingData = true;
     bool replayMode = false;
+    // The screen was left for the main menu: the teardown has run once.
+    bool hasBeenEnded = false;
     bool allowInterfaceActions = false;
     double tileBoardYTarget = 0;
     std::shared_ptr<GameData> gameData;
@@ -271,12 +293,36 @@ private:
 
     // Leaving.
     void eventPauseClicked();
-    void eventEndCovered();
-    void eventLeaveCovered();
+
+    // The computer's turn.
+    bool pauseMenuShown() const;
+    void eventEnemyWordsFound();
+    void runEnemyPass();
+    void enemyPowerFollowUp(const ComputerOpponent::Decision& decision);
+    void thoughtBubble(const std::string& ending);
+    void enemyClicks();
+    void abandonEnemyWord();
+    void eventGetBestWordHint();
+
+    // End of the match.
+    void registerOutcomeStatistics(bool victory);
+    platform::XmlElement closingDialog() const;
+    void eventBeginClosingDialog();
+    void eventClosingDialogComplete();
+    void eventEndMatch();
+    void handBack();
+    void checkForClosingAnimation();
+    void endMatchReady();
+    void eventForfeitGame();
+    void eventFadeToMainMenuComplete();
+    // The upper-case letters of the occupied playable tiles, in board order.
+    std::string boardLettersInPlay() const;
 
     std::shared_ptr<TileBoard> tileBoard_;
     std::shared_ptr<WordBoard> wordRow_;
     std::unique_ptr<ActionTimer> turnActionTimer_;
+    std::unique_ptr<ComputerOpponent> computer_;
+    std::vector<std::string> enemyFoundWords_;
     // A submitted word waits for its robot's weapon event: no other input until the shot.
     bool shotInFlight_ = false;
     bool glowAttached_ = false;
@@ -285,6 +331,7 @@ private:
     bool currentTurn_ = false;
     std::string outcome_;
     bool ending_ = false;
+    bool isForfeit_ = false;
     bool leaving_ = false;
     bool endRaised_ = false;
     bool disposed_ = false;

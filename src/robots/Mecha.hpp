@@ -82,7 +82,7 @@ public:
     void setSupressAnimations(bool value) override { supressAnimations_ = value; }
     bool damageComplete() const { return damageComplete_; }
     void setDamageComplete(bool value) { damageComplete_ = value; }
-    const std::string& currentState() const { return currentState_; }
+    std::string currentState() const override { return currentState_; }
     void setCurrentState(const std::string& value) { currentState_ = value; }
     const std::string& currentPlayerState() const { return currentPlayerState_; }
     void setCurrentPlayerState(const std::string& value) override { currentPlayerState_ = value; }
@@ -90,11 +90,11 @@ public:
     void setMatchStartAnimation(const std::string& value) override { matchStartAnimation_ = value; }
     std::string matchDeathAnimation() const override { return matchDeathAnimation_; }
     void setMatchDeathAnimation(const std::string& value) override { matchDeathAnimation_ = value; }
-    const std::string& matchVictoryAnimation() const { return matchVictoryAnimation_; }
+    std::string matchVictoryAnimation() const override { return matchVictoryAnimation_; }
     void setMatchVictoryAnimation(const std::string& value) override {
         matchVictoryAnimation_ = value;
     }
-    const std::string& matchVictoryExitAnimation() const { return matchVictoryExitAnimation_; }
+    std::string matchVictoryExitAnimation() const override { return matchVictoryExitAnimation_; }
     void setMatchVictoryExitAnimation(const std::string& value) override {
         matchVictoryExitAnimation_ = value;
     }
