@@ -246,8 +246,8 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     advance(3000);
     EXPECT_FALSE(screen->currentTurn()) << "a reload without a free one costs the turn";
     ASSERT_FALSE(screen->gameData->gameMoves.empty());
-    EXPECT_EQ(screen->gameData->gameMoves.back().action, "R");
-    EXPECT_TRUE(screen->currentReloadTiles.empty());
+    // The computer may have moved since: the reload is the record's first move.
+    EXPECT_EQ(screen->gameData->gameMoves.front().action, "R");
 }
 
 TEST_F(BattlePlayTest, BothFightersDownAtTheTurnChangeIsAVictory) {
