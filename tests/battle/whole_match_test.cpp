@@ -15,20 +15,6 @@ namespace {
 // the first dictionary word its tiles allow, or reloads.
 class WholeMatchTest : public BattleFixture {
 protected:
-    std::shared_ptr<GameScreen> startSkirmish() {
-        GameData record;
-        record.startingPlayer = "mel";
-        record.secondPlayer = "vivi";
-        record.stageID = "foundry";
-        record.gameID = 7;
-        store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
-        tapPart(*root->mainMenu(), "skirmishButton");
-        auto screen = awaitScreen();
-        if (!screen) return nullptr;
-        for (int step = 0; step < 400 && begins.entries.empty(); ++step)
-            runFrames(3);
-        return begins.entries.empty() ? nullptr : screen;
-    }
     // The positions that spell the word from the player's usable tiles, or none.
     static std::vector<int> spell(const TileBoard& board, const std::string& word) {
         std::vector<int> taken;
@@ -71,7 +57,7 @@ TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBa
             [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
         Startup::SKIRMISH_DIFFICULTY = c.level;
         begins.entries.clear();
-        auto screen = startSkirmish();
+        auto screen = startStoredSkirmish();
         ASSERT_NE(screen, nullptr);
         EventLog ends;
         ends.listen(*root, GameScreen::END_GAME_SCREEN);
