@@ -47,12 +47,20 @@ template <class T> std::shared_ptr<T> makeAs(const std::string& className) {
     return std::dynamic_pointer_cast<T>(make(className));
 }
 
-// A panel button holding its art, parked left of the visible area.
-pf::DisplayObjectPtr parkedPanel(const std::string& artClass) {
+// A panel button holding its art, parked left of the visible area. The reload must stay
+// tappable in a build without its art: a plain plate stands in.
+pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = false) {
     auto art = make(artClass);
-    if (!art) return nullptr;
+    if (!art && !required) return nullptr;
     auto button = std::make_shared<ButtonClass>();
-    button->addChild(art);
+    if (art) {
+        button->addChild(art);
+    } else {
+        auto& g = button->graphics();
+        g.beginFill(0x33AA55);
+        g.drawRoundRect(0, 0, 150, 70, 16, 16);
+        g.endFill();
+    }
     button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
     return button;
 }
@@ -74,7 +82,7 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     helpLayer->setName("helpLayer");
     HelpSystem::targetMC = helpLayer;
     setVisible(false);
-    reloadButton = parkedPanel("reloadInterface");
+    reloadButton = parkedPanel("reloadInterface", true);
     healBurstButton = parkedPanel("healingBurstInterface");
     energyBurstButton = parkedPanel("energyBurstInterface");
     // The widgets take their art by clip name: a build without it leaves their places empty.
@@ -142,6 +150,12 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
     turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
     weaponEffectSource = std::make_shared<WeaponEffect>();
+    // Every build takes the touch gestures: a release on a robot fires or opens the reload panel.
+    addEventListener(pf::MouseEvent::MOUSE_UP, this, &GameScreen::eventPointerReleased);
+    if (help) {
+        help->addEventListener(ButtonClass::BUTTON_CLICK, this,
+                               &GameScreen::eventEnterHelpInterface);
+    }
 }
 
 GameScreen::~GameScreen() = default;

@@ -262,6 +262,7 @@ private:
 
     // Input.
     void tileClickHandler(platform::Event& event);
+    void eventPointerReleased(platform::MouseEvent& event);
     void enableTiles(bool on);
     void refreshPanelForMover();
     void afterWordChange(bool playerTurn, bool legal, bool silent, bool added);

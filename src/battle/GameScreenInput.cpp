@@ -200,6 +200,10 @@ void GameScreen::eventSetValidWordGlow() {
     }
 }
 
+void GameScreen::eventPointerReleased(pf::MouseEvent& event) {
+    eventFireOrReload(event.stageX, event.stageY);
+}
+
 void GameScreen::eventFireOrReload(double x, double y) {
     if (!outcome_.empty() || !allowInterfaceActions || shotInFlight_) return;
     if (currentPauseMenu && currentPauseMenu->parent() == this) return;
