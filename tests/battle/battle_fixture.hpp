@@ -194,10 +194,11 @@ protected:
     }
     // A stored skirmish of mel against vivi in the foundry, resumed by the router and run to
     // its match begin; none when it never begins.
-    std::shared_ptr<GameScreen> startStoredSkirmish() {
+    std::shared_ptr<GameScreen> startStoredSkirmish(const std::string& player = "mel",
+                                                    const std::string& opponent = "vivi") {
         GameData record;
-        record.startingPlayer = "mel";
-        record.secondPlayer = "vivi";
+        record.startingPlayer = player;
+        record.secondPlayer = opponent;
         record.stageID = "foundry";
         record.gameID = 7;
         store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());

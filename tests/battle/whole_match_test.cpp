@@ -1,5 +1,6 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/battle_fixture.hpp"
+#include "content/MatchRobot.hpp"
 #include "content/TileBoard.hpp"
 #include "effects/MatchScreens.hpp"
 #include "platform/runtime.hpp"
@@ -156,6 +157,53 @@ TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
     EXPECT_EQ(Startup::CURRENT_LEVEL, level + 1);
     EXPECT_EQ(second->parent(), root.get());
 }
+
+} // namespace
+} // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// A skirmish against every robot family, with the real robots, plays from its first turn to the
+// end panel without a stall or a script error.
+class RobotOpponentMatchTest : public WholeMatchTest,
+                               public ::testing::WithParamInterface<const char*> {
+protected:
+    RobotOpponentMatchTest() { withLibraryRobots = true; }
+    static std::string stateOf(const pf::DisplayObjectPtr& mecha) {
+        auto robot = dynamic_cast<const MatchRobot*>(mecha.get());
+        auto clip = dynamic_cast<const pf::MovieClip*>(mecha.get());
+        return robot && clip ? robot->currentState() + "@" + std::to_string(clip->currentFrame())
+                             : "none";
+    }
+};
+
+TEST_P(RobotOpponentMatchTest, PlaysToTheEndPanelAndHandsBack) {
+    std::mt19937 engine(11);
+    pf::runtime().setRandomSource(
+        [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
+    auto screen = startStoredSkirmish("vadodo", GetParam());
+    ASSERT_NE(screen, nullptr);
+    EventLog ends;
+    ends.listen(*root, GameScreen::END_GAME_SCREEN);
+    screen->enemyMinLength = 2;
+    screen->enemyMinScore = 0;
+    playToTheEnd(*screen, ends);
+    ASSERT_EQ(ends.entries.size(), 1u)
+        << "against " << GetParam() << ": outcome '" << screen->outcome() << "' player's turn "
+        << screen->currentTurn() << " step '" << screen->actionTimer().armedStep() << "' word '"
+        << screen->currentWord << "' robots '" << stateOf(screen->playerCharacter->madeMecha())
+        << "' '" << stateOf(screen->enemyCharacter->madeMecha()) << "' health "
+        << screen->playerCharacter->curHealth << "/" << screen->enemyCharacter->curHealth
+        << " open " << screen->allowInterfaceActions;
+    EXPECT_FALSE(screen->outcome().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRobot, RobotOpponentMatchTest,
+                         ::testing::Values("vadodo", "rudodaroda", "duruvu", "sabinemkii",
+                                           "dizadevi", "theobardep", "theodouble", "empath",
+                                           "rezuva", "zezazur", "mel", "zanwu", "zavizoda",
+                                           "chandra"));
 
 } // namespace
 } // namespace vz::test
