@@ -76,7 +76,11 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     healBurstButton = parkedPanel("healingBurstInterface");
     energyBurstButton = parkedPanel("energyBurstInterface");
     // The widgets take their art by clip name: a build without it leaves their places empty.
-    if (pf::Library::has("countdownTimer")) currentTurnTimer = std::make_shared<TurnTimer>();
+    if (pf::Library::has("countdownTimer")) {
+        currentTurnTimer = std::make_shared<TurnTimer>([] {
+            if (CURRENT_GAME) CURRENT_GAME->forfeitGame();
+        });
+    }
     loadingNotice = make("communicatingScreen");
     aiThoughtBubble = makeAs<pf::MovieClip>("thoughtIcon");
     extendedInfoPanel = make("wordInfoDisplay");
@@ -87,7 +91,8 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     currentWordboard = wordRow_;
     if (pf::Library::has("pauseMenuObject")) {
         auto menu = std::make_shared<PauseMenu>(
-            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; }});
+            PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; },
+                                   .forfeit = [this] { forfeitGame(true); }});
         menu->addEventListener(PauseMenu::RETURN_TO_MAIN_MENU, this,
                                &GameScreen::eventReturnToMainMenu);
         currentPauseMenu = menu;
@@ -127,6 +132,8 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
     turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
     turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
+    turnActionTimer_->bind("beginClosingDialog", [this] { eventBeginClosingDialog(); });
+    turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
 }
 
 GameScreen::~GameScreen() = default;

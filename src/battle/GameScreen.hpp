@@ -31,7 +31,8 @@ class XMLHandler;
 // The operations live in GameScreen.cpp (construction, shared members), GameScreenEntry.cpp
 // (entry, the dictionary wait, teardown), GameScreenSetup.cpp (set-up after load, layout),
 // GameScreenStart.cpp (battle start, opening dialogue, match begin, first turn) and
-// GameScreenLeave.cpp (leaving the match).
+// GameScreenLeave.cpp (the pause button, the drop) and GameScreenEnd.cpp (the end of the match
+// and leaving for the menu).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -91,8 +92,18 @@ public:
     bool disposed() const;
     // Leaves the match for the main menu behind the transition.
     virtual void eventReturnToMainMenu();
-    // Ends the match with that outcome ("victory" or "defeat") behind the transition.
+    // Hands the ended match back behind the transition (the outcome set when none is).
     void endMatch(const std::string& result);
+    // The outcome ("victory" or "defeat"), once per match: statistics, the battlefield cleared,
+    // the robots' victory and death, then the closing dialogue or the end panel.
+    void endgameState(const std::string& result);
+    // The side to move loses; from the pause menu only on the player's turn.
+    void forfeitGame(bool fromMenu = false);
+    // The skirmish challenge level after a match: down by the opponent's health share after a
+    // defeat or forfeit, up by the player's after a victory, never below 0.2.
+    static double nextSkirmishLevel(double level, bool forfeited, const Character& player,
+                                    const Character& opponent);
+    bool isForfeit() const { return isForfeit_; }
 
     // The loot factor of a kind ("health", "damage", "energy") for a side: 1 but for the
     // player's side of a local match with a record.
@@ -114,6 +125,8 @@ public:
     bool safeToSave = true;
     bool isLoadingData = true;
     bool replayMode = false;
+    // The screen was left for the main menu: the teardown has run once.
+    bool hasBeenEnded = false;
     bool allowInterfaceActions = false;
     double tileBoardYTarget = 0;
     std::shared_ptr<GameData> gameData;
@@ -194,8 +207,20 @@ private:
 
     // Leaving.
     void eventPauseClicked();
-    void eventEndCovered();
-    void eventLeaveCovered();
+
+    // End of the match.
+    void registerOutcomeStatistics(bool victory);
+    platform::XmlElement closingDialog() const;
+    void eventBeginClosingDialog();
+    void eventClosingDialogComplete();
+    void eventEndMatch();
+    void handBack();
+    void checkForClosingAnimation();
+    void endMatchReady();
+    void eventForfeitGame();
+    void eventFadeToMainMenuComplete();
+    // The upper-case letters of the occupied playable tiles, in board order.
+    std::string boardLettersInPlay() const;
 
     std::shared_ptr<TileBoard> tileBoard_;
     std::shared_ptr<WordBoard> wordRow_;
@@ -203,6 +228,7 @@ private:
     bool currentTurn_ = false;
     std::string outcome_;
     bool ending_ = false;
+    bool isForfeit_ = false;
     bool leaving_ = false;
     bool endRaised_ = false;
     bool disposed_ = false;

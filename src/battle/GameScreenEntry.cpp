@@ -258,6 +258,8 @@ void GameScreen::releaseAllTheThings() {
     }
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
                         &GameScreen::eventOpeningDialogComplete);
+    removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
+                        &GameScreen::eventClosingDialogComplete);
     if (workingCutscene) {
         workingCutscene->removeEventListener(Cutscene::CUTSCENE_COMPLETE, this,
                                              &GameScreen::eventCutsceneComplete);

@@ -1,9 +1,6 @@
 #include "battle/GameScreen.hpp"
 #include "frontend/PauseMenu.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
-#include "platform/runtime.hpp"
-#include "shell/TransitionAnimation.hpp"
 
 namespace vz {
 
@@ -14,35 +11,6 @@ void GameScreen::eventPauseClicked() {
     if (HELP_ENABLED || !menu) return;
     menu->toggleForfeitControl();
     addChild(menu);
-}
-
-void GameScreen::endMatch(const std::string& result) {
-    if (ending_ || leaving_ || disposed_) return;
-    ending_ = true;
-    outcome_ = result;
-    TransitionAnimation::addTransition(this, &GameScreen::eventEndCovered);
-}
-
-void GameScreen::eventEndCovered() {
-    if (endRaised_ || disposed_) return;
-    endRaised_ = true;
-    setVisible(false);
-    stop();
-    pf::runtime().post([this] { dispatchEvent(pf::Event(END_GAME_SCREEN, true)); }, this);
-}
-
-void GameScreen::eventReturnToMainMenu() {
-    if (ending_ || leaving_ || disposed_) return;
-    leaving_ = true;
-    TransitionAnimation::addTransition(this, &GameScreen::eventLeaveCovered);
-}
-
-void GameScreen::eventLeaveCovered() {
-    if (disposed_) return;
-    UserAuthentication::multiplayerActive();
-    auto held = self<GameScreen>();
-    dispose();
-    dispatchEvent(pf::Event(RETURN_TO_MENU));
 }
 
 void GameScreen::dispose() {

@@ -90,11 +90,11 @@ public:
     void setMatchStartAnimation(const std::string& value) override { matchStartAnimation_ = value; }
     std::string matchDeathAnimation() const override { return matchDeathAnimation_; }
     void setMatchDeathAnimation(const std::string& value) override { matchDeathAnimation_ = value; }
-    const std::string& matchVictoryAnimation() const { return matchVictoryAnimation_; }
+    std::string matchVictoryAnimation() const override { return matchVictoryAnimation_; }
     void setMatchVictoryAnimation(const std::string& value) override {
         matchVictoryAnimation_ = value;
     }
-    const std::string& matchVictoryExitAnimation() const { return matchVictoryExitAnimation_; }
+    std::string matchVictoryExitAnimation() const override { return matchVictoryExitAnimation_; }
     void setMatchVictoryExitAnimation(const std::string& value) override {
         matchVictoryExitAnimation_ = value;
     }
