@@ -187,16 +187,6 @@ double GameScreen::getUpgradeModifier(const Character& character, const std::str
     return 1;
 }
 
-void GameScreen::saveGameData(const std::string& action, const std::string& data,
-                              const std::string& letters, bool) {
-    if (isLoadingData || replayMode || !gameData) return;
-    TurnData move;
-    move.action = action;
-    move.actionData = data;
-    move.newLetters = letters;
-    gameData->gameMoves.push_back(std::move(move));
-}
-
 void GameScreen::doneWithPointHelp() {
     HELP_ENABLED = false;
 }

@@ -21,6 +21,8 @@ class DialogWindow;
 class GameMain;
 class ModalDialog;
 class ScrollablePane;
+class PowerButton;
+class Tile;
 class XMLHandler;
 
 // The battle screen: one per match, made by the router, entered once by startGame or
@@ -31,8 +33,9 @@ class XMLHandler;
 // The operations live in GameScreen.cpp (construction, shared members), GameScreenEntry.cpp
 // (entry, the dictionary wait, teardown), GameScreenSetup.cpp (set-up after load, layout),
 // GameScreenStart.cpp (battle start, opening dialogue, match begin, first turn) and
-// GameScreenLeave.cpp (the pause button, the drop) and GameScreenEnd.cpp (the end of the match
-// and leaving for the menu).
+// GameScreenLeave.cpp (the pause button, the drop), GameScreenEnd.cpp (the end of the match
+// and leaving for the menu), GameScreenPowers.cpp (the power buttons and activations) and
+// GameScreenRecord.cpp (the match record: save and the silent resume).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -171,6 +174,29 @@ public:
     // The message shown when the match cannot be played.
     std::shared_ptr<ModalDialog> failureDialog;
 
+    // Powers: the player's three buttons take presses while on; the effects of one activation
+    // (charge and gun types, the charge sound and visual); the power held back by the resume,
+    // applied live at the match begin.
+    void enablePlayerPowerButton(bool on = true);
+    void applyAbilityEffects(const Character& character, const Ability& power);
+    void forceLoadAbility();
+    bool turnActionMade = false;
+    bool forceTurnActionAtEndOfLoad = false;
+    std::int32_t forceTurnActionIndex = 0;
+    std::int32_t forceTurnActionSeed = 0;
+
+    // The word being spelled, its value, the copies a replayed last word is fired from and the
+    // word the computer attacks with.
+    std::string currentWord;
+    double currentWordValue = 0;
+    std::vector<std::shared_ptr<Tile>> autoloadTiles;
+    std::string enemyAttackWord;
+
+    // The record: moves known to the server, and the move before the first one the replay shows
+    // (-1 for none).
+    std::int32_t actionIndex = 0;
+    std::int32_t currentReplayIndex = -1;
+
 private:
     // Entry.
     void loadTimerTick();
@@ -207,6 +233,26 @@ private:
 
     // Leaving.
     void eventPauseClicked();
+
+    // Powers.
+    static std::int32_t drawActivationSeed();
+    std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;
+    void refreshPowerButtons();
+    void eventClickPowerButton(platform::Event& event);
+    // Places the side's last fired word again in the row, from copies of its tiles.
+    void replayLastWord(Character& side);
+
+    // The record.
+    static std::string localRecordKey();
+    // The online move queue's entry; online matches send nothing yet.
+    void submitTurnToServer(const std::string& move, bool endsTurn, const std::string& forfeit);
+    std::string storedRecordText() const;
+    // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
+    // its moves silently; ends the loading state.
+    void rebuildGameFromData();
+    void applyRecordedMove(const TurnData& move, bool last);
+    // Spells a recorded word's tiles into the row, leaving their positions vacant.
+    void applyRecordedWord(const std::string& positions);
 
     // End of the match.
     void registerOutcomeStatistics(bool victory);
