@@ -407,6 +407,7 @@ void GameScreen::SwitchPlayers(const std::string&, bool) {
     activeGunType = attacker->attackType;
     activeChargeType = attacker->chargeType;
     allowInterfaceActions = true;
+    enablePlayerPowerButton(currentTurn_);
 }
 
 } // namespace vz
