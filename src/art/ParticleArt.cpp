@@ -4,6 +4,7 @@
 #include "art/NeonDrawing.hpp"
 #include "art/PartBuilders.hpp"
 #include "art/RasterPart.hpp"
+#include "art/TileModifierArt.hpp"
 
 #include <cmath>
 #include <functional>
@@ -42,17 +43,29 @@ struct Pose {
     double scale, alpha;
 };
 
-ClipDesign posed(int frames, Drawing drawing, std::initializer_list<Pose> poses,
-                 double resolution = 2) {
+ClipDesign posedPart(int frames, PartDesign look, std::initializer_list<Pose> poses) {
     ClipDesign design;
     design.totalFrames = frames;
-    design.parts = {rastered("look", std::move(drawing), resolution)};
+    design.parts = {std::move(look)};
     for (const Pose& p : poses) {
         auto k = key("look", p.at, Ease::EaseOut);
         k.scaleX = p.scale, k.scaleY = p.scale, k.alpha = p.alpha;
         design.keyframes.push_back(k);
     }
     return design;
+}
+
+ClipDesign posed(int frames, Drawing drawing, std::initializer_list<Pose> poses,
+                 double resolution = 2) {
+    return posedPart(frames, rastered("look", std::move(drawing), resolution), poses);
+}
+
+// The look is an inner clip that runs its own loop while the particle is posed as a whole.
+ClipDesign posedLoop(int frames, const char* loopClass, std::initializer_list<Pose> poses) {
+    PartDesign look;
+    look.name = "look";
+    look.clipClass = loopClass;
+    return posedPart(frames, std::move(look), poses);
 }
 
 ClipDesign still(Drawing drawing) {
@@ -160,14 +173,6 @@ void musicStaff(pf::Graphics& g, std::uint32_t colour) {
             points.push_back({double(x), (line - 2) * 9 + 12 * std::sin(x / 40.0)});
         neonPolyline(g, points, 2.5, colour);
     }
-}
-
-void heal(pf::Graphics& g, std::uint32_t colour) {
-    glowDot(g, 0, 0, 20, colour, 0.15);
-    g.beginFill(0xFFFFFF, 0.95);
-    g.drawRoundRect(-3, -10, 6, 20, 3, 3);
-    g.drawRoundRect(-10, -3, 20, 6, 3, 3);
-    g.endFill();
 }
 
 void shard(pf::Graphics& g, std::uint32_t colour, int f) {
@@ -333,17 +338,15 @@ void defineScriptedArt() {
 
 void defineArtOnly() {
     defineClip("healParticle", [] {
-        return posed(
-            20, [](pf::Graphics& g, const Palette&) { heal(g, 0x33FF66); },
-            {{1, 0.9, 1}, {10, 1.1, 0.85}, {20, 0.9, 1}}, FINE);
+        return posedLoop(20, PARTICLE_LOOPS[0].className,
+                         {{1, 0.9, 1}, {10, 1.1, 0.85}, {20, 0.9, 1}});
     });
     defineClip("prosodyParticle", [] {
-        return posed(20, [](pf::Graphics& g, const Palette&) { glowDot(g, 0, 0, 30, 0xFFCC33); },
-                     {{1, 0.9, 1}, {10, 1.15, 0.8}, {20, 0.9, 1}});
+        return posedLoop(20, PARTICLE_LOOPS[1].className,
+                         {{1, 0.9, 1}, {10, 1.15, 0.8}, {20, 0.9, 1}});
     });
     defineClip("prosodyLossParticle", [] {
-        return posed(20, [](pf::Graphics& g, const Palette&) { glowDot(g, 0, 0, 30, 0x996633); },
-                     {{1, 1, 1}, {20, 0.7, 0.6}});
+        return posedLoop(20, PARTICLE_LOOPS[2].className, {{1, 1, 1}, {20, 0.7, 0.6}});
     });
     defineClip("dustParticle", [] {
         return posed(49, [](pf::Graphics& g, const Palette&) { puff(g, 0xB09070, 26, 0.8); },

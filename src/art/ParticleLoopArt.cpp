@@ -1,5 +1,6 @@
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/RasterPart.hpp"
 #include "art/TileModifierArt.hpp"
 
 // The inner loops of the heal and energy particles.
@@ -48,7 +49,7 @@ ClipDesign loopDesign(int last, Drawing drawing, double turn, double grow) {
     ClipDesign design;
     design.totalFrames = last;
     design.segments = {{2, last, {"loopPoint"}, SegmentEnd::Loop, "loopPoint"}};
-    design.parts = {drawn("shape", std::move(drawing))};
+    design.parts = {rastered("shape", std::move(drawing))};
     const int mid = (2 + last) / 2;
     for (auto [at, scale, alpha, rotation] :
          {std::tuple{2, 1.0, 1.0, 0.0}, {mid, grow, 0.7, turn / 2}, {last, 1.0, 1.0, turn}}) {

@@ -301,7 +301,9 @@ void addArm(RobotBody& body, const std::string& side, double x, double y, bool f
     body.limbs.push_back(gunArm(side + "ArmLower", side + "ArmUpper", far, elbow));
 }
 
-RobotBody basicBody() {
+} // namespace
+
+RobotBody basicMechaBody() {
     RobotBody body;
     body.decor.push_back(drawn("shadow", [](pf::Graphics& g, const Palette&) {
         g.beginFill(SHADOW, 0.3);
@@ -321,11 +323,13 @@ RobotBody basicBody() {
     return body;
 }
 
+namespace {
+
 RobotDesign basicMechaDesign() {
     RobotDesign d;
     d.totalFrames = BASIC_MECHA_FRAMES;
     d.palette = {0x9AA6B2, 0x56626F, 0xFFB833, 0x1A2026, 0xE8F0F6, 0x66E0FF};
-    d.body = basicBody();
+    d.body = basicMechaBody();
     std::vector<std::string> idleLabels = {"hero", "reload"};
     idleLabels.insert(idleLabels.end(), BASIC_MECHA_POWER_LABELS.begin(),
                       BASIC_MECHA_POWER_LABELS.end());

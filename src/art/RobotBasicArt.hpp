@@ -1,5 +1,7 @@
 #pragma once
 
+#include "art/RobotDesign.hpp"
+
 #include <array>
 
 namespace vz::art {
@@ -15,5 +17,8 @@ inline constexpr std::array<const char*, 4> BASIC_MECHA_POWER_LABELS = {"Lockdow
 // (61-115, the shot on 61), "hit1" (116-174), "die" (175-239) and the idle "hero" (240-290),
 // which also stands for "reload", "victory" and the power labels.
 void registerBasicMechaArt();
+
+// The plain robot's body, which the pilots' robots build on.
+RobotBody basicMechaBody();
 
 } // namespace vz::art

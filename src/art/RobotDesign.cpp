@@ -299,6 +299,7 @@ ClipDesign robotClipDesign(const std::string& className, const RobotDesign& desi
     for (size_t m = 0; m < body.markers.size(); ++m) {
         PartDesign marker;
         marker.name = body.markers[m].name;
+        marker.clipClass = body.markers[m].clipClass;
         marker.x = rest[limbs + m].x;
         marker.y = rest[limbs + m].y;
         names.push_back(marker.name);

@@ -39,11 +39,12 @@ struct RobotLimb {
     std::string partClass;
 };
 
-// A point that follows a part (a weapon point), as an empty child of the robot.
+// A point that follows a part: an empty marker, or a part clip of that class riding on the part.
 struct RobotMarker {
     std::string name;
     std::string parent;
     double x = 0, y = 0;
+    std::string clipClass;
 };
 
 struct RobotBody {

@@ -4,11 +4,13 @@
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
+#include "battle/WordScore.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "effects/WeaponEffect.hpp"
 #include "frontend/PauseMenu.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
@@ -45,12 +47,20 @@ template <class T> std::shared_ptr<T> makeAs(const std::string& className) {
     return std::dynamic_pointer_cast<T>(make(className));
 }
 
-// A panel button holding its art, parked left of the visible area.
-pf::DisplayObjectPtr parkedPanel(const std::string& artClass) {
+// A panel button holding its art, parked left of the visible area. The reload must stay
+// tappable in a build without its art: a plain plate stands in.
+pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = false) {
     auto art = make(artClass);
-    if (!art) return nullptr;
+    if (!art && !required) return nullptr;
     auto button = std::make_shared<ButtonClass>();
-    button->addChild(art);
+    if (art) {
+        button->addChild(art);
+    } else {
+        auto& g = button->graphics();
+        g.beginFill(0x33AA55);
+        g.drawRoundRect(0, 0, 150, 70, 16, 16);
+        g.endFill();
+    }
     button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
     return button;
 }
@@ -72,7 +82,7 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     helpLayer->setName("helpLayer");
     HelpSystem::targetMC = helpLayer;
     setVisible(false);
-    reloadButton = parkedPanel("reloadInterface");
+    reloadButton = parkedPanel("reloadInterface", true);
     healBurstButton = parkedPanel("healingBurstInterface");
     energyBurstButton = parkedPanel("energyBurstInterface");
     // The widgets take their art by clip name: a build without it leaves their places empty.
@@ -132,8 +142,20 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("watchForLoad", [this] { loadTimerTick(); });
     turnActionTimer_->bind("beginOpeningDialog", [this] { eventBeginOpeningDialog(); });
     turnActionTimer_->bind("showSkirmishPowerRating", [this] { eventShowSkirmishPowerRating(); });
-    turnActionTimer_->bind("beginClosingDialog", [this] { eventBeginClosingDialog(); });
+    turnActionTimer_->bind(CLOSING_DIALOG_STEP, [this] { eventBeginClosingDialog(); });
     turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
+    turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
+    turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
+    turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
+    turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
+    turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
+    weaponEffectSource = std::make_shared<WeaponEffect>();
+    // Every build takes the touch gestures: a release on a robot fires or opens the reload panel.
+    addEventListener(pf::MouseEvent::MOUSE_UP, this, &GameScreen::eventPointerReleased);
+    if (help) {
+        help->addEventListener(ButtonClass::BUTTON_CLICK, this,
+                               &GameScreen::eventEnterHelpInterface);
+    }
 }
 
 GameScreen::~GameScreen() = default;
@@ -153,6 +175,9 @@ std::shared_ptr<GameScreen> GameScreen::create() {
 }
 
 void GameScreen::setTimerAction(const std::string& step, double delayMs) {
+    // A step of the ended match (the turn change after the lethal word) must not cancel the
+    // pending closing dialogue, or the end panel would never come.
+    if (!outcome_.empty() && turnActionTimer_->armedStep() == CLOSING_DIALOG_STEP) return;
     turnActionTimer_->setTimerAction(step, delayMs);
 }
 
@@ -178,17 +203,14 @@ void GameScreen::setOutcome(const std::string& value) {
 
 double GameScreen::getUpgradeModifier(const Character& character, const std::string& kind) {
     const auto& game = CURRENT_GAME;
-    if (Startup::IS_MULTIPLAYER_GAME || !game || !game->gameData) return 1;
-    if (game->playerCharacter.get() != &character) return 1;
-    const GameData& record = *game->gameData;
-    if (kind == "health") return 1 + record.playerUpgradeHealth / 100.0;
-    if (kind == "damage") return 1 + record.playerUpgradeDamage / 100.0;
-    if (kind == "energy") return 1 + record.playerUpgradeEnergy / 100.0;
-    return 1;
-}
-
-void GameScreen::doneWithPointHelp() {
-    HELP_ENABLED = false;
+    std::optional<WordScore::Upgrades> record;
+    if (game && game->gameData) {
+        const GameData& data = *game->gameData;
+        record = WordScore::Upgrades{data.playerUpgradeDamage, data.playerUpgradeHealth,
+                                     data.playerUpgradeEnergy};
+    }
+    const bool isPlayer = game && game->playerCharacter.get() == &character;
+    return WordScore::getUpgradeModifier(Startup::IS_MULTIPLAYER_GAME, isPlayer, record, kind);
 }
 
 void GameScreen::darkenBackgroundTo(double opacity) {

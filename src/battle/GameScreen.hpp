@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/ComputerOpponent.hpp"
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
@@ -23,6 +24,7 @@ class ModalDialog;
 class ScrollablePane;
 class PowerButton;
 class Tile;
+class WeaponEffect;
 class XMLHandler;
 
 // The battle screen: one per match, made by the router, entered once by startGame or
@@ -32,10 +34,13 @@ class XMLHandler;
 //
 // The operations live in GameScreen.cpp (construction, shared members), GameScreenEntry.cpp
 // (entry, the dictionary wait, teardown), GameScreenSetup.cpp (set-up after load, layout),
-// GameScreenStart.cpp (battle start, opening dialogue, match begin, first turn) and
-// GameScreenLeave.cpp (the pause button, the drop), GameScreenEnd.cpp (the end of the match
-// and leaving for the menu), GameScreenPowers.cpp (the power buttons and activations) and
-// GameScreenRecord.cpp (the match record: save and the silent resume).
+// GameScreenStart.cpp (battle start, opening dialogue, match begin, first turn),
+// GameScreenInput.cpp (taps, the word row, the legal-word band, submission, help and pause),
+// GameScreenFire.cpp (the shot and the readouts), GameScreenTurn.cpp (turn change, reload and
+// the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
+// the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
+// GameScreenPowers.cpp (the power buttons and activations) and GameScreenRecord.cpp (the match
+// record: save and the silent resume).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -71,6 +76,7 @@ public:
 
     // Arms the action timer with one step, cancelling the pending one.
     static constexpr double DEFAULT_STEP_DELAY = 100;
+    static inline const std::string CLOSING_DIALOG_STEP = "beginClosingDialog";
     void setTimerAction(const std::string& step, double delayMs = DEFAULT_STEP_DELAY);
     const ActionTimer& actionTimer() const;
 
@@ -80,10 +86,52 @@ public:
     platform::XmlElement getQuickGameDialog(const std::string& kind) const;
     // Opens the player's input; may run several times.
     void startOfBattleListeners();
-    // The turn change; the battle start calls it once to hand over the first turn.
+    // The turn change; the battle start calls it once to hand over the first turn. The
+    // positions of the word that ended the turn are recorded as its attack.
     void SwitchPlayers(const std::string& attackPositions = "", bool endsTurn = false);
-    // Gives every vacant tile a random letter.
-    void ReloadEmptyLetters();
+    // Empties the word row; unless onlyWordRow, also gives every vacant tile a random letter.
+    void ReloadEmptyLetters(bool onlyWordRow = true);
+    // The reload: the player's own from the panel (fromPointer), else the computer's, a free
+    // reload or a recorded one. Immediate while loading or replaying, else animated.
+    void ReloadLetters(bool fromPointer = false);
+    // The reload panel: a toggle, and its dismissal.
+    void showReloadButton();
+    void dismissReloadButton();
+    bool reloadButtonActive() const;
+
+    // Input of the side to move. A tile tapped on the board joins the word row; a word-row tile
+    // takes itself and every later one back (none: the whole row), returning their positions.
+    bool TileClicked(const std::shared_ptr<Tile>& tile);
+    std::vector<std::int32_t> WordboardClicked(const Tile* wordTile = nullptr, bool silent = false);
+    bool legalWordCheck(const Character& character) const;
+    // Fires the word in the row when it may be fired; fromPointer is the player's gesture.
+    void SubmitWord(bool fromPointer = false);
+    // A pointer release on the battle area at that point of the screen: over the opponent's
+    // robot it fires, over the player's it toggles the reload panel.
+    void eventFireOrReload(double x, double y);
+    // The help button's toggle of tap-for-help mode.
+    void eventEnterHelpInterface();
+
+    // The shot, on the shooting robot's "FIRE_WEAPON" (or called directly by a rebuild).
+    void eventFireWeapon();
+    void updateAttackStrength();
+    void updateHealthReadouts();
+    void updateEnergyReadouts();
+    void updateScreenAssets();
+    void addToPlayedWords(bool playerSide, double damage, const std::string& word);
+
+    // The computer's turn begins (the action-timer step "startEnemyTurn"): once both robots
+    // are idle and no help card or pause menu shows, the search over its letters starts.
+    void eventStartEnemyTurn();
+    // One pass of the computer's choice over the words of the last search.
+    void EnemyTurn();
+    // Places an automatic word of count random tiles for that side and fires it.
+    void playRandomTiles(Character& side, std::int32_t count);
+    // Starts the search for the player's best word; bestWordHint holds it when it ends.
+    void getBestWordHint();
+    ComputerOpponent& computerOpponent();
+    std::vector<std::shared_ptr<Tile>> autoloadTiles;
+    std::string bestWordHint;
     // Background hooks for arena decoration: both do nothing.
     void buildBackground();
     void toppleBuilding();
@@ -145,6 +193,13 @@ public:
     std::vector<std::string> offensiveWords;
     std::vector<std::string> playedWordRecord;
     std::int32_t currentWordCount = 0;
+    std::string currentWord;
+    double currentWordValue = 0;
+    bool turnActionMade = false;
+    std::vector<std::int32_t> currentReloadTiles;
+    // Credits the player's words paid in this match.
+    std::int32_t creditsEarned = 0;
+    std::shared_ptr<WeaponEffect> weaponEffectSource;
 
     // The two sides.
     std::shared_ptr<Character> playerCharacter, enemyCharacter;
@@ -180,16 +235,11 @@ public:
     void enablePlayerPowerButton(bool on = true);
     void applyAbilityEffects(const Character& character, const Ability& power);
     void forceLoadAbility();
-    bool turnActionMade = false;
     bool forceTurnActionAtEndOfLoad = false;
     std::int32_t forceTurnActionIndex = 0;
     std::int32_t forceTurnActionSeed = 0;
 
-    // The word being spelled, its value, the copies a replayed last word is fired from and the
-    // word the computer attacks with.
-    std::string currentWord;
-    double currentWordValue = 0;
-    std::vector<std::shared_ptr<Tile>> autoloadTiles;
+    // The word the computer attacks with; a replayed last word sets it.
     std::string enemyAttackWord;
 
     // The record: moves known to the server, and the move before the first one the replay shows
@@ -231,14 +281,46 @@ private:
     void handOverFirstTurn();
     void openTiles(bool open);
 
+    // Input.
+    void tileClickHandler(platform::Event& event);
+    void eventPointerReleased(platform::MouseEvent& event);
+    void enableTiles(bool on);
+    void refreshPanelForMover();
+    void afterWordChange(bool playerTurn, bool legal, bool silent, bool added);
+    void attachGlow(bool on);
+    void eventSetValidWordGlow();
+    void clearValidWordGlow();
+    void showHelpOnClick(platform::Event& event);
+    void setHelpMode(bool on, bool cursor);
+    void removeHelpInterface();
+    void changeCursor(const std::string& state) const;
+    Character& mover() const;
+    Character& defender() const;
+
+    // The shot.
+    std::int32_t calculateAdjustedScore(const Character& target,
+                                        const std::vector<double>& positionFactors);
+    std::int32_t calculateAdjustedEnergy();
+    void updateExtendedInfoDamage(double base = 0, double factor = 1);
+    void updateExtendedInfoEnergy(double base = 0, double factor = 1);
+    void speakFeedback(double damage);
+    void fireSide(bool playerSide, bool& turnEnded);
+
+    // Turn and reload.
+    void reloadLettersDuringGameplay(bool firstCall = false);
+    void refillTile(int position);
+    void eventReloadButtonClicked();
+    void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds);
+
     // Leaving.
     void eventPauseClicked();
 
     // Powers.
     static std::int32_t drawActivationSeed();
     std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;
-    void refreshPowerButtons();
     void eventClickPowerButton(platform::Event& event);
+    // Takes the word back and spells it again; false when a tile is refused on the way.
+    bool rebuildWordRow();
     // Places the side's last fired word again in the row, from copies of its tiles.
     void replayLastWord(Character& side);
 
@@ -251,8 +333,19 @@ private:
     // its moves silently; ends the loading state.
     void rebuildGameFromData();
     void applyRecordedMove(const TurnData& move, bool last);
-    // Spells a recorded word's tiles into the row, leaving their positions vacant.
-    void applyRecordedWord(const std::string& positions);
+    // Spells a recorded word into the row (the side's last word when a power replays it) and
+    // fires it silently.
+    void applyRecordedWord(Character& side, const std::string& positions);
+
+    // The computer's turn.
+    bool pauseMenuShown() const;
+    void eventEnemyWordsFound();
+    void runEnemyPass();
+    void enemyPowerFollowUp(const ComputerOpponent::Decision& decision);
+    void thoughtBubble(const std::string& ending);
+    void enemyClicks();
+    void abandonEnemyWord();
+    void eventGetBestWordHint();
 
     // End of the match.
     void registerOutcomeStatistics(bool victory);
@@ -271,6 +364,13 @@ private:
     std::shared_ptr<TileBoard> tileBoard_;
     std::shared_ptr<WordBoard> wordRow_;
     std::unique_ptr<ActionTimer> turnActionTimer_;
+    std::unique_ptr<ComputerOpponent> computer_;
+    std::vector<std::string> enemyFoundWords_;
+    // A submitted word waits for its robot's weapon event: no other input until the shot.
+    bool shotInFlight_ = false;
+    bool glowAttached_ = false;
+    bool tilesOpen_ = false;
+    bool reloadButtonActive_ = false;
     bool currentTurn_ = false;
     std::string outcome_;
     bool ending_ = false;

@@ -150,7 +150,7 @@ void GameScreen::endgameState(const std::string& result) {
     }
 
     if (closingDialog()) {
-        setTimerAction("beginClosingDialog", CLOSING_DIALOG_DELAY);
+        setTimerAction(CLOSING_DIALOG_STEP, CLOSING_DIALOG_DELAY);
     } else {
         eventClosingDialogComplete();
     }
@@ -162,7 +162,7 @@ pf::XmlElement GameScreen::closingDialog() const {
 }
 
 void GameScreen::eventBeginClosingDialog() {
-    setTimerAction(ActionTimer::STOP_ALL);
+    turnActionTimer_->setTimerAction(ActionTimer::STOP_ALL);
     currentDialog = std::make_shared<DialogWindow>();
     addChild(currentDialog);
     if (auto* clock = clockOf(currentTurnTimer)) clock->stopTurnTimer();
@@ -210,8 +210,8 @@ void GameScreen::eventEndMatch() {
         Startup::SKIRMISH_DIFFICULTY = nextSkirmishLevel(Startup::SKIRMISH_DIFFICULTY, isForfeit_,
                                                          *playerCharacter, *enemyCharacter);
         if (!isForfeit_) {
-            // The rating is the level reached, not a running sum of levels.
-            Achievement::registerStatistic("qmRating", Startup::SKIRMISH_DIFFICULTY, true);
+            // The achievements count a summed rating: each match adds the level it reached.
+            Achievement::registerStatistic("qmRating", Startup::SKIRMISH_DIFFICULTY);
             if (safeToSave && Startup::CURRENT_DATA) {
                 Startup::CURRENT_DATA->saveData(SKIRMISH_LEVEL_KEY, Startup::SKIRMISH_DIFFICULTY);
             }

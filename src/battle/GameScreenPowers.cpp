@@ -51,15 +51,6 @@ void GameScreen::enablePlayerPowerButton(bool on) {
     }
 }
 
-void GameScreen::refreshPowerButtons() {
-    for (const bool player : {true, false}) {
-        const auto& side = player ? playerCharacter : enemyCharacter;
-        if (!side) continue;
-        for (const auto& button : powerButtons(player))
-            button->setNewEnergyLevel(side->curEnergy);
-    }
-}
-
 void GameScreen::eventClickPowerButton(pf::Event& event) {
     if (HELP_ENABLED || !allowInterfaceActions || !playerCharacter) return;
     const auto* button = dynamic_cast<const PowerButton*>(event.currentTarget());
@@ -77,9 +68,27 @@ void GameScreen::eventClickPowerButton(pf::Event& event) {
                  tileBoard_ ? tileBoard_->GetAllLetters({0, 1, 2}, true, true) : std::string());
     if (auto* robot = robotOf(playerMecha)) robot->addToStateQueue(power->powerName);
     darkenBackgroundTo(POWER_DARKNESS);
-    if (playerCharacter->replayLastWord()) replayLastWord(*playerCharacter);
+    if (playerCharacter->tempWordHint) getBestWordHint();
+    const bool autoWord =
+        playerCharacter->replayLastWord() || playerCharacter->playRandomTiles() > 0;
+    if (playerCharacter->replayLastWord()) {
+        replayLastWord(*playerCharacter);
+    } else if (playerCharacter->playRandomTiles() > 0) {
+        playRandomTiles(*playerCharacter, playerCharacter->playRandomTiles());
+    }
+    updateAttackStrength();
     applyAbilityEffects(*playerCharacter, *power);
-    refreshPowerButtons();
+    updateEnergyReadouts();
+    if (!autoWord && !rebuildWordRow()) return;
+    if (playerCharacter->freeReload()) ReloadLetters();
+}
+
+bool GameScreen::rebuildWordRow() {
+    // The word is judged and valued again under the power: taken back whole and spelled anew.
+    for (const std::int32_t position : WordboardClicked(nullptr, true)) {
+        if (!tileBoard_ || !TileClicked(tileBoard_->GetTile(position))) return false;
+    }
+    return true;
 }
 
 void GameScreen::applyAbilityEffects(const Character& character, const Ability& power) {
@@ -100,9 +109,16 @@ void GameScreen::forceLoadAbility() {
         return;
     }
     if (auto* r = robotOf(robot)) r->addToStateQueue(power->powerName);
-    if (side->replayLastWord()) replayLastWord(*side);
+    if (side->tempWordHint) getBestWordHint();
+    if (side->replayLastWord()) {
+        replayLastWord(*side);
+    } else if (side->playRandomTiles() > 0) {
+        playRandomTiles(*side, side->playRandomTiles());
+    }
+    if (side->freeReload()) ReloadLetters();
+    updateAttackStrength();
     applyAbilityEffects(*side, *power);
-    refreshPowerButtons();
+    updateEnergyReadouts();
 }
 
 void GameScreen::replayLastWord(Character& side) {
@@ -125,19 +141,29 @@ void GameScreen::replayLastWord(Character& side) {
     if (tileBoard_) tileBoard_->enableTiles(false);
 }
 
-void GameScreen::applyRecordedWord(const std::string& positions) {
+void GameScreen::applyRecordedWord(Character& side, const std::string& positions) {
     if (!wordRow_ || !tileBoard_) return;
     wordRow_->Initialize();
-    std::size_t start = 0;
-    while (start <= positions.size()) {
-        const std::size_t end = std::min(positions.find(',', start), positions.size());
-        const int position = TurnData::readInteger(positions.substr(start, end - start));
-        const auto& tile = tileBoard_->GetTile(position);
-        wordRow_->PushTile(*tile, false);
-        currentWord += tile->currentLetter;
-        tileBoard_->SetVacant(position, true);
-        start = end + 1;
+    if (side.replayLastWord()) {
+        // The last word's tiles come back once: the text starts empty, never doubled.
+        currentWord.clear();
+        for (const auto& tile : side.lastWordPlayed()) {
+            wordRow_->PushTile(*tile, false);
+            currentWord += tile->currentLetter;
+        }
+    } else {
+        std::size_t start = 0;
+        while (start <= positions.size()) {
+            const std::size_t end = std::min(positions.find(',', start), positions.size());
+            const int position = TurnData::readInteger(positions.substr(start, end - start));
+            const auto& tile = tileBoard_->GetTile(position);
+            wordRow_->PushTile(*tile, false);
+            currentWord += tile->currentLetter;
+            tileBoard_->SetVacant(position, true);
+            start = end + 1;
+        }
     }
+    eventFireWeapon();
 }
 
 } // namespace vz

@@ -100,7 +100,7 @@ void GameScreen::rebuildGameFromData() {
     isLoadingData = false;
     if (tileBoard_) tileBoard_->enableTiles(tilesOpen);
     if (replayFrom == 0 && moves.empty()) replayFrom = -1;
-    refreshPowerButtons();
+    updateEnergyReadouts();
     currentReplayIndex = replayFrom < 0 ? -1 : replayFrom - 1;
     replayMode = replayFrom >= 0;
 }
@@ -109,7 +109,7 @@ void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
     const auto& side = currentTurn_ ? playerCharacter : enemyCharacter;
     const bool local = !Startup::IS_MULTIPLAYER_GAME;
     if (move.action == TurnData::ACTION_ATTACK) {
-        applyRecordedWord(move.actionData);
+        applyRecordedWord(*side, move.actionData);
     } else if (isPowerMove(move.action)) {
         const std::int32_t index = std::stoi(move.action);
         const std::int32_t seed = TurnData::readInteger(move.actionData);
@@ -122,10 +122,14 @@ void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
         }
         if (side->activateAbilityByIndex(index, tileBoard_.get(), wordRow_.get(), seed)) {
             if (local && power && !power->auto_) turnActionMade = true;
-            if (side->replayLastWord()) replayLastWord(*side);
+            if (side->replayLastWord()) {
+                replayLastWord(*side);
+            } else if (side->playRandomTiles() > 0) {
+                playRandomTiles(*side, side->playRandomTiles());
+            }
         }
     } else if (move.action == TurnData::ACTION_RELOAD) {
-        if (!side->freeReload()) SwitchPlayers();
+        ReloadLetters();
     } else if (move.action == TurnData::ACTION_FORFEIT) {
         forfeitGame();
     } else if (move.action == TurnData::ACTION_HEAL_BURST && local) {

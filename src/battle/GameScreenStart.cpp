@@ -179,22 +179,9 @@ void GameScreen::startBoard(bool fromCityTileset) {
         }
         for (int position = 0; position < TileBoard::TILE_COUNT; ++position)
             tileBoard_->GetTile(position)->isVacant = true;
-        ReloadEmptyLetters();
+        ReloadEmptyLetters(false);
     }
     if (wordRow_) wordRow_->Initialize();
-}
-
-void GameScreen::ReloadEmptyLetters() {
-    if (!tileBoard_ || !myGame) return;
-    for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
-        const auto& tile = tileBoard_->GetTile(position);
-        if (!tile->isVacant) continue;
-        const std::string letter = myGame->GetRandomLetter();
-        const std::string tag = static_cast<size_t>(position) < myGame->currentOwners.size()
-                                    ? myGame->currentOwners[static_cast<size_t>(position)]
-                                    : "0";
-        tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), tag, position, false);
-    }
 }
 
 void GameScreen::newEndMatchScreen() {
@@ -221,7 +208,7 @@ void GameScreen::prepareOpeningDialog(const pf::XmlElement& dialog, double defau
     double delay = defaultDelay;
     if (auto given = dialog.attribute("startupDelay")) {
         const double value = parseNumber(*given);
-        if (!std::isnan(value)) delay = toInt32(value);
+        if (!std::isnan(value)) delay = clampToInteger<std::int32_t>(value);
     }
     setTimerAction("beginOpeningDialog", delay);
 }
@@ -287,7 +274,7 @@ void GameScreen::startOfBattleListeners() {
 }
 
 void GameScreen::openTiles(bool open) {
-    if (tileBoard_) tileBoard_->enableTiles(open);
+    enableTiles(open);
 }
 
 void GameScreen::eventShowSkirmishPowerRating() {
@@ -307,7 +294,7 @@ void GameScreen::applyMissionOverrides() {
         }
     }
     if (auto turnTime = gameXML.attribute("turnTime")) {
-        turnTimerResetValue = toInt32(parseNumber(*turnTime));
+        turnTimerResetValue = clampToInteger<std::int32_t>(parseNumber(*turnTime));
     }
     struct Labels {
         pf::DisplayObjectPtr robot;
@@ -397,17 +384,6 @@ void GameScreen::handOverFirstTurn() {
     }
     if (enemyCharacter->curHealth > 0) aim(enemyMecha, playerMecha);
     if (outcome_.empty()) setTimerAction("startEnemyTurn");
-}
-
-void GameScreen::SwitchPlayers(const std::string&, bool) {
-    currentTurn_ = !currentTurn_;
-    AI_FORCE_RECALCULATE = false;
-    currentWordCount = 0;
-    const auto& attacker = currentTurn_ ? playerCharacter : enemyCharacter;
-    activeGunType = attacker->attackType;
-    activeChargeType = attacker->chargeType;
-    allowInterfaceActions = true;
-    enablePlayerPowerButton(currentTurn_);
 }
 
 } // namespace vz

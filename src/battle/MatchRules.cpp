@@ -57,8 +57,9 @@ ComputerLimits skirmishLimits() {
 
 ComputerLimits campaignLimits(double maxScore, double minScore, double maxLength, double minLength,
                               std::int32_t victories) {
-    return {toInt32(std::ceil(maxScore * (victories + 1) / 2.0)), toInt32(minScore),
-            toInt32(maxLength), toInt32(minLength)};
+    return {clampToInteger<std::int32_t>(std::ceil(maxScore * (victories + 1) / 2.0)),
+            clampToInteger<std::int32_t>(minScore), clampToInteger<std::int32_t>(maxLength),
+            clampToInteger<std::int32_t>(minLength)};
 }
 
 } // namespace vz::MatchRules

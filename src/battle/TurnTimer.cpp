@@ -32,7 +32,7 @@ std::int32_t TurnTimer::storedSeconds() {
     if (!Startup::CURRENT_DATA) return -1;
     const pf::Value stored =
         Startup::CURRENT_DATA->loadData(STORAGE_KEY + Startup::CURRENT_CHARACTER, true);
-    return stored.isNull() ? -1 : toInt32(stored.asNumber(-1));
+    return stored.isNull() ? -1 : clampToInteger<std::int32_t>(stored.asNumber(-1));
 }
 
 void TurnTimer::storeSeconds(std::int32_t seconds) {
@@ -110,7 +110,7 @@ void TurnTimer::eventTick() {
     previousTime_ = now;
     colour(RED);
     setVisible(true);
-    store(toInt32(std::ceil(remaining / 1000)));
+    store(clampToInteger<std::int32_t>(std::ceil(remaining / 1000)));
 
     const auto ms = static_cast<long long>(remaining);
     if (ms <= 0) {

@@ -51,7 +51,7 @@ WordScore::Value WordScore::calculateAdjustedScore(const Tiles& tiles, const Cha
     base += attacker.tempDamageAdd();
     factor *= attacker.tempDamageMultiply();
     if (override != NO_OVERRIDE) factor = override;
-    return {base, factor, toInt32(base * factor)};
+    return {base, factor, clampToInteger<std::int32_t>(base * factor)};
 }
 
 WordScore::Value WordScore::calculateAdjustedEnergy(const Tiles& tiles, const Character& attacker) {
@@ -60,20 +60,20 @@ WordScore::Value WordScore::calculateAdjustedEnergy(const Tiles& tiles, const Ch
     double factor = 1;
     for (const auto& tile : tiles) {
         const double weight = override != NO_OVERRIDE ? override : tile->letterEnergyMultiplier();
-        sum = toInt32(sum + tile->value() * weight);
+        sum = clampToInteger<std::int32_t>(sum + tile->value() * weight);
         factor *= tile->wordEnergyMultiplier();
     }
-    sum = toInt32(sum + attacker.tempEnergyAdd());
+    sum = clampToInteger<std::int32_t>(sum + attacker.tempEnergyAdd());
     factor *= attacker.tempEnergyMultiply();
     if (override != NO_OVERRIDE) factor = override;
-    return {static_cast<double>(sum), factor, toInt32(sum * factor)};
+    return {static_cast<double>(sum), factor, clampToInteger<std::int32_t>(sum * factor)};
 }
 
 WordScore::PanelText WordScore::panelText(double base, double factor) {
     return {"",
-            std::to_string(toInt32(std::ceil(base))) + " x " +
-                std::to_string(toInt32(std::ceil(factor * 100.0))) + "%",
-            std::to_string(toInt32(base * factor))};
+            std::to_string(clampToInteger<std::int32_t>(std::ceil(base))) + " x " +
+                std::to_string(clampToInteger<std::int32_t>(std::ceil(factor * 100.0))) + "%",
+            std::to_string(clampToInteger<std::int32_t>(base * factor))};
 }
 
 WordScore::Shot WordScore::scoreShot(const Tiles& tiles, const Character& attacker,
@@ -84,9 +84,9 @@ WordScore::Shot WordScore::scoreShot(const Tiles& tiles, const Character& attack
     shot.damage = calculateAdjustedScore(tiles, attacker, defender, positionFactors);
     shot.energy = calculateAdjustedEnergy(tiles, attacker);
     shot.dealt = shot.damage.total;
-    shot.earned = toInt32(shot.energy.total * energyFactor);
+    shot.earned = clampToInteger<std::int32_t>(shot.energy.total * energyFactor);
     if (attacker.tempEnergyToAttack) {
-        shot.dealt = toInt32(static_cast<double>(shot.dealt) + shot.earned);
+        shot.dealt = clampToInteger<std::int32_t>(static_cast<double>(shot.dealt) + shot.earned);
         shot.earned = 0;
     }
     shot.credits = shotCredits(shot.dealt, shot.earned);
@@ -97,7 +97,7 @@ std::int32_t WordScore::shotCredits(std::int32_t damage, std::int32_t energy) {
     // In doubles: two large 32-bit values must not overflow before the test.
     const double sum = static_cast<double>(damage) + energy;
     if (!(sum > 0)) return 0;
-    return toInt32(std::ceil(sum / 4));
+    return clampToInteger<std::int32_t>(std::ceil(sum / 4));
 }
 
 std::optional<WordScore::Impact> WordScore::shotImpact(bool playerShot, double damage) {
@@ -132,13 +132,13 @@ std::optional<WordScore::Feedback> WordScore::feedback(double damage,
     if (level >= tuning.count) level = tuning.count - 1;
     if (!(level >= 0)) return std::nullopt;
     Feedback result;
-    result.level = toInt32(level);
+    result.level = clampToInteger<std::int32_t>(level);
     result.sound = "feedback" + std::to_string(result.level);
     const auto index = static_cast<std::size_t>(result.level);
     if (index < tuning.texts.size() && !tuning.texts[index].empty()) {
         result.title = tuning.texts[index];
     }
-    result.damage = toInt32(std::floor(damage));
+    result.damage = clampToInteger<std::int32_t>(std::floor(damage));
     return result;
 }
 

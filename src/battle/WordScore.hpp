@@ -16,7 +16,7 @@ namespace vz {
 // The arithmetic of a shot: the damage and energy of the tiles in the word row, the word-info
 // panel's texts, the credits, the shake and flash, and the spoken feedback. Plain values only:
 // the battle screen writes them to its widgets. Every real stored as an integer goes through
-// toInt32 (toward zero, 32-bit wrap, never undefined).
+// clampToInteger (toward zero, the nearest 32-bit end beyond range, never undefined).
 class WordScore {
 public:
     WordScore() = delete;

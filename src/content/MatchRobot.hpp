@@ -39,6 +39,8 @@ public:
     virtual void setSecondaryStyle(const std::string&) {}
     // The idle label of the side to move ("" for the plain idle).
     virtual void setCurrentPlayerState(const std::string&) {}
+    // The state the robot is playing ("" when idle).
+    virtual std::string currentState() const { return ""; }
     virtual std::string matchVictoryAnimation() const { return "victory"; }
     virtual std::string matchVictoryExitAnimation() const { return "victory_exit"; }
     virtual void setMatchVictoryAnimation(const std::string&) {}

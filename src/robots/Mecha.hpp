@@ -82,7 +82,7 @@ public:
     void setSupressAnimations(bool value) override { supressAnimations_ = value; }
     bool damageComplete() const { return damageComplete_; }
     void setDamageComplete(bool value) { damageComplete_ = value; }
-    const std::string& currentState() const { return currentState_; }
+    std::string currentState() const override { return currentState_; }
     void setCurrentState(const std::string& value) { currentState_ = value; }
     const std::string& currentPlayerState() const { return currentPlayerState_; }
     void setCurrentPlayerState(const std::string& value) override { currentPlayerState_ = value; }

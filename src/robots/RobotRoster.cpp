@@ -1,7 +1,12 @@
 #include "robots/RobotRoster.hpp"
 
 #include "robots/BasicMecha.hpp"
+#include "robots/DizadeviMecha.hpp"
+#include "robots/DuruvuMecha.hpp"
+#include "robots/EmpathMecha.hpp"
 #include "robots/Mecha.hpp"
+#include "robots/RezuvaMecha.hpp"
+#include "robots/VadodoMecha.hpp"
 #include "robots/ZanwuMecha.hpp"
 #include "robots/ZavizodaMecha.hpp"
 #include "robots/ZezazurMecha.hpp"
@@ -14,12 +19,13 @@ namespace pf = vz::platform;
 
 namespace {
 
-// A robot drawn as its own class and run by the plain robot's scripts.
-RobotRole role(std::string className, std::vector<std::string> characters) {
-    auto make = [artClass = className] {
-        return std::make_shared<Mecha>(artClass, basicMechaScripts());
+// A robot whose whole code is its table of frame scripts.
+RobotRole scripted(std::string className, std::vector<std::string> characters,
+                   const ScriptTable& scripts) {
+    auto make = [artClass = className, table = &scripts] {
+        return std::make_shared<Mecha>(artClass, *table);
     };
-    return {std::move(className), std::move(characters), &basicMechaScripts(), std::move(make)};
+    return {std::move(className), std::move(characters), &scripts, std::move(make)};
 }
 
 // A robot with a class and scripts of its own.
@@ -34,25 +40,26 @@ RobotRole ownRole(std::string className, std::vector<std::string> characters,
 
 const std::vector<RobotRole>& robotRoster() {
     static const std::vector<RobotRole> roster = {
-        role("vadodoMecha", {"vadodo"}),
-        role("gideondebugMecha", {"gideondebug"}),
-        role("devilMecha", {"devil"}),
-        role("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"}),
-        role("rudodarodaMecha", {"rudodaroda"}),
-        role("viviMecha", {"vivi"}),
-        role("duruvuMecha", {"duruvu"}),
-        role("sabinemkiiMecha", {"sabinemkii"}),
+        scripted("vadodoMecha", {"vadodo"}, vadodoMechaScripts()),
+        scripted("gideondebugMecha", {"gideondebug"}, gideondebugMechaScripts()),
+        scripted("devilMecha", {"devil"}, devilMechaScripts()),
+        scripted("basicMecha", {"bar", "chandra", "crowd1", "crowd2", "foo", "spenser"},
+                 basicMechaScripts()),
+        scripted("rudodarodaMecha", {"rudodaroda"}, rudodarodaMechaScripts()),
+        scripted("viviMecha", {"vivi"}, viviMechaScripts()),
+        ownRole<DuruvuMecha>("duruvuMecha", {"duruvu"}, duruvuMechaScripts()),
+        scripted("sabinemkiiMecha", {"sabinemkii"}, sabinemkiiMechaScripts()),
         ownRole<AuxexisMecha>("auxexisMecha", {"zezazur"}, AuxexisMecha::scripts()),
         ownRole<MelMecha>("melMecha", {"mel"}, MelMecha::scripts()),
         ownRole<ZanwuMecha>("zanwuMecha", {"zanwu"}, ZanwuMecha::scripts()),
         ownRole<ZavizodaTrophyMecha>("zavizodaMecha", {"zavizoda"}, ZavizodaMecha::scripts(false)),
         ownRole<DarkZavizodaMecha>("darkzavizodaMecha", {"darkzavizoda"},
                                    ZavizodaMecha::scripts(true)),
-        role("dizadeviMecha", {"dizadevi"}),
-        role("theobardepMecha", {"theobardep"}),
-        role("theodoubleMecha", {"theodouble"}),
-        role("empathMecha", {"empath"}),
-        role("rezuvaMecha", {"rezuva"}),
+        scripted("dizadeviMecha", {"dizadevi"}, dizadeviMechaScripts()),
+        scripted("theobardepMecha", {"theobardep"}, theobardepMechaScripts()),
+        scripted("theodoubleMecha", {"theodouble"}, theodoubleMechaScripts()),
+        ownRole<EmpathMecha>("empathMecha", {"empath"}, empathMechaScripts()),
+        ownRole<RezuvaMecha>("rezuvaMecha", {"rezuva"}, rezuvaMechaScripts()),
     };
     return roster;
 }

@@ -18,8 +18,7 @@ struct RobotRole {
     std::function<platform::DisplayObjectPtr()> make;
 };
 
-// Every robot class, in the order of the roster. Classes whose own scripts are not built yet are
-// made as `basicMecha` in their own colours, so every class name gives a working robot.
+// Every robot class, in the order of the roster.
 const std::vector<RobotRole>& robotRoster();
 
 // The support character "turbot" names this class, which has no robot.

@@ -119,6 +119,14 @@ void Startup::addShake(double amount) {
                                    [](pf::Event&) { eventShakeFrame(); });
 }
 
+void Startup::stopShake() {
+    currentShake = 0;
+    shakeRunning = false;
+    if (!ACTIVE_STAGE) return;
+    ACTIVE_STAGE->removeEventListeners(pf::Event::ENTER_FRAME, &shakeOwner());
+    ACTIVE_STAGE->setPosition(0, 0);
+}
+
 void Startup::eventShakeFrame() {
     auto& root = *ACTIVE_STAGE;
     auto& rt = pf::runtime();
@@ -126,10 +134,7 @@ void Startup::eventShakeFrame() {
     root.setX(rt.random() * 2 * s - s);
     root.setY(rt.random() * 2 * s - s);
     if (std::abs(s) < SHAKE_END) {
-        currentShake = 0;
-        shakeRunning = false;
-        root.removeEventListeners(pf::Event::ENTER_FRAME, &shakeOwner());
-        root.setPosition(0, 0);
+        stopShake();
     } else {
         currentShake = s * SHAKE_DECAY;
     }

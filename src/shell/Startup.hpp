@@ -123,6 +123,8 @@ public:
     static void positionToEdge(platform::DisplayObject& object, const std::string& edge,
                                double margin = 0);
     static void addShake(double amount);
+    // Ends a running shake at once, the root back in place.
+    static void stopShake();
     static void addFlash(double brightness, double red = 0, double green = 0, double blue = 0,
                          const std::string& colour = "Red", double opacity = 1);
     static void displayNotifier(const std::string& title, const std::string& description = "",

@@ -337,6 +337,8 @@ void Startup::checkDataVersion() {
 }
 
 void Startup::resetShared() {
+    // A shake left running would otherwise block every later one.
+    stopShake();
     ACTIVE_STAGE.reset();
     CURRENT_DATA.reset();
     CURRENT_IAP.reset();

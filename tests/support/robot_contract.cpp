@@ -4,6 +4,7 @@
 #include "platform/runtime.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotRoster.hpp"
+#include "shell/SoundManager.hpp"
 #include "support/clip_contract.hpp"
 #include "support/xml_fixture.hpp"
 
@@ -158,6 +159,11 @@ private:
 
 RobotReport checkRobotContract(const RobotContract& contract) {
     RobotReport report;
+    // The sounds the robots play by name are those of the core data file's audio list.
+    for (const auto& sound : dataFile("core.xml").child("audio").children("sound")) {
+        const std::string name = sound.attribute("name").value_or("");
+        if (SoundManager::soundIndex(name) < 0) SoundManager::addSoundFromXML(sound);
+    }
     const Named named = namedBy(contract.scripts);
     ClipContract clip;
     clip.className = contract.className;

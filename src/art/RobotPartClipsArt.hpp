@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// The part clips that ride on the pilots' robots and that their scripts drive.
+namespace vz::art {
+
+// Vivi's fist: "flutter", "point_start", "point_end", "hand_open", "hand_close", "pop_open",
+// each a stretch over its four fingers (`finger1` to `finger4`) that ends held.
+inline const std::string VIVI_FIST = "viviFist";
+// One finger of the fist: it holds out on frame 20 when paused and back in on 37.
+inline const std::string VIVI_FINGER = "viviFinger";
+inline constexpr int VIVI_FINGER_FRAMES = 50;
+inline constexpr int VIVI_FINGER_OUT = 20;
+inline constexpr int VIVI_FINGER_IN = 37;
+// Vivi's forearm booster: rests closed on frame 1; "openBooster" opens it into the "openLoop",
+// "closeBooster" closes it and holds.
+inline const std::string VIVI_BOOSTER = "viviForearmBooster";
+// EMpath's lens: "hero", "die" and one held look per power.
+inline const std::string EMPATH_LENS = "empathLens";
+// EMpath's wing: "bugHero" (armoured) and "mechaHero" (bare) loops, "die" held; holds plates.
+inline const std::string EMPATH_WING = "empathWing";
+// An armour plate: rests whole; each play sheds one piece and holds; "shedAll" drops the rest.
+inline const std::string EMPATH_PLATE = "empathArmourPlate";
+
+// The jets: a flame whose drawing loops frames 2 to 61; Duruvu's on its jet pack, Vivi's on its
+// boots.
+inline const std::string DURUVU_JET = "duruvuJet";
+inline const std::string BOOT_JET = "bootJet";
+inline constexpr int JET_FRAMES = 61;
+
+} // namespace vz::art
+
+namespace vz::art {
+
+// Ambient clips in the robots' art. The crowd (`crowd1` to `crowd3`) shifts on its frame 11; the
+// light loops frames 2 to 180 from a random phase; the dust line raises dust along its drawing.
+inline const std::string DIZADEVI_CROWD = "dizadeviCrowd";
+inline const std::string CYCLE_LIGHT = "cycleLightRound";
+inline const std::string DUST_LINE = "dustLine";
+inline constexpr int CROWD_SHIFT_FRAME = 11;
+inline constexpr int CYCLE_LIGHT_FRAMES = 180;
+inline constexpr int DUST_LINE_FRAMES = 120;
+
+} // namespace vz::art

@@ -1,0 +1,225 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/ComputerOpponent.hpp"
+#include "battle/GameScreen.hpp"
+#include "content/GameMain.hpp"
+#include "content/MatchRobot.hpp"
+#include "content/Tile.hpp"
+#include "platform/event.hpp"
+#include "platform/runtime.hpp"
+#include "ui/HelpSystem.hpp"
+
+#include <exception>
+#include <iostream>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double WAIT_STEP_MS = 100;
+constexpr double SPELL_START_MS = 1000;
+
+MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
+    return dynamic_cast<MatchRobot*>(robot.get());
+}
+
+bool idle(const pf::DisplayObjectPtr& robot, bool aimingCounts) {
+    auto* r = robotOf(robot);
+    if (!r) return true;
+    const std::string state = r->currentState();
+    return state.empty() || (aimingCounts && state == "hero_aim");
+}
+
+} // namespace
+
+ComputerOpponent& GameScreen::computerOpponent() {
+    if (!computer_) {
+        ComputerOpponent::Settings settings{.enemyMaxScore = enemyMaxScore,
+                                            .enemyMinScore = enemyMinScore,
+                                            .enemyMaxLength = enemyMaxLength,
+                                            .enemyMinLength = enemyMinLength,
+                                            .gameDifficultyDelta = gameDifficultyDelta,
+                                            .victoryCount = Startup::CURRENT_VICTORY_COUNT};
+        computer_ = std::make_unique<ComputerOpponent>(tileBoard_, enemyCharacter, playerCharacter,
+                                                       settings, offensiveWords);
+    }
+    return *computer_;
+}
+
+bool GameScreen::pauseMenuShown() const {
+    return currentPauseMenu && currentPauseMenu->parent() == this;
+}
+
+void GameScreen::eventStartEnemyTurn() {
+    if (isLoadingData || !tileBoard_ || !myGame) return;
+    if (!idle(playerMecha, false) || !idle(enemyMecha, true) || HelpSystem::isActive() ||
+        pauseMenuShown()) {
+        setTimerAction("startEnemyTurn", WAIT_STEP_MS);
+        return;
+    }
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (outcome_.empty() && aiThoughtBubble && aiThoughtBubble->parent() != this) {
+        addChild(aiThoughtBubble);
+        aiThoughtBubble->gotoAndPlay("enter");
+    }
+    computerOpponent().startSearch();
+    myGame->addEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventEnemyWordsFound);
+    myGame->FindAllWords(tileBoard_->GetAllLetters({0, 1}), myGame->enemyDictionary,
+                         tileBoard_->mustBeginWith());
+}
+
+void GameScreen::eventEnemyWordsFound() {
+    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventEnemyWordsFound);
+    enemyFoundWords_ = myGame->foundWords;
+    runEnemyPass();
+}
+
+// A pass that fails part-way runs again on the next frame, a bounded number of times; then the
+// computer gives the turn up with a reload rather than stall the match.
+void GameScreen::runEnemyPass() {
+    try {
+        EnemyTurn();
+    } catch (const std::exception& error) {
+        std::cerr << "The computer's turn failed: " << error.what() << "\n";
+        if (computerOpponent().retryAfterError()) {
+            pf::runtime().post([this] { runEnemyPass(); }, this);
+        } else {
+            computerOpponent().dropWord();
+            ReloadLetters();
+        }
+    }
+}
+
+void GameScreen::EnemyTurn() {
+    if (HELP_ENABLED && !HelpSystem::hasBeenTriggered("nextPlayerTurn2")) return;
+    if (pauseMenuShown()) {
+        setTimerAction("holdEnemyTurn", WAIT_STEP_MS);
+        return;
+    }
+    AI_FORCE_RECALCULATE = false;
+    allowInterfaceActions = true;
+    if (!outcome_.empty() || enemyCharacter->curHealth <= 0) {
+        tileBoard_->enableTiles(false);
+        return;
+    }
+    if (Startup::IS_MULTIPLAYER_GAME) return;
+    ComputerOpponent& computer = computerOpponent();
+    auto usePower = [this](const ComputerOpponent::PowerTry& power) {
+        return enemyCharacter->aiActivateAbility(tileBoard_.get(), wordRow_.get(), power.seed,
+                                                 power.moment);
+    };
+    const auto decision = computer.enemyTurn(enemyFoundWords_, enemyGun, usePower);
+    using Kind = ComputerOpponent::Decision::Kind;
+    switch (decision.kind) {
+    case Kind::UsePower:
+        enemyPowerFollowUp(decision);
+        break;
+    case Kind::ReplayLastWord:
+    case Kind::PlayRandomTiles:
+        thoughtBubble("foundWord");
+        if (decision.kind == Kind::PlayRandomTiles) {
+            playRandomTiles(*enemyCharacter, decision.randomTiles);
+        }
+        break;
+    case Kind::Spell:
+        thoughtBubble("foundWord");
+        setTimerAction("buildEnemyWord", SPELL_START_MS);
+        break;
+    case Kind::Reload:
+        abandonEnemyWord();
+        break;
+    }
+}
+
+void GameScreen::enemyPowerFollowUp(const ComputerOpponent::Decision& decision) {
+    ComputerOpponent& computer = computerOpponent();
+    saveGameData(std::to_string(decision.powerIndex), std::to_string(decision.power.seed),
+                 tileBoard_->GetAllLetters({0, 1, 2}, true));
+    if (decision.power.moment == "POSTWORD" && AI_FORCE_RECALCULATE) {
+        computer.dropWord();
+        AI_FORCE_RECALCULATE = false;
+    }
+    if (const auto count = enemyCharacter->playRandomTiles(); count > 0) {
+        thoughtBubble("foundWord");
+        playRandomTiles(*enemyCharacter, count);
+    } else {
+        setTimerAction("startEnemyTurn", WAIT_STEP_MS);
+    }
+}
+
+void GameScreen::thoughtBubble(const std::string& ending) {
+    if (aiThoughtBubble && aiThoughtBubble->parent()) aiThoughtBubble->gotoAndPlay(ending);
+}
+
+// The computer never stalls: a word it cannot go on with is dropped and its letters reload,
+// which ends its turn.
+void GameScreen::abandonEnemyWord() {
+    setTimerAction(ActionTimer::STOP_ALL);
+    computerOpponent().dropWord();
+    WordboardClicked(nullptr, true);
+    thoughtBubble("noWord");
+    ReloadLetters();
+}
+
+void GameScreen::enemyClicks() {
+    if (pauseMenuShown()) {
+        setTimerAction("holdBuildEnemyWord", WAIT_STEP_MS);
+        return;
+    }
+    ComputerOpponent& computer = computerOpponent();
+    const auto step = computer.nextSpellStep(currentWord);
+    using Kind = ComputerOpponent::SpellStep::Kind;
+    switch (step.kind) {
+    case Kind::Stop:
+        setTimerAction(ActionTimer::STOP_ALL);
+        return;
+    case Kind::Fire:
+        setTimerAction(ActionTimer::STOP_ALL);
+        SubmitWord();
+        // A word the player's dictionary refuses is never fired: nothing else would end the turn.
+        if (!shotInFlight_) {
+            abandonEnemyWord();
+        } else {
+            computer.dropWord();
+        }
+        return;
+    case Kind::AddTile:
+        setTimerAction("buildEnemyWord", step.delay);
+        if (!TileClicked(tileBoard_->GetTile(step.position))) abandonEnemyWord();
+        return;
+    case Kind::GiveUp:
+        abandonEnemyWord();
+        return;
+    }
+}
+
+void GameScreen::playRandomTiles(Character& side, std::int32_t count) {
+    WordboardClicked(nullptr, true);
+    autoloadTiles = tileBoard_->selectRandomUnusedTiles(count);
+    currentWord.clear();
+    const bool showInfo = playerCharacter && playerCharacter->displayExtendedInfo;
+    for (const auto& tile : autoloadTiles) {
+        wordRow_->PushTile(*tile, showInfo);
+        currentWord += tile->currentLetter;
+        tileBoard_->SetVacant(tile->currentPosition, true);
+    }
+    if (&side == enemyCharacter.get()) computerOpponent().enemyAttackWord = currentWord;
+    wordRow_->enableTiles(false);
+    tileBoard_->enableTiles(false);
+    // The side's robot fires the word without a dictionary check.
+    if (!isLoadingData) SubmitWord();
+}
+
+void GameScreen::getBestWordHint() {
+    myGame->addEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventGetBestWordHint);
+    myGame->FindAllWords(tileBoard_->GetAllLetters({0, 2}, true), myGame->myDictionary,
+                         tileBoard_->mustBeginWith());
+}
+
+void GameScreen::eventGetBestWordHint() {
+    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventGetBestWordHint);
+    bestWordHint = ComputerOpponent::getBestWordHint(myGame->foundWords, playerGun).value_or("");
+}
+
+} // namespace vz

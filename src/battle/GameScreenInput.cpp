@@ -1,0 +1,305 @@
+#include "battle/GameScreen.hpp"
+#include "battle/TurnTimer.hpp"
+#include "content/Character.hpp"
+#include "content/GameMain.hpp"
+#include "content/Tile.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "effects/WeaponEffect.hpp"
+#include "platform/event.hpp"
+#include "platform/runtime.hpp"
+#include "platform/sprite.hpp"
+#include "robots/Mecha.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "ui/CursorClass.hpp"
+#include "ui/HelpSystem.hpp"
+
+#include <algorithm>
+#include <numbers>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double GLOW_FLOOR = 100;
+constexpr double GLOW_SCALE = 4000;
+constexpr double CHARGE_SCALE = 400;
+// Releases this close above the word row (or lower) never fire or reload.
+constexpr double RELEASE_MARGIN = 40;
+const std::string WEAPON_CHANNEL = "weaponSound";
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+Character& GameScreen::mover() const {
+    return currentTurn_ ? *playerCharacter : *enemyCharacter;
+}
+
+Character& GameScreen::defender() const {
+    return currentTurn_ ? *enemyCharacter : *playerCharacter;
+}
+
+void GameScreen::changeCursor(const std::string& state) const {
+    if (CursorClass::activeCursor) CursorClass::activeCursor->changeCursor(state);
+}
+
+void GameScreen::enableTiles(bool on) {
+    if (on && !tilesOpen_) {
+        addEventListener(Tile::TILE_MOUSE_CLICK, this, &GameScreen::tileClickHandler);
+    } else if (!on && tilesOpen_) {
+        removeEventListener(Tile::TILE_MOUSE_CLICK, this, &GameScreen::tileClickHandler);
+    }
+    tilesOpen_ = on;
+    if (tileBoard_) tileBoard_->enableTiles(on);
+}
+
+void GameScreen::tileClickHandler(pf::Event& event) {
+    if (isLoadingData || replayMode || !tileBoard_ || !wordRow_) return;
+    auto* tapped = dynamic_cast<Tile*>(event.target());
+    if (!tapped) return;
+    if (startsWith(tapped->name(), "wordTile")) {
+        WordboardClicked(tapped);
+    } else if (startsWith(tapped->name(), "tile")) {
+        TileClicked(tileBoard_->GetTile(tapped->currentPosition));
+    }
+}
+
+void GameScreen::refreshPanelForMover() {
+    updateExtendedInfoDamage();
+    updateExtendedInfoEnergy();
+    if (!currentTurn_) return;
+    updateExtendedInfoDamage(0, playerCharacter->tempDamageMultiply());
+    updateExtendedInfoEnergy(0, playerCharacter->tempEnergyMultiply());
+}
+
+bool GameScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
+    if (!tile || !tileBoard_ || !wordRow_) return false;
+    if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) {
+        HelpSystem::showHelp("tile_" + tile->id.value_or(""), true);
+        if (const auto& modifier = tile->currentTileModifier()) {
+            HelpSystem::showHelp("modifier_" + modifier->id.value_or(""), true);
+        }
+        return false;
+    }
+    Character& side = mover();
+    if (currentTurn_) dismissReloadButton();
+    if (!tile->canSelect(side, *tileBoard_)) return false;
+    refreshPanelForMover();
+    HelpSystem::showHelp("tileTapped");
+    currentWord += tile->currentLetter;
+    wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
+    tile->isVacant = true;
+    SoundManager::playSoundByName(side.tileClickSound);
+    afterWordChange(currentTurn_, legalWordCheck(side), false, true);
+    return true;
+}
+
+std::vector<std::int32_t> GameScreen::WordboardClicked(const Tile* wordTile, bool silent) {
+    if (!tileBoard_ || !wordRow_) return {};
+    if (currentTurn_) dismissReloadButton();
+    refreshPanelForMover();
+    const auto before = wordRow_->length();
+    auto positions = wordRow_->PopToTile(wordTile);
+    for (const auto position : positions)
+        tileBoard_->SetVacant(position, false);
+    const auto removed = static_cast<std::size_t>(std::max(0, before - wordRow_->length()));
+    currentWord.erase(currentWord.size() - std::min(removed, currentWord.size()));
+    if (!silent) SoundManager::playSoundByName(mover().tileUndoSound);
+    afterWordChange(currentTurn_, legalWordCheck(mover()), silent, false);
+    return positions;
+}
+
+void GameScreen::afterWordChange(bool playerTurn, bool legal, bool silent, bool added) {
+    if (!legal) {
+        attachGlow(false);
+        // The player's own charge sound for the value last known.
+        if (!added && !silent) {
+            SoundManager::playSoundByName(playerCharacter->weaponChargeSound(currentWordValue),
+                                          WEAPON_CHANNEL);
+        }
+        return;
+    }
+    if (playerTurn) {
+        if (added) HelpSystem::showHelp("playerLegalWord");
+        currentWordValue = calculateAdjustedScore(*enemyCharacter, playerGun);
+        calculateAdjustedEnergy();
+        if (!silent) {
+            SoundManager::playSoundByName(playerCharacter->weaponChargeSound(currentWordValue),
+                                          WEAPON_CHANNEL);
+        }
+    } else if (added) {
+        currentWordValue = calculateAdjustedScore(*playerCharacter, enemyGun);
+        calculateAdjustedEnergy();
+        SoundManager::playSoundByName(enemyCharacter->weaponChargeSound(currentWordValue),
+                                      WEAPON_CHANNEL);
+    }
+    if (playerTurn || added) attachGlow(true);
+}
+
+bool GameScreen::legalWordCheck(const Character& character) const {
+    const auto n = wordRow_ ? wordRow_->length() : 0;
+    if (n < 2 || !myGame || !myGame->TestWord(currentWord)) return false;
+    const auto shortest = character.minWordLength();
+    const auto longest = character.maxWordLength();
+    if (shortest != -1 && n < shortest) return false;
+    if (longest != -1 && n > longest) return false;
+    return true;
+}
+
+void GameScreen::attachGlow(bool on) {
+    if (on == glowAttached_) {
+        if (!on) clearValidWordGlow();
+        return;
+    }
+    glowAttached_ = on;
+    if (on) {
+        wordRow_->addEventListener(pf::Event::ENTER_FRAME, this,
+                                   &GameScreen::eventSetValidWordGlow);
+    } else {
+        wordRow_->removeEventListener(pf::Event::ENTER_FRAME, this,
+                                      &GameScreen::eventSetValidWordGlow);
+        clearValidWordGlow();
+    }
+}
+
+void GameScreen::clearValidWordGlow() {
+    if (auto* band = dynamic_cast<pf::Sprite*>(wordChargeEffect.get())) band->graphics().clear();
+}
+
+void GameScreen::eventSetValidWordGlow() {
+    Character& side = mover();
+    double value = currentWordValue;
+    if (side.tempEnergyToAttack) value += calculateAdjustedEnergy();
+    value = std::max(value, GLOW_FLOOR);
+    const double k = value / GLOW_SCALE * (1 + pf::runtime().random() * 0.05);
+    const double width = Startup::DEVICE_RECT.width;
+    const double h = wordRow_->height();
+    const double half = h * k;
+    auto* band = dynamic_cast<pf::Sprite*>(wordChargeEffect.get());
+    if (!band) return;
+    band->setY(wordRow_->y() + h / 2);
+    auto& g = band->graphics();
+    g.clear();
+    const double a = 1 - pf::runtime().random() * 0.25;
+    const std::uint32_t colour = side.color;
+    g.beginGradientFill(pf::GradientType::Linear,
+                        {colour, colour, 0xFFFFFF, 0xFFFFFF, colour, colour}, {0, a, a, a, a, 0},
+                        {0, 55, 75, 180, 200, 255},
+                        pf::Matrix::gradientBox(width, 2 * half, 90, -half, -half));
+    g.drawRect(0, -half, width, 2 * half);
+    g.endFill();
+    if (weaponEffectSource) {
+        weaponEffectSource->linkToCharacter(currentTurn_ ? playerCharacter : enemyCharacter);
+        weaponEffectSource->drawChargeEffect(value / CHARGE_SCALE, 0, 0, activeChargeType);
+    }
+}
+
+void GameScreen::eventPointerReleased(pf::MouseEvent& event) {
+    eventFireOrReload(event.stageX, event.stageY);
+}
+
+void GameScreen::eventFireOrReload(double x, double y) {
+    if (!outcome_.empty() || !allowInterfaceActions || shotInFlight_) return;
+    if (currentPauseMenu && currentPauseMenu->parent() == this) return;
+    if (auto cards = HelpSystem::targetMC.lock(); cards && cards->numChildren() > 0) return;
+    const pf::Point local = globalToLocal({x, y});
+    if (!wordRow_ || local.y > wordRow_->y() - RELEASE_MARGIN || !currentTurn_) return;
+    auto inside = [&](const pf::DisplayObjectPtr& robot) {
+        if (!robot) return false;
+        const auto box = robot->getBounds(this);
+        return local.x >= box.x && local.x <= box.x + box.width && local.y >= box.y &&
+               local.y <= box.y + box.height;
+    };
+    if (inside(enemyMecha)) {
+        SubmitWord(true);
+    } else if (inside(playerMecha)) {
+        showReloadButton();
+    }
+}
+
+void GameScreen::SubmitWord(bool fromPointer) {
+    if (shotInFlight_) return;
+    if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return;
+    Character& side = mover();
+    if (!legalWordCheck(side) && side.playRandomTiles() <= 0) return;
+    if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) {
+        clock->pauseTurnTimer();
+    }
+    enableTiles(false);
+    shotInFlight_ = true;
+    const auto& robot = currentTurn_ ? playerMecha : enemyMecha;
+    if (currentTurn_) changeCursor("fromRed");
+    auto* mecha = dynamic_cast<Mecha*>(robot.get());
+    if (!mecha) {
+        // A robot without a fire sequence fires at once.
+        eventFireWeapon();
+        return;
+    }
+    mecha->addEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
+    mecha->activateFireSequence();
+}
+
+void GameScreen::setHelpMode(bool on, bool cursor) {
+    if (on == HELP_ENABLED) return;
+    HELP_ENABLED = on;
+    const std::vector<pf::DisplayObjectPtr> targets = {
+        playerMecha, enemyMecha,      pauseButton,     playerHealth,
+        enemyHealth, wordCheckButton, healBurstButton, energyBurstButton};
+    for (const auto& target : targets) {
+        if (!target) continue;
+        if (on) {
+            target->addEventListener(pf::MouseEvent::CLICK, this, &GameScreen::showHelpOnClick);
+        } else {
+            target->removeEventListener(pf::MouseEvent::CLICK, this, &GameScreen::showHelpOnClick);
+        }
+    }
+    if (helpOverlay) {
+        if (on) {
+            const int index = helpLayer->parent() == this ? getChildIndex(helpLayer.get()) : 1;
+            addChildAt(helpOverlay, std::max(0, index - 1));
+        } else if (helpOverlay->parent() == this) {
+            removeChild(helpOverlay.get());
+        }
+    }
+    if (cursor) changeCursor(on ? "toHelp" : "fromHelp");
+}
+
+void GameScreen::eventEnterHelpInterface() {
+    setHelpMode(!HELP_ENABLED, true);
+}
+
+void GameScreen::doneWithPointHelp() {
+    if (helpOverlay && helpOverlay->parent() == this) setHelpMode(false, true);
+    HELP_ENABLED = false;
+}
+
+void GameScreen::removeHelpInterface() {
+    if (HELP_ENABLED) {
+        setHelpMode(false, false);
+    } else {
+        HelpSystem::showNextHelp();
+    }
+}
+
+void GameScreen::showHelpOnClick(pf::Event& event) {
+    const auto* target = event.currentTarget();
+    const std::vector<std::pair<pf::DisplayObjectPtr, const char*>> keys = {
+        {playerMecha, "quickHelpPlayer"},        {enemyMecha, "quickHelpEnemy"},
+        {pauseButton, "quickHelpMenu"},          {wordCheckButton, "quickHelpWordCheck"},
+        {playerHealth, "quickHelpHealth"},       {enemyHealth, "quickHelpHealth"},
+        {healBurstButton, "quickHelpHealBurst"}, {energyBurstButton, "quickHelpEnergyBurst"}};
+    for (const auto& [object, key] : keys) {
+        if (object && object.get() == target) {
+            HelpSystem::showHelp(key, true);
+            return;
+        }
+    }
+}
+
+} // namespace vz

@@ -1,0 +1,299 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/GameScreen.hpp"
+#include "battle/PowerButton.hpp"
+#include "battle/TurnTimer.hpp"
+#include "content/Character.hpp"
+#include "content/GameMain.hpp"
+#include "content/MatchRobot.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "effects/WeaponEffect.hpp"
+#include "platform/runtime.hpp"
+#include "platform/tween.hpp"
+#include "robots/Mecha.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "ui/ButtonClass.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+constexpr double RELOAD_STEP_MS = 20;
+constexpr double PARK_GAP = 50;
+constexpr double CREDITS_Y = 40;
+// Each automatic power draws a new seed of its own.
+constexpr std::int32_t DRAW_NEW_SEED = -8675309;
+
+MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
+    return dynamic_cast<MatchRobot*>(robot.get());
+}
+
+void aimSide(const pf::DisplayObjectPtr& aiming, const pf::DisplayObjectPtr& idle) {
+    if (auto* r = robotOf(aiming)) {
+        r->addToStateQueue("hero_aim");
+        r->setCurrentPlayerState("hero_aim");
+    }
+    if (auto* r = robotOf(idle)) r->setCurrentPlayerState("");
+}
+
+} // namespace
+
+void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn) {
+    attachGlow(false);
+    darkenBackgroundTo(0);
+    currentWordCount = 0;
+    currentTurn_ = !currentTurn_;
+    shotInFlight_ = false;
+    if (extendedInfoPanel) extendedInfoPanel->setVisible(false);
+    allowInterfaceActions = true;
+    turnActionMade = false;
+    for (const auto& robot : {playerMecha, enemyMecha}) {
+        if (auto* mecha = dynamic_cast<Mecha*>(robot.get())) mecha->setAlternateFireSequence();
+    }
+    Character& player = *playerCharacter;
+    Character& enemy = *enemyCharacter;
+    Character& side = mover();
+    activeGunType = side.attackType;
+    activeChargeType = side.chargeType;
+    if (currentTurn_) {
+        if (!isLoadingData && !replayMode && helpButton) helpButton->setVisible(true);
+        removeHelpInterface();
+        if (tileBoard_) tileBoard_->updateModifiers();
+        enemy.endOfTurnActions(tileBoard_.get());
+        player.setCanDie(false);
+        enemy.setCanDie(true);
+        player.resetTemporaryAdjustments();
+        for (const auto& power : {playerPower1, playerPower2, playerPower3}) {
+            if (power) power->setMouseChildren(true);
+        }
+        enablePlayerPowerButton(true);
+    } else {
+        if (helpButton) helpButton->setVisible(false);
+        setHelpMode(false, true);
+        if (tileBoard_) tileBoard_->updateModifiers();
+        player.endOfTurnActions(tileBoard_.get());
+        for (const auto& power : {playerPower1, playerPower2, playerPower3}) {
+            if (power) power->setMouseChildren(false);
+        }
+        enablePlayerPowerButton(false);
+        player.setCanDie(true);
+        enemy.setCanDie(false);
+        if (enemy.curHealth > 0) {
+            enemy.resetTemporaryAdjustments();
+            if (!isLoadingData) setTimerAction("startEnemyTurn");
+        }
+    }
+    ReloadEmptyLetters(false);
+    enableTiles(currentTurn_);
+    if (!isLoadingData && !replayMode) {
+        if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) {
+            clock->setTurnTimerByAmount(turnTimerResetValue);
+            if (!currentTurn_ && !Startup::IS_MULTIPLAYER_GAME) clock->stopTurnTimer();
+        }
+        if (!attackPositions.empty() && tileBoard_) {
+            // The attack belongs to the side that fired it.
+            currentTurn_ = !currentTurn_;
+            saveGameData("A", attackPositions, tileBoard_->GetAllLetters({0, 1, 2}, true, true),
+                         endsTurn);
+            currentTurn_ = !currentTurn_;
+        }
+        if (outcome_.empty()) {
+            AI_FORCE_RECALCULATE = false;
+            mover().startOfTurnActions(tileBoard_.get(), wordRow_.get(), DRAW_NEW_SEED, this);
+        }
+    }
+    if (extendedInfoPanel && player.displayExtendedInfo) extendedInfoPanel->setVisible(true);
+    // An outcome once set stays: the first test wins a tie.
+    if (enemy.curHealth <= 0) endgameState("victory");
+    if (player.curHealth <= 0) endgameState("defeat");
+}
+
+void GameScreen::ReloadEmptyLetters(bool onlyWordRow) {
+    // The fired tiles stay vacant for the refill.
+    if (wordRow_) wordRow_->Initialize();
+    currentWord.clear();
+    if (onlyWordRow) {
+        if (weaponEffectSource) weaponEffectSource->drawChargeEffect(0, 0, 0, activeChargeType);
+        return;
+    }
+    if (!tileBoard_ || !myGame) return;
+    for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
+        const std::string letter = myGame->GetRandomLetter();
+        if (!tileBoard_->GetTile(position)->isVacant) continue;
+        tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), "CURRENT", position, true);
+    }
+}
+
+void GameScreen::refillTile(int position) {
+    const std::string letter = myGame->GetRandomLetter();
+    tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), "CURRENT", position, false);
+}
+
+void GameScreen::ReloadLetters(bool fromPointer) {
+    AI_FORCE_RECALCULATE = true;
+    if (!tileBoard_ || !myGame) return;
+    if (!isLoadingData && !replayMode) {
+        reloadLettersDuringGameplay(true);
+        return;
+    }
+    Character& side = mover();
+    side.endOfAttackActions(tileBoard_.get());
+    for (int position = 0; position < TileBoard::TILE_COUNT; ++position)
+        refillTile(position);
+    if (wordRow_) wordRow_->Initialize();
+    currentWord.clear();
+    const bool free = side.freeReload();
+    saveGameData("R", "", tileBoard_->GetAllLetters({0, 1, 2}, false, true), !free);
+    if (free) {
+        side.setFreeReload(false);
+        return;
+    }
+    if (currentTurn_ && fromPointer) {
+        if (!isLoadingData) {
+            if (auto* r = robotOf(playerMecha)) r->addToStateQueue("reload");
+            aimSide(enemyMecha, playerMecha);
+        }
+    } else if (!isLoadingData) {
+        if (auto* r = robotOf(enemyMecha); r && !fromPointer) r->addToStateQueue("reload");
+        aimSide(playerMecha, enemyMecha);
+    }
+    SwitchPlayers();
+}
+
+void GameScreen::reloadLettersDuringGameplay(bool firstCall) {
+    Character& side = mover();
+    if (firstCall) {
+        side.endOfAttackActions(tileBoard_.get());
+        allowInterfaceActions = false;
+        if (wordRow_) wordRow_->Initialize();
+        currentWord.clear();
+        currentReloadTiles.clear();
+        for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
+            if (tileBoard_->GetTile(position)->owner() >= 0) currentReloadTiles.push_back(position);
+        }
+        if (!side.freeReload()) {
+            if (auto* r = robotOf(currentTurn_ ? playerMecha : enemyMecha)) {
+                r->addToStateQueue("reload");
+            }
+            if (currentTurn_) changeCursor("fromGreen");
+        } else if (!currentTurn_) {
+            allowInterfaceActions = true;
+        }
+    }
+    if (!currentReloadTiles.empty()) {
+        const auto n = static_cast<double>(currentReloadTiles.size());
+        const auto index = static_cast<std::size_t>(
+            std::clamp(std::floor(pf::runtime().random() * n * 0.99999), 0.0, n - 1));
+        const int position = currentReloadTiles[index];
+        currentReloadTiles.erase(currentReloadTiles.begin() + static_cast<std::ptrdiff_t>(index));
+        refillTile(position);
+        SoundManager::playSoundByName(side.tileReloadSound);
+    }
+    if (!currentReloadTiles.empty()) {
+        setTimerAction("reloadLetters", RELOAD_STEP_MS);
+        return;
+    }
+    const bool free = side.freeReload();
+    allowInterfaceActions = false;
+    setTimerAction(ActionTimer::STOP_ALL);
+    saveGameData("R", "", tileBoard_->GetAllLetters({0, 1, 2}, false, true), !free);
+    if (free) {
+        side.setFreeReload(false);
+        allowInterfaceActions = true;
+        if (!currentTurn_) setTimerAction("startEnemyTurn", DEFAULT_STEP_DELAY);
+        return;
+    }
+    if (currentTurn_) {
+        aimSide(enemyMecha, playerMecha);
+    } else {
+        aimSide(playerMecha, enemyMecha);
+    }
+    SwitchPlayers();
+}
+
+bool GameScreen::reloadButtonActive() const {
+    return reloadButtonActive_;
+}
+
+void GameScreen::slidePanel(const pf::DisplayObjectPtr& button, double to, double seconds) {
+    if (!button) return;
+    pf::runtime().tweens().to(button, {{pf::TweenProperty::X, to}},
+                              {.seconds = seconds, .ease = pf::Ease::EaseOutQuad});
+}
+
+void GameScreen::showReloadButton() {
+    if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) return;
+    if (reloadButtonActive_) {
+        dismissReloadButton();
+        return;
+    }
+    const double left = Startup::DEVICE_RECT.x;
+    auto slideIn = [&](const pf::DisplayObjectPtr& button, double seconds) {
+        if (!button) return;
+        addChild(button);
+        pf::runtime().tweens().killTweensOf(button.get());
+        button->setX(left - button->width() - PARK_GAP);
+        slidePanel(button, left, seconds);
+    };
+    reloadButtonActive_ = true;
+    slideIn(reloadButton, 0.5);
+    if (reloadButton) {
+        reloadButton->addEventListener(ButtonClass::BUTTON_CLICK, this,
+                                       &GameScreen::eventReloadButtonClicked);
+    }
+    slideIn(wordCheckButton, 0.45);
+    if (Startup::IS_MULTIPLAYER_GAME) return;
+    auto label = [](const pf::DisplayObjectPtr& button, const char* frame) {
+        auto* holder = dynamic_cast<pf::DisplayObjectContainer*>(button.get());
+        auto art = holder && holder->numChildren() > 0
+                       ? std::dynamic_pointer_cast<pf::MovieClip>(holder->getChildAt(0))
+                       : nullptr;
+        if (art && art->hasLabel(frame)) art->gotoAndStop(frame);
+    };
+    const Character& player = *playerCharacter;
+    label(healBurstButton, player.curHealth == player.maxHealth ? "unavailable" : "ready");
+    label(energyBurstButton, player.curEnergy == player.maxEnergy ? "unavailableFull"
+                             : turnActionMade                     ? "unavailableTurn"
+                                                                  : "ready");
+    slideIn(healBurstButton, 0.425);
+    slideIn(energyBurstButton, 0.425);
+    if (reloadCreditsDisplay) {
+        // Inside the screen: the counter's right edge 10 in from the visible area's.
+        reloadCreditsDisplay->setX(left + Startup::DEVICE_RECT.width -
+                                   reloadCreditsDisplay->width() - 10);
+        reloadCreditsDisplay->setY(CREDITS_Y);
+        addChild(reloadCreditsDisplay);
+    }
+}
+
+void GameScreen::dismissReloadButton() {
+    if (HELP_ENABLED || !allowInterfaceActions || !reloadButtonActive_) return;
+    reloadButtonActive_ = false;
+    const double left = Startup::DEVICE_RECT.x;
+    if (reloadButton) {
+        reloadButton->removeEventListener(ButtonClass::BUTTON_CLICK, this,
+                                          &GameScreen::eventReloadButtonClicked);
+    }
+    for (const auto& [button, seconds] :
+         {std::pair{reloadButton, 0.5}, std::pair{wordCheckButton, 0.45},
+          std::pair{healBurstButton, 0.425}, std::pair{energyBurstButton, 0.425}}) {
+        if (button) slidePanel(button, left - button->width() - PARK_GAP, seconds);
+    }
+    if (reloadCreditsDisplay && reloadCreditsDisplay->parent() == this) {
+        removeChild(reloadCreditsDisplay.get());
+    }
+}
+
+void GameScreen::eventReloadButtonClicked() {
+    if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) return;
+    dismissReloadButton();
+    ReloadLetters(true);
+}
+
+} // namespace vz

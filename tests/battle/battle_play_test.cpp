@@ -1,0 +1,261 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/WordScore.hpp"
+#include "battle/battle_fixture.hpp"
+#include "content/Character.hpp"
+#include "content/GameMain.hpp"
+#include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
+#include "shell/GameData.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vz::test {
+namespace {
+
+// A skirmish played to the player's first turn, with helpers that spell on the real board by
+// tapping its tiles and fire by releasing on the opponent's robot.
+class BattlePlayTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        if (HasFatalFailure()) return;
+        tapPart(*root->mainMenu(), "skirmishButton");
+        screen = awaitScreen();
+        ASSERT_NE(screen, nullptr);
+        for (int step = 0; step < 400 && begins.entries.empty(); ++step) {
+            runFrames(3);
+            if (step % 10 == 9 && screen->currentDialog && screen->currentDialog->parent()) {
+                if (auto area = screen->currentDialog->getChildByName("clickArea")) tap(*area);
+            }
+        }
+        ASSERT_FALSE(begins.entries.empty());
+        advance(1500);
+        board = std::dynamic_pointer_cast<TileBoard>(screen->currentTileboard);
+        row = std::dynamic_pointer_cast<WordBoard>(screen->currentWordboard);
+        ASSERT_TRUE(board && row);
+        ASSERT_TRUE(screen->currentTurn());
+        // The scripted opponent: the computer's turn is played by the test.
+        screen->gameData = std::make_shared<GameData>();
+    }
+
+    // Neutral positions, in board order: either side may spell from them.
+    std::vector<int> neutral() const {
+        std::vector<int> positions;
+        for (int p = 0; p < TileBoard::TILE_COUNT; ++p) {
+            if (board->GetTile(p)->owner() == 0) positions.push_back(p);
+        }
+        return positions;
+    }
+    // Puts a word's letters on the first neutral tiles, each letter worth `value`.
+    std::vector<int> lay(const std::string& word, std::int32_t value = 100) {
+        auto spots = neutral();
+        spots.resize(word.size());
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            board->setLetter(std::string(1, word[i]), value, "CURRENT", spots[i], false);
+        }
+        return spots;
+    }
+    // Closes the help cards the first taps bring up, as a player does, by tapping them.
+    void dismissHelp() {
+        for (int card = 0; card < 20; ++card) {
+            auto cards = HelpSystem::targetMC.lock();
+            if (!cards || cards->numChildren() == 0) return;
+            auto overlay = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(
+                cards->getChildAt(cards->numChildren() - 1));
+            auto area = overlay ? overlay->getChildByName("clickOverlay") : nullptr;
+            tap(area ? *area : *cards->getChildAt(cards->numChildren() - 1));
+            advance(800);
+        }
+    }
+    void tapTiles(const std::vector<int>& positions) {
+        for (int p : positions) {
+            dismissHelp();
+            tap(*board->GetTile(p));
+        }
+        dismissHelp();
+    }
+    void releaseOn(const pf::DisplayObjectPtr& robot) {
+        dismissHelp();
+        const auto box = robot->getBounds(nullptr);
+        releaseAt(box.x + box.width / 2, box.y + 20);
+    }
+
+    // The player's damage for the word row against the opponent, by the scoring rules.
+    std::int32_t damageOfRow() const {
+        return WordScore::calculateAdjustedScore(row->tileArray(), *screen->playerCharacter,
+                                                 *screen->enemyCharacter, screen->playerGun)
+            .total;
+    }
+
+    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<TileBoard> board;
+    std::shared_ptr<WordBoard> row;
+};
+
+TEST_F(BattlePlayTest, InputBuildsTheWordAndOnlyLegalWordsLightTheBand) {
+    // Rich letters, so that the band stands out in the snapshot.
+    const auto spots = lay("DOGAT", 1000);
+    tapTiles({spots[0]});
+    EXPECT_EQ(screen->currentWord, "D") << "one letter is never legal";
+    EXPECT_FALSE(screen->legalWordCheck(*screen->playerCharacter));
+    tapTiles({spots[1], spots[2]});
+    EXPECT_EQ(screen->currentWord, "DOG");
+    EXPECT_TRUE(board->GetTile(spots[0])->isVacant) << "a chosen tile leaves its place";
+    ASSERT_TRUE(screen->legalWordCheck(*screen->playerCharacter));
+    EXPECT_EQ(screen->currentWordValue, damageOfRow());
+    runFrames(2);
+    snapshot("battle-word-glow");
+    auto* band = dynamic_cast<pf::Sprite*>(screen->wordChargeEffect.get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->graphics().empty()) << "the band glows under a legal word";
+
+    tap(*board->GetTile(spots[0]));
+    EXPECT_EQ(screen->currentWord, "DOG") << "a vacant tile cannot be chosen twice";
+    tapTiles({spots[3], spots[4]});
+    EXPECT_EQ(screen->currentWord, "DOGAT") << "the row takes any length";
+    runFrames(1);
+    EXPECT_TRUE(band->graphics().empty()) << "no band under an illegal word";
+
+    // Taking back the third letter returns it and every later one.
+    tap(*row->tileArray()[2]);
+    EXPECT_EQ(screen->currentWord, "DO");
+    for (int i : {2, 3, 4})
+        EXPECT_FALSE(board->GetTile(spots[static_cast<size_t>(i)])->isVacant);
+    EXPECT_EQ(screen->WordboardClicked(), (std::vector<std::int32_t>{spots[0], spots[1]}));
+    EXPECT_EQ(screen->currentWord, "");
+
+    // The band's floor: a cheap word glows as high as one worth 100.
+    const auto cheap = lay("AT", 5);
+    tapTiles(cheap);
+    EXPECT_EQ(screen->currentWordValue, damageOfRow());
+    ASSERT_LT(screen->currentWordValue, 100);
+    runFrames(1);
+    const double floorHeight = band->height();
+    EXPECT_GT(floorHeight, 0);
+    EXPECT_LE(floorHeight, row->height() * 100 / 4000 * 2 * 1.05 + 1);
+    EXPECT_GE(floorHeight, row->height() * 100 / 4000 * 2 - 1);
+}
+
+TEST_F(BattlePlayTest, ReleasesFireOnlyOverTheOpponentHighEnoughAboveTheRow) {
+    tapTiles(lay("CAT"));
+    const auto shot =
+        WordScore::scoreShot(row->tileArray(), *screen->playerCharacter, *screen->enemyCharacter,
+                             screen->playerGun, screen->playerEnergyFactor);
+    // Over the board: nothing.
+    const auto boardBox = board->getBounds(nullptr);
+    releaseAt(boardBox.x + 10, boardBox.y + 10);
+    EXPECT_EQ(screen->currentWordCount, 0);
+    const double enemyHealth = screen->enemyCharacter->curHealth;
+    releaseOn(screen->enemyMecha);
+    EXPECT_FALSE(screen->currentTurn()) << "one word a turn: the shot ends it";
+    EXPECT_DOUBLE_EQ(screen->enemyCharacter->curHealth, enemyHealth - shot.dealt);
+    EXPECT_EQ(screen->creditsEarned, shot.credits);
+    EXPECT_EQ(screen->playedWordRecord, std::vector<std::string>{"CAT"});
+    // On the opponent's turn a release over its robot does nothing.
+    releaseOn(screen->enemyMecha);
+    EXPECT_FALSE(screen->currentTurn());
+    EXPECT_EQ(screen->currentWord, "");
+}
+
+TEST_F(BattlePlayTest, HelpModeShowsTheCardInsteadOfFiring) {
+    tapTiles(lay("GO"));
+    screen->eventEnterHelpInterface();
+    ASSERT_TRUE(GameScreen::HELP_ENABLED);
+    releaseOn(screen->enemyMecha);
+    EXPECT_TRUE(screen->currentTurn()) << "no shot in help mode";
+    screen->doneWithPointHelp();
+    EXPECT_FALSE(GameScreen::HELP_ENABLED);
+    releaseOn(screen->enemyMecha);
+    EXPECT_FALSE(screen->currentTurn());
+}
+
+TEST_F(BattlePlayTest, ScriptedTurnsKeepHealthEnergyCreditsAndTheRecordInStep) {
+    struct Turn {
+        bool player;
+        std::string word;
+    };
+    const std::vector<Turn> turns = {{true, "CAT"}, {false, "DOG"}, {true, "TO"}, {false, "AT"}};
+    double playerHealth = screen->playerCharacter->curHealth;
+    double enemyHealth = screen->enemyCharacter->curHealth;
+    std::int32_t credits = 0;
+    for (const auto& turn : turns) {
+        ASSERT_EQ(screen->currentTurn(), turn.player) << turn.word;
+        auto& shooter = turn.player ? *screen->playerCharacter : *screen->enemyCharacter;
+        auto& target = turn.player ? *screen->enemyCharacter : *screen->playerCharacter;
+        const double energyBefore = shooter.curEnergy;
+        const auto moves = screen->gameData->gameMoves.size();
+        const auto spots = lay(turn.word);
+        if (turn.player) {
+            tapTiles(spots);
+        } else {
+            for (int p : spots)
+                ASSERT_TRUE(screen->TileClicked(board->GetTile(p)));
+        }
+        ASSERT_EQ(screen->currentWord, turn.word);
+        // What the word is worth, as the scoring rules give it for these two fighters.
+        const auto shot = WordScore::scoreShot(row->tileArray(), shooter, target,
+                                               turn.player ? screen->playerGun : screen->enemyGun,
+                                               turn.player ? screen->playerEnergyFactor : 1.0);
+        ASSERT_GT(shot.dealt, 0);
+        if (turn.player) {
+            releaseOn(screen->enemyMecha);
+            enemyHealth -= shot.dealt;
+            credits += shot.credits;
+        } else {
+            screen->SubmitWord();
+            playerHealth -= shot.dealt;
+        }
+        EXPECT_NE(screen->currentTurn(), turn.player) << turn.word << " ends the turn";
+        EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, playerHealth) << turn.word;
+        EXPECT_DOUBLE_EQ(screen->enemyCharacter->curHealth, enemyHealth) << turn.word;
+        EXPECT_DOUBLE_EQ(shooter.curEnergy, std::min(shooter.maxEnergy, energyBefore + shot.earned))
+            << turn.word;
+        EXPECT_EQ(screen->creditsEarned, credits) << "only the player's words pay";
+        ASSERT_EQ(screen->gameData->gameMoves.size(), moves + 1);
+        EXPECT_EQ(screen->gameData->gameMoves.back().action, "A");
+        EXPECT_FALSE(screen->gameData->gameMoves.back().actionData.empty());
+        EXPECT_EQ(screen->currentWord, "");
+        EXPECT_EQ(board->GetAllLetters({0, 1, 2}).size(),
+                  board->GetAllLetters({0, 1, 2}, true).size())
+            << "every used tile is refilled";
+    }
+    EXPECT_EQ(screen->playedWordRecord, (std::vector<std::string>{"CAT", "TO"}));
+}
+
+TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
+    dismissHelp();
+    screen->showReloadButton();
+    ASSERT_TRUE(screen->reloadButtonActive());
+    advance(600);
+    snapshot("battle-reload-panel");
+    ASSERT_NE(screen->reloadCreditsDisplay, nullptr);
+    const auto counter = screen->reloadCreditsDisplay->getBounds(nullptr);
+    EXPECT_LE(counter.x + counter.width, Startup::DEVICE_RECT.x + Startup::DEVICE_RECT.width)
+        << "the counter sits inside the screen";
+    // The player's robot toggles the panel away again.
+    screen->showReloadButton();
+    EXPECT_FALSE(screen->reloadButtonActive());
+    screen->showReloadButton();
+
+    tap(*screen->reloadButton);
+    EXPECT_FALSE(screen->reloadButtonActive());
+    EXPECT_FALSE(screen->allowInterfaceActions) << "input stays closed during the refill";
+    EXPECT_TRUE(screen->currentTurn());
+    EXPECT_EQ(robot(screen->playerMecha)->queued.back(), "reload");
+    // One tile each step of 20 ms: the board is refilled well within three seconds.
+    advance(3000);
+    EXPECT_FALSE(screen->currentTurn()) << "a reload without a free one costs the turn";
+    ASSERT_FALSE(screen->gameData->gameMoves.empty());
+    // The computer may have moved since: the reload is the record's first move.
+    EXPECT_EQ(screen->gameData->gameMoves.front().action, "R");
+}
+
+TEST_F(BattlePlayTest, BothFightersDownAtTheTurnChangeIsAVictory) {
+    screen->playerCharacter->curHealth = 0;
+    screen->enemyCharacter->curHealth = 0;
+    screen->SwitchPlayers();
+    EXPECT_EQ(screen->outcome(), "victory");
+}
+
+} // namespace
+} // namespace vz::test
