@@ -192,6 +192,22 @@ protected:
         if (screen) begins.listen(*screen, GameScreen::BEGIN_MATCH);
         return screen;
     }
+    // A stored skirmish of mel against vivi in the foundry, resumed by the router and run to
+    // its match begin; none when it never begins.
+    std::shared_ptr<GameScreen> startStoredSkirmish() {
+        GameData record;
+        record.startingPlayer = "mel";
+        record.secondPlayer = "vivi";
+        record.stageID = "foundry";
+        record.gameID = 7;
+        store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
+        tapPart(*root->mainMenu(), "skirmishButton");
+        auto screen = awaitScreen();
+        if (!screen) return nullptr;
+        for (int step = 0; step < 400 && begins.entries.empty(); ++step)
+            runFrames(3);
+        return begins.entries.empty() ? nullptr : screen;
+    }
     StandInRobot* robot(const pf::DisplayObjectPtr& mecha) {
         return dynamic_cast<StandInRobot*>(mecha.get());
     }

@@ -40,17 +40,8 @@ TEST(SkirmishLevelTest, RisesByThePlayersShareFallsByTheOpponentsAndNeverBelowAF
 class EndMatchTest : public BattleFixture {
 protected:
     std::shared_ptr<GameScreen> playSkirmish() {
-        GameData record;
-        record.startingPlayer = "mel";
-        record.secondPlayer = "vivi";
-        record.stageID = "foundry";
-        record.gameID = 7;
-        store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
-        tapPart(*root->mainMenu(), "skirmishButton");
-        auto screen = awaitScreen();
+        auto screen = startStoredSkirmish();
         if (!screen) return nullptr;
-        for (int step = 0; step < 400 && begins.entries.empty(); ++step)
-            runFrames(3);
         for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
             advance(1000);
             HelpSystem::activeCard()->dismissHelp();

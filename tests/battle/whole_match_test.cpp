@@ -3,7 +3,9 @@
 #include "content/TileBoard.hpp"
 #include "effects/MatchScreens.hpp"
 #include "platform/runtime.hpp"
+#include "shell/Cutscene.hpp"
 #include "ui/HelpEntry.hpp"
+#include "ui/cutsceneCloseButton.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -15,20 +17,6 @@ namespace {
 // the first dictionary word its tiles allow, or reloads.
 class WholeMatchTest : public BattleFixture {
 protected:
-    std::shared_ptr<GameScreen> startSkirmish() {
-        GameData record;
-        record.startingPlayer = "mel";
-        record.secondPlayer = "vivi";
-        record.stageID = "foundry";
-        record.gameID = 7;
-        store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
-        tapPart(*root->mainMenu(), "skirmishButton");
-        auto screen = awaitScreen();
-        if (!screen) return nullptr;
-        for (int step = 0; step < 400 && begins.entries.empty(); ++step)
-            runFrames(3);
-        return begins.entries.empty() ? nullptr : screen;
-    }
     // The positions that spell the word from the player's usable tiles, or none.
     static std::vector<int> spell(const TileBoard& board, const std::string& word) {
         std::vector<int> taken;
@@ -57,6 +45,39 @@ protected:
         }
         screen.ReloadLetters(true);
     }
+    struct Turns {
+        int player = 0, computer = 0;
+    };
+    // Plays the match through its movie, dialogues and turns, and taps the end panel's continue
+    // button, until the screen hands back.
+    Turns playToTheEnd(GameScreen& screen, const EventLog& ends) {
+        Turns turns;
+        bool wasPlayers = screen.currentTurn();
+        for (int tick = 0; tick < 20000 && ends.entries.empty(); ++tick) {
+            runFrames(3);
+            if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
+            if (screen.currentTurn() != wasPlayers) {
+                wasPlayers = screen.currentTurn();
+                ++(wasPlayers ? turns.player : turns.computer);
+            }
+            auto panel = screen.activeEndMatchScreen;
+            if (panel->parent() && panel->currentFrame() >= EndMatchScreen::HOLD_FRAME) {
+                tapPart(*panel, "continueButton");
+            } else if (screen.workingCutscene && screen.workingCutscene->parent()) {
+                if (tick % 10 == 0) tap(*screen.workingCutscene->closeButton());
+            } else if (screen.currentDialog && screen.currentDialog->parent() &&
+                       screen.currentDialog->visible()) {
+                if (tick % 10 == 0) {
+                    if (auto area = screen.currentDialog->getChildByName("clickArea")) tap(*area);
+                }
+            } else if (screen.outcome().empty() && screen.currentTurn() &&
+                       screen.allowInterfaceActions && screen.currentWord.empty() &&
+                       tick % 20 == 0) {
+                playersTurn(screen);
+            }
+        }
+        return turns;
+    }
 };
 
 TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBack) {
@@ -71,48 +92,69 @@ TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBa
             [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
         Startup::SKIRMISH_DIFFICULTY = c.level;
         begins.entries.clear();
-        auto screen = startSkirmish();
+        auto screen = startStoredSkirmish();
         ASSERT_NE(screen, nullptr);
         EventLog ends;
         ends.listen(*root, GameScreen::END_GAME_SCREEN);
         // The tiny dictionaries hold words of 2 and 3 letters: the computer may play them.
         screen->enemyMinLength = 2;
         screen->enemyMinScore = 0;
-        int playerTurns = 0, computerTurns = 0;
-        bool wasPlayers = screen->currentTurn();
-        for (int tick = 0; tick < 20000 && ends.entries.empty(); ++tick) {
-            runFrames(3);
-            if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
-            if (screen->currentTurn() != wasPlayers) {
-                wasPlayers = screen->currentTurn();
-                ++(wasPlayers ? playerTurns : computerTurns);
-            }
-            auto panel = screen->activeEndMatchScreen;
-            if (panel->parent() && panel->currentFrame() >= EndMatchScreen::HOLD_FRAME) {
-                tapPart(*panel, "continueButton");
-            } else if (screen->currentDialog && screen->currentDialog->parent()) {
-                if (tick % 10 == 0) {
-                    if (auto area = screen->currentDialog->getChildByName("clickArea")) tap(*area);
-                }
-            } else if (screen->outcome().empty() && screen->currentTurn() &&
-                       screen->allowInterfaceActions && screen->currentWord.empty() &&
-                       tick % 20 == 0) {
-                playersTurn(*screen);
-            }
-        }
-        ASSERT_EQ(ends.entries.size(), 1u)
-            << "the match ended and handed back; turns " << playerTurns << "/" << computerTurns
-            << " outcome '" << screen->outcome() << "' turn " << screen->currentTurn() << " step '"
-            << screen->actionTimer().armedStep() << "' word '" << screen->currentWord << "' health "
-            << screen->playerCharacter->curHealth << "/" << screen->enemyCharacter->curHealth
-            << " open " << screen->allowInterfaceActions;
+        const Turns turns = playToTheEnd(*screen, ends);
+        ASSERT_EQ(ends.entries.size(), 1u) << "the match ended and handed back";
         EXPECT_FALSE(screen->outcome().empty());
-        EXPECT_GT(computerTurns, 1);
-        EXPECT_GT(playerTurns, 1);
+        EXPECT_GT(turns.computer, 1);
+        EXPECT_GT(turns.player, 1);
         advance(4000);
         ASSERT_NE(root->mainMenu(), nullptr);
         ASSERT_EQ(root->mainMenu()->parent(), root.get()) << "back at the menu";
     }
+}
+
+} // namespace
+} // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
+    tapPart(*root->mainMenu(), "startButton");
+    advance(1500);
+    ASSERT_NE(root->characterSelect(), nullptr);
+    tapPart(*root->characterSelect()->activeDisplay, "mel");
+    advance(1500);
+    auto first = GameScreen::CURRENT_GAME;
+    ASSERT_NE(first, nullptr);
+    const auto level = Startup::CURRENT_LEVEL;
+    EventLog ends;
+    ends.listen(*root, GameScreen::END_GAME_SCREEN);
+    begins.listen(*first, GameScreen::BEGIN_MATCH);
+    for (int frame = 0; frame < 3000 && begins.entries.empty(); ++frame) {
+        runFrames(1);
+        if (frame % 30 != 29) continue;
+        if (first->workingCutscene && first->workingCutscene->parent()) {
+            tap(*first->workingCutscene->closeButton());
+        } else if (first->currentDialog && first->currentDialog->parent()) {
+            if (auto area = first->currentDialog->getChildByName("clickArea")) tap(*area);
+        }
+    }
+    ASSERT_FALSE(begins.entries.empty());
+    // The opponent is one word from defeat, so that the mission is won.
+    first->enemyCharacter->setCurHealth(1);
+    const Turns turns = playToTheEnd(*first, ends);
+    ASSERT_EQ(ends.entries.size(), 1u)
+        << turns.player << "/" << turns.computer << " '" << first->outcome() << "' "
+        << first->currentTurn() << " step '" << first->actionTimer().armedStep() << "' word '"
+        << first->currentWord << "' " << first->playerCharacter->curHealth << "/"
+        << first->enemyCharacter->curHealth << " open " << first->allowInterfaceActions << " panel "
+        << (first->activeEndMatchScreen->parent() != nullptr) << " dialog "
+        << (first->currentDialog && first->currentDialog->parent());
+    EXPECT_EQ(first->outcome(), "victory");
+    advance(3000);
+    auto second = GameScreen::CURRENT_GAME;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Startup::CURRENT_LEVEL, level + 1);
+    EXPECT_EQ(second->parent(), root.get());
 }
 
 } // namespace
