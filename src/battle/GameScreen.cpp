@@ -146,6 +146,9 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
     turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
     turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
+    turnActionTimer_->bind("stepThroughReplay", [this] { stepThroughReplay(); });
+    turnActionTimer_->bind("replayClicks", [this] { replayClicks(); });
+    turnActionTimer_->bind("replaySubmitWord", [this] { replaySubmitWord(); });
     turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
     turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
     turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });

@@ -23,6 +23,7 @@ class GameMain;
 class ModalDialog;
 class ScrollablePane;
 class PowerButton;
+class Replay;
 class Tile;
 class WeaponEffect;
 class XMLHandler;
@@ -239,9 +240,6 @@ public:
     std::int32_t forceTurnActionIndex = 0;
     std::int32_t forceTurnActionSeed = 0;
 
-    // The word the computer attacks with; a replayed last word sets it.
-    std::string enemyAttackWord;
-
     // The record: moves known to the server, and the move before the first one the replay shows
     // (-1 for none).
     std::int32_t actionIndex = 0;
@@ -316,7 +314,6 @@ private:
     void eventPauseClicked();
 
     // Powers.
-    static std::int32_t drawActivationSeed();
     std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;
     void eventClickPowerButton(platform::Event& event);
     // Takes the word back and spells it again; false when a tile is refused on the way.
@@ -336,6 +333,15 @@ private:
     // Spells a recorded word into the row (the side's last word when a power replays it) and
     // fires it silently.
     void applyRecordedWord(Character& side, const std::string& positions);
+
+    // The replay of recorded moves: one step per move, the shown word's letters one by one,
+    // its shot, and the hand-over when no move is left.
+    void stepThroughReplay();
+    void replayClicks();
+    void replaySubmitWord();
+    void eventEndReplayMode();
+    Replay& replay_();
+    std::shared_ptr<Replay> replay_state_;
 
     // The computer's turn.
     bool pauseMenuShown() const;

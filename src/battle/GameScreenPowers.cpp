@@ -1,8 +1,8 @@
+#include "battle/ComputerOpponent.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/PowerButton.hpp"
 #include "content/MatchRobot.hpp"
 #include "effects/WeaponEffect.hpp"
-#include "platform/runtime.hpp"
 #include "shell/SoundManager.hpp"
 
 #include <cmath>
@@ -13,7 +13,6 @@ namespace pf = platform;
 
 namespace {
 
-constexpr double SEED_RANGE = 987654321;
 constexpr double POWER_DARKNESS = 0.8;
 constexpr double CHARGE_LEVEL_DIVISOR = 400;
 const std::string WEAPON_CHANNEL = "weaponSound";
@@ -23,10 +22,6 @@ MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
 }
 
 } // namespace
-
-std::int32_t GameScreen::drawActivationSeed() {
-    return static_cast<std::int32_t>(std::ceil(pf::runtime().random() * SEED_RANGE));
-}
 
 std::vector<std::shared_ptr<PowerButton>> GameScreen::powerButtons(bool player) const {
     std::vector<std::shared_ptr<PowerButton>> buttons;
@@ -57,7 +52,7 @@ void GameScreen::eventClickPowerButton(pf::Event& event) {
     if (!button) return;
     const auto power = playerCharacter->getAbilityByLabel(button->label());
     if (!power || power->auto_) return;
-    const std::int32_t seed = drawActivationSeed();
+    const std::int32_t seed = ComputerOpponent::drawSeed();
     if (!playerCharacter->activateAbility(power->powerName, tileBoard_.get(), wordRow_.get(),
                                           seed)) {
         return;
@@ -135,7 +130,7 @@ void GameScreen::replayLastWord(Character& side) {
         currentWord += copy->currentLetter;
         autoloadTiles.push_back(std::move(copy));
     }
-    enemyAttackWord = currentWord;
+    computerOpponent().enemyAttackWord = currentWord;
     if (isLoadingData) return;
     wordRow_->enableTiles(false);
     if (tileBoard_) tileBoard_->enableTiles(false);

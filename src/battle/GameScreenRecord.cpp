@@ -1,8 +1,13 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
+#include "battle/HealthBar.hpp"
 #include "battle/MatchRecorder.hpp"
+#include "battle/Replay.hpp"
 #include "content/MatchHealthBar.hpp"
+#include "content/MatchRobot.hpp"
 #include "content/Tile.hpp"
 #include "online/UserAuthentication.hpp"
+#include "platform/runtime.hpp"
 #include "shell/DataManager.hpp"
 
 #include <cmath>
@@ -143,6 +148,101 @@ void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
     if (tileBoard_ && myGame && !move.newLetters.empty()) {
         tileBoard_->setAllLetters(move.newLetters, *myGame);
     }
+}
+
+void GameScreen::stepThroughReplay() {
+    Replay& replay = replay_();
+    if (!replay.newLetters.empty() && tileBoard_ && myGame) {
+        tileBoard_->setAllLetters(replay.newLetters, *myGame);
+    }
+    replay.newLetters.clear();
+    ++currentReplayIndex;
+    const auto& moves = gameData->gameMoves;
+    if (currentReplayIndex >= static_cast<std::int32_t>(moves.size())) {
+        setTimerAction(ActionTimer::STOP_ALL);
+        addEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+        return;
+    }
+    const TurnData& move = moves[static_cast<std::size_t>(currentReplayIndex)];
+    Character& side = currentTurn_ ? *playerCharacter : *enemyCharacter;
+    auto* robot = dynamic_cast<MatchRobot*>((currentTurn_ ? playerMecha : enemyMecha).get());
+    replay.newLetters = move.newLetters;
+    if (move.action == TurnData::ACTION_ATTACK) {
+        replay.beginWord(move.actionData);
+        if (wordRow_) wordRow_->Initialize();
+        currentWord.clear();
+        setTimerAction("replayClicks", Replay::FIRST_LETTER_DELAY);
+        if (robot) robot->addToStateQueue("hero_aim");
+    } else if (isPowerMove(move.action)) {
+        const std::int32_t index = std::stoi(move.action);
+        side.activateAbilityByIndex(index, tileBoard_.get(), wordRow_.get(),
+                                    TurnData::readInteger(move.actionData));
+        if (auto power = side.getAbilityByIndex(index); power && robot) {
+            robot->addToStateQueue(power->powerName);
+        }
+        setTimerAction("stepThroughReplay", Replay::POWER_STEP_DELAY);
+    } else if (move.action == TurnData::ACTION_RELOAD) {
+        ReloadLetters();
+    } else if (move.action == TurnData::ACTION_FORFEIT) {
+        setTimerAction("forfeitGame", 10);
+    } else {
+        // A move this game does not show: the replay goes on with the next one.
+        setTimerAction("stepThroughReplay", Replay::POWER_STEP_DELAY);
+    }
+}
+
+void GameScreen::replayClicks() {
+    Character& side = currentTurn_ ? *playerCharacter : *enemyCharacter;
+    setTimerAction("replayClicks", computerOpponent().getWordBuildDelay());
+    if (side.replayLastWord()) {
+        if (autoloadTiles.empty()) {
+            setTimerAction("replaySubmitWord", Replay::LAST_WORD_SUBMIT_DELAY);
+        } else {
+            const auto tile = autoloadTiles.front();
+            autoloadTiles.erase(autoloadTiles.begin());
+            currentWord += tile->currentLetter;
+            if (wordRow_) wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
+        }
+        return;
+    }
+    if (const auto position = replay_().nextTile(); position && tileBoard_ && wordRow_) {
+        const auto& tile = tileBoard_->GetTile(*position);
+        currentWord += tile->currentLetter;
+        wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
+        tileBoard_->SetVacant(*position, true);
+    } else {
+        setTimerAction("replaySubmitWord", Replay::submitDelay(currentWord.size()));
+    }
+    updateScreenAssets();
+}
+
+void GameScreen::replaySubmitWord() {
+    setTimerAction(ActionTimer::STOP_ALL);
+    SubmitWord();
+}
+
+void GameScreen::eventEndReplayMode() {
+    removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+    replayMode = false;
+    for (const auto& bar : {playerHealth, enemyHealth}) {
+        if (auto* health = dynamic_cast<HealthBar*>(bar.get()))
+            health->abortHealingDisplay(bar == playerHealth ? playerCharacter->curHealth
+                                                            : enemyCharacter->curHealth);
+    }
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (currentTurn_) {
+        startOfBattleListeners();
+        playerCharacter->startOfTurnActions(tileBoard_.get(), wordRow_.get(), Ability::NO_SEED,
+                                            this);
+    } else {
+        EnemyTurn();
+    }
+    updateEnergyReadouts();
+}
+
+Replay& GameScreen::replay_() {
+    if (!replay_state_) replay_state_ = std::make_shared<Replay>();
+    return *replay_state_;
 }
 
 } // namespace vz
