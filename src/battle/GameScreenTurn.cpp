@@ -259,8 +259,11 @@ void GameScreen::showReloadButton() {
         if (art && art->hasLabel(frame)) art->gotoAndStop(frame);
     };
     const Character& player = *playerCharacter;
-    label(healBurstButton, player.curHealth == player.maxHealth ? "unavailable" : "ready");
-    label(energyBurstButton, player.curEnergy == player.maxEnergy ? "unavailableFull"
+    // At the healing cap no heal is offered, whatever the maximum.
+    const bool healFull =
+        player.curHealth >= player.maxHealth || player.curHealth >= player.maxHealingLevel;
+    label(healBurstButton, healFull ? "unavailable" : "ready");
+    label(energyBurstButton, player.curEnergy >= player.maxEnergy ? "unavailableFull"
                              : turnActionMade                     ? "unavailableTurn"
                                                                   : "ready");
     slideIn(healBurstButton, 0.425);

@@ -2,6 +2,8 @@
 
 #include "art/BattleWidgetsArt.hpp"
 #include "battle/GameScreen.hpp"
+#include "effects/Particle.hpp"
+#include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
 #include "shell/Startup.hpp"
@@ -20,134 +22,8 @@ constexpr double GAIN_EASE = 8, LOSS_EASE = 4, MAX_HEAL_EASE = 5, ENERGY_EASE = 
 constexpr std::uint32_t ENERGY_COLOUR = 0x00FFFF;
 constexpr double FILL_SHINE = 0.7;
 
-// A range [low, high] drawn as high - r * (high - low).
-struct Range {
-    double low = 0, high = 0;
-    double draw() const { return high - pf::runtime().random() * (high - low); }
-};
-
-// How a particle kind starts and changes per frame; the bar's particles until the effects'
-// particle kinds take their place.
-struct ParticleLook {
-    const char* kind;
-    double yOffset;
-    Range alpha, alphaStep, scale, scaleStep, drift, rotation, rotationStep, spreadX, spreadY;
-    int lifetime;
-    std::uint32_t colour;
-    double size;
-};
-
-constexpr ParticleLook PARTICLES[] = {
-    {"healParticle",
-     0,
-     {1.5, 3},
-     {-0.1, -0.05},
-     {0.15, 0.35},
-     {-0.03, 0.03},
-     {-0.25, 0.25},
-     {0, 0},
-     {0, 0},
-     {0, 6},
-     {0, 32},
-     60,
-     0x99FF99,
-     18},
-    {"healthBarShatter",
-     12,
-     {1, 1.5},
-     {-0.06, -0.03},
-     {0.2, 0.45},
-     {-0.01, 0},
-     {-0.1, 0.1},
-     {0, 360},
-     {-12, 12},
-     {0, 0},
-     {0, 32},
-     40,
-     0xFFFFFF,
-     16},
-    {"prosodyParticle",
-     0,
-     {1.5, 3},
-     {-0.1, -0.05},
-     {0.15, 0.35},
-     {-0.03, 0.03},
-     {-0.25, 0.25},
-     {0, 360},
-     {-10, 10},
-     {0, 6},
-     {0, 32},
-     60,
-     0x66FFFF,
-     16},
-    {"prosodyLossParticle",
-     0,
-     {2.5, 5},
-     {-0.1, -0.05},
-     {0.1, 0.25},
-     {-0.03, 0.03},
-     {-0.05, 0.05},
-     {0, 0},
-     {0, 0},
-     {0, 0},
-     {0, 32},
-     60,
-     0x3399CC,
-     16},
-};
-
-const ParticleLook& lookOf(const std::string& kind) {
-    for (const auto& look : PARTICLES)
-        if (kind == look.kind) return look;
-    return PARTICLES[0];
-}
-
-// A plain shape that drifts, turns, scales and fades itself, and leaves at the end of its life.
-// At most LIMIT live at once, as many as the effects' particle registry holds.
-class BarParticle : public pf::Sprite {
-public:
-    static constexpr int LIMIT = 128;
-    static inline int live = 0;
-
-    explicit BarParticle(const ParticleLook& look)
-        : alphaStep_(look.alphaStep.draw()), scaleStep_(look.scaleStep.draw()),
-          rotationStep_(look.rotationStep.draw()), drift_(look.drift), life_(look.lifetime) {
-        setName(look.kind);
-        setMouseEnabled(false);
-        auto& g = graphics();
-        g.beginFill(look.colour);
-        g.moveTo(0, -look.size);
-        g.lineTo(look.size * 0.35, 0);
-        g.lineTo(0, look.size);
-        g.lineTo(-look.size * 0.35, 0);
-        g.lineTo(0, -look.size);
-        g.endFill();
-        setAlpha(look.alpha.draw());
-        setScale(look.scale.draw());
-        setRotation(look.rotation.draw());
-        addEventListener(pf::Event::ENTER_FRAME, this, &BarParticle::eventFrame);
-        ++live;
-    }
-    ~BarParticle() override { --live; }
-
-private:
-    void eventFrame() {
-        vx_ += drift_.draw();
-        vy_ += drift_.draw();
-        setPosition(x() + vx_, y() + vy_);
-        setAlpha(alpha() + alphaStep_);
-        setScale(std::max(0.0, scaleX() + scaleStep_));
-        setRotation(rotation() + rotationStep_);
-        if (--life_ > 0 && alpha() > 0) return;
-        removeEventListener(pf::Event::ENTER_FRAME, this, &BarParticle::eventFrame);
-        if (auto* holder = parent()) holder->removeChild(this);
-    }
-
-    double alphaStep_, scaleStep_, rotationStep_;
-    Range drift_;
-    double vx_ = 0, vy_ = 0;
-    int life_;
-};
+// The band of the bar in which a particle starts, below the bar's top edge.
+constexpr double PARTICLE_BAND = 32;
 
 // One particle for each whole number k >= 1 below the change.
 int particlesFor(double change) {
@@ -402,16 +278,18 @@ void HealthBar::showEnergyNumber(double value) {
 void HealthBar::emit(const std::string& kind, const Sized& bar, double oldWidth,
                      double newWidth) const {
     const int count = particlesFor(std::abs(newWidth - oldWidth));
-    if (count == 0 || !bar.clip) return;
+    if (count == 0 || !bar.clip || !pf::Library::has(kind)) return;
     pf::DisplayObjectContainer* layer = GameScreen::CURRENT_GAME.get();
     if (!layer) layer = parent();
     if (!layer) return;
-    const ParticleLook& look = lookOf(kind);
-    for (int k = 0; k < count && BarParticle::live < BarParticle::LIMIT; ++k) {
-        auto particle = std::make_shared<BarParticle>(look);
+    // Each kind configures and starts itself on its first frame. No more are made than the
+    // shared particle slots can show at once.
+    for (int k = 0; k < std::min(count, Particle::SLOTS); ++k) {
+        auto particle = pf::Library::create(kind);
+        particle->setName(kind);
         const double along = newWidth + pf::runtime().random() * (oldWidth - newWidth);
-        particle->setPosition(x() + bar.clip->x() + along + look.spreadX.draw(),
-                              y() + bar.clip->y() + look.yOffset + look.spreadY.draw());
+        particle->setPosition(x() + bar.clip->x() + along,
+                              y() + bar.clip->y() + pf::runtime().random() * PARTICLE_BAND);
         layer->addChild(particle);
     }
 }

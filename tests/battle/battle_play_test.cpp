@@ -257,5 +257,29 @@ TEST_F(BattlePlayTest, BothFightersDownAtTheTurnChangeIsAVictory) {
     EXPECT_EQ(screen->outcome(), "victory");
 }
 
+// With the library's robots the shot waits for the robot's weapon event.
+class LibraryRobotPlayTest : public BattlePlayTest {
+protected:
+    LibraryRobotPlayTest() { withLibraryRobots = true; }
+};
+
+TEST_F(LibraryRobotPlayTest, NothingSlipsInWhileTheShotIsInFlight) {
+    tapTiles(lay("CAT"));
+    const double enemyHealth = screen->enemyCharacter->curHealth;
+    screen->SubmitWord(true);
+    ASSERT_TRUE(screen->currentTurn()) << "the robot has not fired yet";
+    // A second submission and a reload are refused until the shot lands.
+    screen->SubmitWord(true);
+    screen->showReloadButton();
+    EXPECT_FALSE(screen->reloadButtonActive());
+    EXPECT_FALSE(screen->TileClicked(board->GetTile(neutral().back())));
+    advance(4000);
+    EXPECT_FALSE(screen->currentTurn());
+    EXPECT_LT(screen->enemyCharacter->curHealth, enemyHealth);
+    EXPECT_EQ(screen->playedWordRecord, std::vector<std::string>{"CAT"}) << "fired once";
+    ASSERT_FALSE(screen->gameData->gameMoves.empty());
+    EXPECT_EQ(screen->gameData->gameMoves.front().action, "A");
+}
+
 } // namespace
 } // namespace vz::test

@@ -2,6 +2,7 @@
 #include "art/BattleWidgetsArt.hpp"
 #include "battle/HealthBar.hpp"
 #include "content/Character.hpp"
+#include "effects/EffectClasses.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
 #include "support/root_fixture.hpp"
@@ -18,7 +19,10 @@ namespace w = art::widgets;
 
 class HealthBarTest : public RootFixture {
 protected:
-    static void SetUpTestSuite() { art::registerAll(); }
+    static void SetUpTestSuite() {
+        art::registerAll();
+        registerEffectClasses();
+    }
     void SetUp() override {
         RootFixture::SetUp();
         screen = std::make_shared<pf::Sprite>();

@@ -203,8 +203,9 @@ TEST_F(WordScoreTest, PanelTexts) {
     EXPECT_EQ(defaults.total, "0");
     EXPECT_EQ(WordScore::panelText(123.4, 1.5).bonus, "124 x 150%");
     EXPECT_EQ(WordScore::panelText(123.4, 1.5).total, "185");
-    // Out of 32-bit range: wrapped by the one conversion, not undefined.
-    EXPECT_NO_THROW(WordScore::panelText(1e300, std::numeric_limits<double>::infinity()));
+    // Out of 32-bit range: held at the nearest end by the one conversion, never wrapped.
+    EXPECT_EQ(WordScore::panelText(1e300, 2).total, "2147483647");
+    EXPECT_EQ(WordScore::panelText(-1e300, 2).bonus, "-2147483648 x 200%");
 }
 
 TEST_F(WordScoreTest, CreditsUseRealDivisionWithoutOverflow) {
