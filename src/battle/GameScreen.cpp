@@ -146,6 +146,9 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("forfeitGame", [this] { eventForfeitGame(); });
     turnActionTimer_->bind("reloadLetters", [this] { reloadLettersDuringGameplay(); });
     turnActionTimer_->bind("startEnemyTurn", [this] { eventStartEnemyTurn(); });
+    turnActionTimer_->bind("stepThroughReplay", [this] { stepThroughReplay(); });
+    turnActionTimer_->bind("replayClicks", [this] { replayClicks(); });
+    turnActionTimer_->bind("replaySubmitWord", [this] { replaySubmitWord(); });
     turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
     turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
     turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
@@ -211,16 +214,6 @@ double GameScreen::getUpgradeModifier(const Character& character, const std::str
     }
     const bool isPlayer = game && game->playerCharacter.get() == &character;
     return WordScore::getUpgradeModifier(Startup::IS_MULTIPLAYER_GAME, isPlayer, record, kind);
-}
-
-void GameScreen::saveGameData(const std::string& action, const std::string& data,
-                              const std::string& letters, bool) {
-    if (isLoadingData || replayMode || !gameData) return;
-    TurnData move;
-    move.action = action;
-    move.actionData = data;
-    move.newLetters = letters;
-    gameData->gameMoves.push_back(std::move(move));
 }
 
 void GameScreen::darkenBackgroundTo(double opacity) {

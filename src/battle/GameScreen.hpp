@@ -22,6 +22,8 @@ class DialogWindow;
 class GameMain;
 class ModalDialog;
 class ScrollablePane;
+class PowerButton;
+class Replay;
 class Tile;
 class WeaponEffect;
 class XMLHandler;
@@ -37,7 +39,9 @@ class XMLHandler;
 // GameScreenInput.cpp (taps, the word row, the legal-word band, submission, help and pause),
 // GameScreenFire.cpp (the shot and the readouts), GameScreenTurn.cpp (turn change, reload and
 // the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
-// the match, leaving for the menu) and GameScreenLeave.cpp (the pause button, the drop).
+// the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
+// GameScreenPowers.cpp (the power buttons and activations) and GameScreenRecord.cpp (the match
+// record: save and the silent resume).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -226,6 +230,21 @@ public:
     // The message shown when the match cannot be played.
     std::shared_ptr<ModalDialog> failureDialog;
 
+    // Powers: the player's three buttons take presses while on; the effects of one activation
+    // (charge and gun types, the charge sound and visual); the power held back by the resume,
+    // applied live at the match begin.
+    void enablePlayerPowerButton(bool on = true);
+    void applyAbilityEffects(const Character& character, const Ability& power);
+    void forceLoadAbility();
+    bool forceTurnActionAtEndOfLoad = false;
+    std::int32_t forceTurnActionIndex = 0;
+    std::int32_t forceTurnActionSeed = 0;
+
+    // The record: moves known to the server, and the move before the first one the replay shows
+    // (-1 for none).
+    std::int32_t actionIndex = 0;
+    std::int32_t currentReplayIndex = -1;
+
 private:
     // Entry.
     void loadTimerTick();
@@ -293,6 +312,36 @@ private:
 
     // Leaving.
     void eventPauseClicked();
+
+    // Powers.
+    std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;
+    void eventClickPowerButton(platform::Event& event);
+    // Takes the word back and spells it again; false when a tile is refused on the way.
+    bool rebuildWordRow();
+    // Places the side's last fired word again in the row, from copies of its tiles.
+    void replayLastWord(Character& side);
+
+    // The record.
+    static std::string localRecordKey();
+    // The online move queue's entry; online matches send nothing yet.
+    void submitTurnToServer(const std::string& move, bool endsTurn, const std::string& forfeit);
+    std::string storedRecordText() const;
+    // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
+    // its moves silently; ends the loading state.
+    void rebuildGameFromData();
+    void applyRecordedMove(const TurnData& move, bool last);
+    // Spells a recorded word into the row (the side's last word when a power replays it) and
+    // fires it silently.
+    void applyRecordedWord(Character& side, const std::string& positions);
+
+    // The replay of recorded moves: one step per move, the shown word's letters one by one,
+    // its shot, and the hand-over when no move is left.
+    void stepThroughReplay();
+    void replayClicks();
+    void replaySubmitWord();
+    void eventEndReplayMode();
+    Replay& replay_();
+    std::shared_ptr<Replay> replay_state_;
 
     // The computer's turn.
     bool pauseMenuShown() const;

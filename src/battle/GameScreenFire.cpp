@@ -278,6 +278,8 @@ void GameScreen::eventFireWeapon() {
     } else if (!positions.empty()) {
         saveGameData("A", positions, tileBoard_->GetAllLetters({0, 1, 2}, true, true), false);
     }
+    // A shown word that leaves the turn open hands on to the next recorded move.
+    if (replayMode && !turnEnded) setTimerAction("stepThroughReplay");
     currentWordValue = 0;
     updateEnergyReadouts();
     updateExtendedInfoDamage();

@@ -227,7 +227,8 @@ void GameScreen::SubmitWord(bool fromPointer) {
     if (shotInFlight_) return;
     if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return;
     Character& side = mover();
-    if (!legalWordCheck(side) && side.playRandomTiles() <= 0) return;
+    // A recorded word fires in the replay even where the local dictionary lacks it.
+    if (!replayMode && !legalWordCheck(side) && side.playRandomTiles() <= 0) return;
     if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) {
         clock->pauseTurnTimer();
     }

@@ -161,7 +161,7 @@ void GameScreen::StartBattle() {
     }
     if (gameXML) applyMissionOverrides();
     // The silent restore of a stored record ends the loading state.
-    isLoadingData = false;
+    rebuildGameFromData();
     if (skirmish) startOfBattleListeners();
     TransitionAnimation::finishTransition();
 }
@@ -351,7 +351,12 @@ void GameScreen::eventBeginMatch() {
         openTiles(currentTurn_);
     }
     if (online && currentTurn_) startOfBattleListeners();
-    handOverFirstTurn();
+    // A power held back by the resume takes the place of the opening aim.
+    if (forceTurnActionAtEndOfLoad) {
+        forceLoadAbility();
+    } else {
+        handOverFirstTurn();
+    }
 }
 
 void GameScreen::handOverFirstTurn() {

@@ -72,6 +72,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
         for (const auto& power : {playerPower1, playerPower2, playerPower3}) {
             if (power) power->setMouseChildren(true);
         }
+        enablePlayerPowerButton(true);
     } else {
         if (helpButton) helpButton->setVisible(false);
         setHelpMode(false, true);
@@ -80,6 +81,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
         for (const auto& power : {playerPower1, playerPower2, playerPower3}) {
             if (power) power->setMouseChildren(false);
         }
+        enablePlayerPowerButton(false);
         player.setCanDie(true);
         enemy.setCanDie(false);
         if (enemy.curHealth > 0) {
@@ -107,6 +109,8 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
         }
     }
     if (extendedInfoPanel && player.displayExtendedInfo) extendedInfoPanel->setVisible(true);
+    // In the replay the change of turn hands on to the next recorded move.
+    if (replayMode && outcome_.empty()) setTimerAction("stepThroughReplay");
     // An outcome once set stays: the first test wins a tie.
     if (enemy.curHealth <= 0) endgameState("victory");
     if (player.curHealth <= 0) endgameState("defeat");

@@ -1,0 +1,248 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/GameScreen.hpp"
+#include "battle/HealthBar.hpp"
+#include "battle/MatchRecorder.hpp"
+#include "battle/Replay.hpp"
+#include "content/MatchHealthBar.hpp"
+#include "content/MatchRobot.hpp"
+#include "content/Tile.hpp"
+#include "online/UserAuthentication.hpp"
+#include "platform/runtime.hpp"
+#include "shell/DataManager.hpp"
+
+#include <cmath>
+#include <iostream>
+
+namespace vz {
+
+namespace pf = platform;
+
+namespace {
+
+bool knownTileTag(char tag) {
+    try {
+        Tile::findTypeElement("tile", "tag", std::string(1, tag));
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+bool isPowerMove(const std::string& action) {
+    return action == TurnData::ACTION_POWER_0 || action == TurnData::ACTION_POWER_1 ||
+           action == TurnData::ACTION_POWER_2;
+}
+
+} // namespace
+
+std::string GameScreen::localRecordKey() {
+    return MatchRecorder::storageKey(Startup::IS_QUICK_GAME, Startup::CURRENT_CHARACTER);
+}
+
+void GameScreen::saveGameData(const std::string& action, const std::string& data,
+                              const std::string& letters, bool endsTurn) {
+    if (isLoadingData || replayMode || !gameData) return;
+    const bool online = Startup::IS_MULTIPLAYER_GAME;
+    const bool forfeit = action == TurnData::ACTION_FORFEIT;
+    MatchRecorder::append(*gameData, action, data, letters,
+                          online ? UserAuthentication::username : std::string());
+    if (online) {
+        if (currentTurn_) {
+            submitTurnToServer(gameData->gameMoves.back().serialize(), endsTurn || forfeit,
+                               forfeit ? "1" : "0");
+        }
+        return;
+    }
+    if (Startup::IS_QUICK_GAME) {
+        gameData->startingPlayer = Startup::CURRENT_CHARACTER;
+        gameData->secondPlayer = Startup::SKIRMISH_OPPONENT;
+        gameData->stageID = Startup::SKIRMISH_CITY;
+        gameData->gameID = Startup::SKIRMISH_ID;
+    }
+    if (safeToSave && Startup::CURRENT_DATA) {
+        MatchRecorder::store(*gameData, *Startup::CURRENT_DATA, localRecordKey());
+    }
+}
+
+void GameScreen::submitTurnToServer(const std::string&, bool, const std::string&) {
+    // The online move queue arrives with the online match; nothing is sent from here yet.
+}
+
+std::string GameScreen::storedRecordText() const {
+    if (Startup::IS_MULTIPLAYER_GAME) return Startup::MULTIPLAYER_DATA;
+    if (!Startup::CURRENT_DATA) return {};
+    const pf::Value stored = Startup::CURRENT_DATA->loadData(localRecordKey());
+    return stored.isString() ? stored.asString() : std::string();
+}
+
+void GameScreen::rebuildGameFromData() {
+    const bool online = Startup::IS_MULTIPLAYER_GAME;
+    // The moves are applied with the tiles closed; they open again as they were.
+    const bool tilesOpen = tileBoard_ && tileBoard_->currentEnableStatus;
+    if (tileBoard_) tileBoard_->enableTiles(false);
+    auto record = std::make_shared<GameData>();
+    if (tileBoard_) record->startingLetters = tileBoard_->GetAllLetters({0, 1, 2}, false, true);
+    if (const std::string text = storedRecordText(); !text.empty()) {
+        std::string problem;
+        if (auto stored = MatchRecorder::readRecord(text, problem, knownTileTag)) {
+            *record = std::move(*stored);
+            if (tileBoard_ && myGame) tileBoard_->setAllLetters(record->startingLetters, *myGame);
+        } else if (!online) {
+            std::cerr << "The saved match cannot be resumed (" << problem
+                      << "); a new match starts.\n";
+            if (Startup::CURRENT_DATA) Startup::CURRENT_DATA->deleteData(localRecordKey());
+        }
+    }
+    gameData = record;
+    std::int32_t replayFrom = MatchRecorder::replayStart(
+        *gameData, online, online && Startup::IS_MULTIPLAYER_CONFIRM_LOSS);
+    const auto& moves = gameData->gameMoves;
+    const std::size_t silent = replayFrom < 0 ? moves.size() : static_cast<std::size_t>(replayFrom);
+    for (std::size_t index = 0; index < silent && outcome_.empty(); ++index) {
+        applyRecordedMove(moves[index], index + 1 == silent);
+    }
+    actionIndex = static_cast<std::int32_t>(moves.size());
+    isLoadingData = false;
+    if (tileBoard_) tileBoard_->enableTiles(tilesOpen);
+    if (replayFrom == 0 && moves.empty()) replayFrom = -1;
+    updateEnergyReadouts();
+    currentReplayIndex = replayFrom < 0 ? -1 : replayFrom - 1;
+    replayMode = replayFrom >= 0;
+}
+
+void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
+    const auto& side = currentTurn_ ? playerCharacter : enemyCharacter;
+    const bool local = !Startup::IS_MULTIPLAYER_GAME;
+    if (move.action == TurnData::ACTION_ATTACK) {
+        applyRecordedWord(*side, move.actionData);
+    } else if (isPowerMove(move.action)) {
+        const std::int32_t index = std::stoi(move.action);
+        const std::int32_t seed = TurnData::readInteger(move.actionData);
+        const auto power = side->getAbilityByIndex(index);
+        if (last && power && power->forcesAttack) {
+            forceTurnActionAtEndOfLoad = true;
+            forceTurnActionIndex = index;
+            forceTurnActionSeed = seed;
+            return;
+        }
+        if (side->activateAbilityByIndex(index, tileBoard_.get(), wordRow_.get(), seed)) {
+            if (local && power && !power->auto_) turnActionMade = true;
+            if (side->replayLastWord()) {
+                replayLastWord(*side);
+            } else if (side->playRandomTiles() > 0) {
+                playRandomTiles(*side, side->playRandomTiles());
+            }
+        }
+    } else if (move.action == TurnData::ACTION_RELOAD) {
+        ReloadLetters();
+    } else if (move.action == TurnData::ACTION_FORFEIT) {
+        forfeitGame();
+    } else if (move.action == TurnData::ACTION_HEAL_BURST && local) {
+        playerCharacter->adjustHealth(std::ceil(playerCharacter->maxHealth / 4));
+        if (auto* bar = dynamic_cast<MatchHealthBar*>(playerHealth.get())) {
+            bar->setNewHealthLevel(playerCharacter->curHealth);
+        }
+    } else if (move.action == TurnData::ACTION_ENERGY_BURST && local) {
+        playerCharacter->adjustEnergy(std::ceil(playerCharacter->maxEnergy / 4));
+    }
+    if (tileBoard_ && myGame && !move.newLetters.empty()) {
+        tileBoard_->setAllLetters(move.newLetters, *myGame);
+    }
+}
+
+void GameScreen::stepThroughReplay() {
+    Replay& replay = replay_();
+    if (!replay.newLetters.empty() && tileBoard_ && myGame) {
+        tileBoard_->setAllLetters(replay.newLetters, *myGame);
+    }
+    replay.newLetters.clear();
+    ++currentReplayIndex;
+    const auto& moves = gameData->gameMoves;
+    if (currentReplayIndex >= static_cast<std::int32_t>(moves.size())) {
+        setTimerAction(ActionTimer::STOP_ALL);
+        addEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+        return;
+    }
+    const TurnData& move = moves[static_cast<std::size_t>(currentReplayIndex)];
+    Character& side = currentTurn_ ? *playerCharacter : *enemyCharacter;
+    auto* robot = dynamic_cast<MatchRobot*>((currentTurn_ ? playerMecha : enemyMecha).get());
+    replay.newLetters = move.newLetters;
+    if (move.action == TurnData::ACTION_ATTACK) {
+        replay.beginWord(move.actionData);
+        if (wordRow_) wordRow_->Initialize();
+        currentWord.clear();
+        setTimerAction("replayClicks", Replay::FIRST_LETTER_DELAY);
+        if (robot) robot->addToStateQueue("hero_aim");
+    } else if (isPowerMove(move.action)) {
+        const std::int32_t index = std::stoi(move.action);
+        side.activateAbilityByIndex(index, tileBoard_.get(), wordRow_.get(),
+                                    TurnData::readInteger(move.actionData));
+        if (auto power = side.getAbilityByIndex(index); power && robot) {
+            robot->addToStateQueue(power->powerName);
+        }
+        setTimerAction("stepThroughReplay", Replay::POWER_STEP_DELAY);
+    } else if (move.action == TurnData::ACTION_RELOAD) {
+        ReloadLetters();
+    } else if (move.action == TurnData::ACTION_FORFEIT) {
+        setTimerAction("forfeitGame", 10);
+    } else {
+        // A move this game does not show: the replay goes on with the next one.
+        setTimerAction("stepThroughReplay", Replay::POWER_STEP_DELAY);
+    }
+}
+
+void GameScreen::replayClicks() {
+    Character& side = currentTurn_ ? *playerCharacter : *enemyCharacter;
+    setTimerAction("replayClicks", computerOpponent().getWordBuildDelay());
+    if (side.replayLastWord()) {
+        if (autoloadTiles.empty()) {
+            setTimerAction("replaySubmitWord", Replay::LAST_WORD_SUBMIT_DELAY);
+        } else {
+            const auto tile = autoloadTiles.front();
+            autoloadTiles.erase(autoloadTiles.begin());
+            currentWord += tile->currentLetter;
+            if (wordRow_) wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
+        }
+        return;
+    }
+    if (const auto position = replay_().nextTile(); position && tileBoard_ && wordRow_) {
+        const auto& tile = tileBoard_->GetTile(*position);
+        currentWord += tile->currentLetter;
+        wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
+        tileBoard_->SetVacant(*position, true);
+    } else {
+        setTimerAction("replaySubmitWord", Replay::submitDelay(currentWord.size()));
+    }
+    updateScreenAssets();
+}
+
+void GameScreen::replaySubmitWord() {
+    setTimerAction(ActionTimer::STOP_ALL);
+    SubmitWord();
+}
+
+void GameScreen::eventEndReplayMode() {
+    removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+    replayMode = false;
+    for (const auto& bar : {playerHealth, enemyHealth}) {
+        if (auto* health = dynamic_cast<HealthBar*>(bar.get()))
+            health->abortHealingDisplay(bar == playerHealth ? playerCharacter->curHealth
+                                                            : enemyCharacter->curHealth);
+    }
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (currentTurn_) {
+        startOfBattleListeners();
+        playerCharacter->startOfTurnActions(tileBoard_.get(), wordRow_.get(), Ability::NO_SEED,
+                                            this);
+    } else {
+        EnemyTurn();
+    }
+    updateEnergyReadouts();
+}
+
+Replay& GameScreen::replay_() {
+    if (!replay_state_) replay_state_ = std::make_shared<Replay>();
+    return *replay_state_;
+}
+
+} // namespace vz
