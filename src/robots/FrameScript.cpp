@@ -129,7 +129,7 @@ void Mecha::perform(const ScriptAction& a) {
         stop();
         break;
     case Kind::Raise:
-        dispatchEvent(pf::Event(a.text));
+        raiseEvent(a.text);
         break;
     case Kind::FireLabel:
         setAlternateFireSequence(a.text);

@@ -70,6 +70,7 @@ void Mecha::addToStateQueue(const std::string& label, bool interrupt, bool force
 }
 
 void Mecha::runNextCommandInQueue(const std::string& fallbackCommand, bool flush) {
+    if (shotOwed_) raiseEvent(FIRE_WEAPON);
     if (flush) queue_.clear();
     std::string fallback = fallbackCommand;
     if (fallback == "hero" && !currentPlayerState_.empty()) fallback = currentPlayerState_;
@@ -108,9 +109,24 @@ void Mecha::setAlternateFireSequence(const std::string& label) {
 }
 
 void Mecha::activateFireSequence() {
+    if (shotOwed_) raiseEvent(FIRE_WEAPON);
     const bool canPlay = hasLabel(fireLabel_) && !isRunning(currentState_);
+    const int raisedBefore = shotsRaised_;
     runNextCommandInQueue(fireLabel_, true);
-    if (!canPlay) dispatchEvent(pf::Event(FIRE_WEAPON));
+    if (!canPlay) {
+        raiseEvent(FIRE_WEAPON);
+        return;
+    }
+    // The fire label's first frame may already have fired.
+    shotOwed_ = shotsRaised_ == raisedBefore;
+}
+
+void Mecha::raiseEvent(const std::string& type) {
+    if (type == FIRE_WEAPON) {
+        shotOwed_ = false;
+        ++shotsRaised_;
+    }
+    dispatchEvent(pf::Event(type));
 }
 
 void Mecha::showDamage(std::int32_t, bool complete) {

@@ -50,7 +50,9 @@ public:
     const std::deque<std::string>& stateQueue() const { return queue_; }
 
     // The fire sequence. A robot that cannot play its fire label (none in its timeline, or
-    // running) raises FIRE_WEAPON at once, so a shot never waits for an event that cannot come.
+    // running) raises FIRE_WEAPON at once, and one whose fire sequence is cut off before its
+    // firing frame (a hit flushing it) raises it as it leaves, so a shot never waits for an event
+    // that cannot come.
     void setAlternateFireSequence(const std::string& label = DEFAULT_FIRE_LABEL);
     const std::string& nextFireLabel() const { return fireLabel_; }
     void activateFireSequence();
@@ -113,12 +115,16 @@ private:
     platform::MovieClip& requirePart(const std::string& name) const;
     void applyStyle(const char* subClip, const std::string& style);
     void eventDamagePump();
+    void raiseEvent(const std::string& type);
     static bool isRunning(const std::string& state);
 
     std::string currentState_;
     std::deque<std::string> queue_;
     std::string currentPlayerState_;
     std::string fireLabel_ = DEFAULT_FIRE_LABEL;
+    // A fire sequence has started and its FIRE_WEAPON has not been raised yet.
+    bool shotOwed_ = false;
+    int shotsRaised_ = 0;
     bool supressAnimations_ = true;
     int damageCount_ = 0;
     bool damageComplete_ = false;

@@ -41,6 +41,12 @@ protected:
             if (positions.empty()) continue;
             for (int position : positions)
                 screen.TileClicked(board->GetTile(position));
+            // A power of the opponent may forbid the word (too short, say): take it back.
+            if (!screen.legalWordCheck(*screen.playerCharacter)) {
+                for (int taken = 0; taken < 8 && !screen.currentWord.empty(); ++taken)
+                    screen.WordboardClicked();
+                continue;
+            }
             screen.SubmitWord(true);
             return;
         }
@@ -200,10 +206,10 @@ TEST_P(RobotOpponentMatchTest, PlaysToTheEndPanelAndHandsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRobot, RobotOpponentMatchTest,
-                         ::testing::Values("vadodo", "rudodaroda", "duruvu", "sabinemkii",
-                                           "dizadevi", "theobardep", "theodouble", "empath",
-                                           "rezuva", "zezazur", "mel", "zanwu", "zavizoda",
-                                           "chandra"));
+                         ::testing::Values("vadodo", "devil", "rudodaroda", "vivi", "duruvu",
+                                           "sabinemkii", "dizadevi", "theobardep", "theodouble",
+                                           "empath", "rezuva", "zezazur", "mel", "zanwu",
+                                           "zavizoda", "chandra"));
 
 } // namespace
 } // namespace vz::test

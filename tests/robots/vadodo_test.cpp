@@ -43,6 +43,26 @@ protected:
     }
 };
 
+// A hit that flushes a fire sequence before its firing frame still lands the shot, once: the
+// battle waits for it.
+TEST_F(PilotFireTest, AShotCutOffByAHitStillFiresOnce) {
+    auto robot = make("vadodoMecha");
+    ASSERT_NE(robot, nullptr);
+    startMatch(*robot);
+    std::vector<int> fires;
+    EventLog log;
+    robot->addEventListener(Mecha::FIRE_WEAPON, &log,
+                            [&](pf::Event&) { fires.push_back(robot->currentFrame()); });
+    robot->setAlternateFireSequence("shootLevel1");
+    robot->activateFireSequence();
+    runFrames(2);
+    EXPECT_TRUE(fires.empty());
+    robot->runNextCommandInQueue("hit1", true);
+    runFrames(200);
+    EXPECT_EQ(fires.size(), 1u);
+    robot->removeEventListeners(Mecha::FIRE_WEAPON, &log);
+}
+
 // Every fire label of every pilot's robot lands its shot once, on its frame, and hands over on its
 // frame.
 TEST_P(PilotFireTest, FiresOnItsFrameAndHandsOver) {
