@@ -31,10 +31,10 @@ Keyframe at(const std::string& part, int frame, Ease ease = Ease::EaseOut) {
 }
 
 // A band in the pilot's colour sweeps in with the emblem, which spins up when the title plays on.
-ClipDesign titleDesign(const TitleClipSpec& spec) {
+ClipDesign titleDesign(const TitleClipLayout& title) {
     ClipDesign c;
-    c.totalFrames = spec.stopFrame;
-    c.palette = {spec.colour, spec.trim, spec.trim, 0x101418, 0xFFFFFF, spec.colour};
+    c.totalFrames = title.stopFrame;
+    c.palette = {title.colour, title.trim, title.trim, 0x101418, 0xFFFFFF, title.colour};
     c.parts.push_back(drawn("band", [](pf::Graphics& g, const Palette& p) {
         g.beginGradientFill(pf::GradientType::Linear, {p.primary, p.secondary}, {0.9, 0.2},
                             {0, 255}, pf::Matrix::gradientBox(BAND_W, BAND_H, 0, 0, 0));
@@ -50,7 +50,7 @@ ClipDesign titleDesign(const TitleClipSpec& spec) {
     }));
     c.parts.push_back(drawn(
         "emblem",
-        [points = spec.points](pf::Graphics& g, const Palette& p) {
+        [points = title.points](pf::Graphics& g, const Palette& p) {
             g.lineStyle(5, p.dark);
             g.beginFill(p.secondary);
             g.drawCircle(0, 0, 58);
@@ -64,7 +64,7 @@ ClipDesign titleDesign(const TitleClipSpec& spec) {
             g.endFill();
         },
         90, BAND_H / 2));
-    const int in = spec.infoFrame, last = spec.stopFrame;
+    const int in = title.infoFrame, last = title.stopFrame;
     c.segments = {{1, in, {}, SegmentEnd::Next, {}}, {in + 1, last, {}, SegmentEnd::Next, {}}};
     Keyframe bandIn = at("band", 1);
     bandIn.dx = -BAND_W;
@@ -116,10 +116,10 @@ ClipDesign musicTrackDesign() {
 
 void registerTitleClipsArt() {
     defineClip(TITLE_MUSIC_TRACK, musicTrackDesign);
-    for (const auto& spec : TITLE_CLIPS) {
-        defineClip(spec.className, [spec] {
-            ClipDesign c = titleDesign(spec);
-            if (std::string(spec.className) == "turbotMecha_title")
+    for (const auto& title : TITLE_CLIPS) {
+        defineClip(title.className, [title] {
+            ClipDesign c = titleDesign(title);
+            if (std::string(title.className) == "turbotMecha_title")
                 c.parts.push_back(nested("musicTrack", TITLE_MUSIC_TRACK, 260, 110));
             return c;
         });

@@ -8,7 +8,7 @@ namespace vz::art {
 // The champion select's title clips: one per playable character and one for "turbot". Each
 // plays in, holds on its info button (added on `infoFrame`) and, once tapped, plays on to its
 // last pose on `stopFrame`, its last frame.
-struct TitleClipSpec {
+struct TitleClipLayout {
     const char* className;
     int infoFrame;
     int stopFrame;
@@ -19,7 +19,7 @@ struct TitleClipSpec {
     int points; // the emblem's points
 };
 
-inline constexpr std::array<TitleClipSpec, 9> TITLE_CLIPS = {{
+inline constexpr std::array<TitleClipLayout, 9> TITLE_CLIPS = {{
     {"viviMecha_title", 65, 108, 27, 6, 0xFF5A96, 0xFFD040, 5},
     {"vadodoMecha_title", 14, 37, 0, 0, 0x4FB878, 0xE8D45A, 6},
     {"zavizodaMecha_title", 72, 180, 0, 0, 0x99CC33, 0x3A4A10, 8},

@@ -9,12 +9,12 @@ namespace vz {
 
 namespace pf = vz::platform;
 
-TitleClip::TitleClip(const art::TitleClipSpec& spec) : TimelineClip(spec.className) {
-    addFrameScript(spec.infoFrame, [this] { addInfoButton(); });
-    addFrameScript(spec.stopFrame, [this] { stop(); });
-    if (spec.shakeFrame > 0) {
-        addFrameScript(spec.shakeFrame,
-                       [strength = spec.shakeStrength] { Startup::addShake(strength); });
+TitleClip::TitleClip(const art::TitleClipLayout& title) : TimelineClip(title.className) {
+    addFrameScript(title.infoFrame, [this] { addInfoButton(); });
+    addFrameScript(title.stopFrame, [this] { stop(); });
+    if (title.shakeFrame > 0) {
+        addFrameScript(title.shakeFrame,
+                       [strength = title.shakeStrength] { Startup::addShake(strength); });
     }
 }
 
@@ -35,8 +35,8 @@ void TitleClip::rewind() {
 }
 
 void registerTitleClipClasses() {
-    for (const auto& spec : art::TITLE_CLIPS) {
-        pf::Library::define(spec.className, [spec] { return std::make_shared<TitleClip>(spec); });
+    for (const auto& title : art::TITLE_CLIPS) {
+        pf::Library::define(title.className, [title] { return std::make_shared<TitleClip>(title); });
     }
 }
 

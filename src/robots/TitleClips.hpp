@@ -9,7 +9,7 @@ namespace vz {
 // title and lets it play on when tapped) and stops for good on its stop frame.
 class TitleClip : public art::TimelineClip {
 public:
-    explicit TitleClip(const art::TitleClipSpec& spec);
+    explicit TitleClip(const art::TitleClipLayout& title);
 
     // Sends the turbot title's music track, then the title, to frame 1, stopped.
     void rewind();
