@@ -29,6 +29,10 @@ TEST_F(HeldPowerTest, ALastRecordedPowerThatForcesAnAttackIsAppliedAfterTheRebui
     ASSERT_TRUE(vivi.getAbilityByIndex(0)->forcesAttack);
     EXPECT_FALSE(screen->forceTurnActionAtEndOfLoad) << "the held power was applied";
     EXPECT_EQ(vivi.getAbilityByIndex(0)->activationCount, 1);
+    auto* mecha = robot(screen->playerMecha);
+    ASSERT_NE(mecha, nullptr);
+    EXPECT_EQ(std::count(mecha->queued.begin(), mecha->queued.end(), "Nitro Punch"), 1)
+        << "the robot shows the power once the battle is on";
     EXPECT_GE(vivi.tempDamageAdd(), vivi.getAbilityByIndex(0)->addDamage)
         << "the next word hits harder";
     const double bursts = 4 * std::ceil(vivi.maxEnergy / 4);
