@@ -36,7 +36,8 @@ void TitleClip::rewind() {
 
 void registerTitleClipClasses() {
     for (const auto& title : art::TITLE_CLIPS) {
-        pf::Library::define(title.className, [title] { return std::make_shared<TitleClip>(title); });
+        pf::Library::define(title.className,
+                            [title] { return std::make_shared<TitleClip>(title); });
     }
 }
 
