@@ -37,18 +37,18 @@ protected:
 
 // Every title holds on its info frame until its button is tapped, then plays to its stop frame.
 TEST_F(TitleClipTest, HoldsOnTheInfoButtonUntilTappedThenStopsForGood) {
-    for (const auto& spec : art::TITLE_CLIPS) {
-        SCOPED_TRACE(spec.className);
-        auto title = show(spec.className);
+    for (const auto& layout : art::TITLE_CLIPS) {
+        SCOPED_TRACE(layout.className);
+        auto title = show(layout.className);
         ASSERT_NE(title, nullptr);
-        runFrames(spec.infoFrame + 30);
-        EXPECT_EQ(title->currentFrame(), spec.infoFrame);
+        runFrames(layout.infoFrame + 30);
+        EXPECT_EQ(title->currentFrame(), layout.infoFrame);
         auto button = title->child<pf::MovieClip>("characterInfo");
         ASSERT_NE(button, nullptr);
         runFrames(10); // the button shows itself
         tap(*button);
-        runFrames(spec.stopFrame - spec.infoFrame + 30);
-        EXPECT_EQ(title->currentFrame(), spec.stopFrame);
+        runFrames(layout.stopFrame - layout.infoFrame + 30);
+        EXPECT_EQ(title->currentFrame(), layout.stopFrame);
         EXPECT_FALSE(title->isPlaying());
         EXPECT_EQ(title->child<pf::MovieClip>("characterInfo"), nullptr);
         root().removeChild(title.get());
@@ -94,10 +94,10 @@ TEST_F(TitleClipTest, WritesEveryTitleSnapshot) {
     cairo_set_source_rgb(cr, 0.12, 0.15, 0.2);
     cairo_paint(cr);
     for (size_t i = 0; i < art::TITLE_CLIPS.size(); ++i) {
-        const auto& spec = art::TITLE_CLIPS[i];
+        const auto& layout = art::TITLE_CLIPS[i];
         for (int column = 0; column < 2; ++column) {
-            auto title = std::make_shared<art::TimelineClip>(spec.className);
-            title->gotoAndStop(column ? spec.stopFrame : spec.infoFrame);
+            auto title = std::make_shared<art::TimelineClip>(layout.className);
+            title->gotoAndStop(column ? layout.stopFrame : layout.infoFrame);
             pf::renderTree(cr, *title,
                            pf::Matrix::translation(column * W + 10, double(i) * H + 10));
         }
