@@ -19,6 +19,7 @@
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
+#include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/DialogWindow.hpp"
@@ -126,12 +127,7 @@ protected:
         }
         pf::FileLoader::setDataFolder(data.string());
         pf::SharedObject::setStorageFolder((folder / "storage").string());
-        {
-            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
-            device->set("currentDataVersion", 6);
-            device->set("HAS_PLAYED_INTRO", 1);
-            device->flush();
-        }
+        storeLaunchedBefore();
         resetGameState();
         registerGameClasses();
         pf::Library::define(STAND_IN, [] { return std::make_shared<StandInRobot>(); });

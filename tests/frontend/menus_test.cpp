@@ -15,6 +15,7 @@
 #include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
@@ -39,12 +40,7 @@ protected:
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         pf::SharedObject::setStorageFolder((folder / "storage").string());
-        {
-            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
-            device->set("currentDataVersion", 6);
-            device->set("HAS_PLAYED_INTRO", 1);
-            device->flush();
-        }
+        storeLaunchedBefore();
         registerGameClasses();
         root = std::make_shared<Startup>();
         stage().addChild(root);

@@ -18,6 +18,7 @@
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
+#include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/ModalDialog.hpp"
@@ -71,12 +72,7 @@ protected:
         std::ofstream(data / "characters" / "zavizoda.xml") << missionsFile(2);
         pf::FileLoader::setDataFolder(data.string());
         pf::SharedObject::setStorageFolder((folder / "storage").string());
-        {
-            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
-            device->set("currentDataVersion", 6);
-            device->set("HAS_PLAYED_INTRO", 1);
-            device->flush();
-        }
+        storeLaunchedBefore();
         resetGameState();
         registerGameClasses();
         root = std::make_shared<Startup>();
