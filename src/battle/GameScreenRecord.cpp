@@ -85,6 +85,9 @@ void GameScreen::rebuildGameFromData() {
     if (const std::string text = storedRecordText(); !text.empty()) {
         std::string problem;
         if (auto stored = MatchRecorder::readRecord(text, problem, knownTileTag)) {
+            // A record without its opening letters takes the board's, so that its first word
+            // is read against the letters it was spelled from.
+            if (stored->startingLetters.empty()) stored->startingLetters = record->startingLetters;
             *record = std::move(*stored);
             if (tileBoard_ && myGame) tileBoard_->setAllLetters(record->startingLetters, *myGame);
         } else if (!online) {

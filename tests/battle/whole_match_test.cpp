@@ -213,3 +213,68 @@ INSTANTIATE_TEST_SUITE_P(EveryRobot, RobotOpponentMatchTest,
 
 } // namespace
 } // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// The recorded moves of a played skirmish, replayed on a second copy from the same opening,
+// leave both robots with the health they had.
+TEST_F(WholeMatchTest, AReplayedSkirmishEndsWithTheHealthOfThePlayedOne) {
+    std::mt19937 engine(5);
+    pf::runtime().setRandomSource(
+        [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
+    auto played = startStoredSkirmish();
+    ASSERT_NE(played, nullptr);
+    played->enemyMinLength = 2;
+    played->enemyMinScore = 0;
+    EventLog ends;
+    ends.listen(*root, GameScreen::END_GAME_SCREEN);
+    const auto idleOnPlayersTurn = [](const GameScreen& screen) {
+        return screen.currentTurn() && screen.allowInterfaceActions && screen.currentWord.empty() &&
+               screen.actionTimer().armedStep().empty();
+    };
+    for (int tick = 0; tick < 20000 && played->gameData->gameMoves.size() < 16; ++tick) {
+        runFrames(3);
+        if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
+        if (tick % 20 == 0 && idleOnPlayersTurn(*played)) playersTurn(*played);
+    }
+    for (int tick = 0; tick < 2000 && !idleOnPlayersTurn(*played); ++tick)
+        runFrames(3);
+    ASSERT_TRUE(played->outcome().empty());
+    const GameData record = *played->gameData;
+    ASSERT_GE(record.gameMoves.size(), 16u);
+    const double playerHealth = played->playerCharacter->curHealth;
+    const double enemyHealth = played->enemyCharacter->curHealth;
+    ASSERT_LT(enemyHealth, played->enemyCharacter->maxHealth) << "words hit";
+    tap(*played->pauseButton);
+    tapPart(*std::dynamic_pointer_cast<pf::DisplayObjectContainer>(played->currentPauseMenu),
+            "backToMainMenuButton");
+    advance(2500);
+    played.reset();
+
+    GameData opening = record;
+    opening.gameMoves.clear();
+    store("LOCAL_CURRENT_DATA_SKIRMISH", opening.serialize());
+    begins.entries.clear();
+    tapPart(*root->mainMenu(), "skirmishButton");
+    auto replayed = awaitScreen();
+    ASSERT_NE(replayed, nullptr);
+    for (int step = 0; step < 400 && begins.entries.empty(); ++step)
+        runFrames(3);
+    replayed->gameData->gameMoves = record.gameMoves;
+    replayed->replayMode = true;
+    replayed->currentReplayIndex = -1;
+    replayed->setTimerAction("stepThroughReplay", 1);
+    for (int tick = 0; tick < 20000 && replayed->replayMode; ++tick) {
+        runFrames(3);
+        if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
+    }
+    ASSERT_FALSE(replayed->replayMode) << "the replay ran to its end";
+    EXPECT_DOUBLE_EQ(replayed->playerCharacter->curHealth, playerHealth);
+    EXPECT_DOUBLE_EQ(replayed->enemyCharacter->curHealth, enemyHealth);
+    EXPECT_EQ(replayed->gameData->gameMoves.size(), record.gameMoves.size())
+        << "a replay records nothing";
+}
+
+} // namespace
+} // namespace vz::test
