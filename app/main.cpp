@@ -69,7 +69,10 @@ int run(const pf::Settings& settings) {
     pf::FileLoader::setDataFolder(settings.dataFolder());
     pf::SharedObject::setStorageFolder(settings.storageFolder());
     vz::UserAuthentication::AUTH_SERVER = settings.serverBase();
+    vz::UserAuthentication::APNS_SERVER = settings.serverBase();
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
+    vz::UserAuthentication::SALT = settings.salt();
+    vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

@@ -1,11 +1,40 @@
 #include "online/UserAuthentication.hpp"
 
 #include "platform/application.hpp"
+#include "platform/crypto.hpp"
 #include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
 
 namespace vz {
+
+namespace {
+
+platform::URLVariables variablesOf(const UserAuthentication::Parameters& parameters) {
+    platform::URLVariables variables;
+    for (const auto& [name, value] : parameters)
+        variables.set(name, value);
+    return variables;
+}
+
+} // namespace
+
+platform::URLRequest UserAuthentication::scriptRequest(const std::string& script,
+                                                       const Parameters& parameters,
+                                                       const std::string& base) {
+    return platform::URLRequest(base + script, platform::URLRequestMethod::GET,
+                                variablesOf(parameters));
+}
+
+platform::URLRequest UserAuthentication::scriptPost(const std::string& script,
+                                                    const Parameters& parameters) {
+    return platform::URLRequest(AUTH_SERVER + script, platform::URLRequestMethod::POST,
+                                variablesOf(parameters));
+}
+
+std::string UserAuthentication::hashPassword(const std::string& text) {
+    return platform::sha1Hex(text + SALT);
+}
 
 void UserAuthentication::multiplayerActive() {
     // The status poll comes with the online services; until then nothing polls.
@@ -59,8 +88,16 @@ void UserAuthentication::resetShared() {
     username.clear();
     passwordHash.clear();
     hasAuthenticated = false;
+    emailAddress.clear();
+    emailNotify.clear();
+    multiplayerEnabled.clear();
+    MP_TOTAL_ACTIVE = 0;
+    MP_TOTAL_REGISTERED = 0;
     AUTH_SERVER.clear();
+    APNS_SERVER.clear();
     WEB_SERVER.clear();
+    SALT.clear();
+    ANONYMOUS_PASSWORD.clear();
 }
 
 } // namespace vz
