@@ -9,6 +9,7 @@
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -112,6 +113,7 @@ void registerAll() {
     registerParticleArt();
     registerShotArt();
     registerOneShotArt();
+    registerLootIconArt();
 }
 
 } // namespace vz::art
