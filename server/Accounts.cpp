@@ -1,6 +1,7 @@
 #include "Accounts.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <sodium.h>
 #include <stdexcept>

@@ -30,6 +30,9 @@ void readListen(Options& options, const std::string& text) {
         throw OptionsError("--listen wants HOST:PORT (such as 127.0.0.1:8470), not \"" + text +
                            "\"");
     options.host = text.substr(0, colon);
+    // An IPv6 address is written in brackets before its port.
+    if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']')
+        options.host = options.host.substr(1, options.host.size() - 2);
     options.port = port;
 }
 

@@ -3,6 +3,7 @@
 #include "Router.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace vz::server {

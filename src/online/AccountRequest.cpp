@@ -8,9 +8,11 @@
 #include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace vz {
 
@@ -65,6 +67,7 @@ void UserAuthentication::authenticateUser(const std::string& name, const std::st
     if (name == ANONYMOUS_USERNAME && !ANONYMOUS_PASSWORD.empty() &&
         pendingHash_ == ANONYMOUS_PASSWORD) {
         loader_->close();
+        ++attempt_;
         username = name;
         passwordHash = pendingHash_;
         hasAuthenticated = true;
@@ -109,6 +112,7 @@ void UserAuthentication::updateUser(const std::string& oldPassword, const std::s
 
 void UserAuthentication::send(Request kind, const Parameters& parameters) {
     request_ = kind;
+    ++attempt_;
     // Without an address or a salt no request could be answered or trusted; say so as a
     // failure of the connection, after the call, as a real one would come.
     if (AUTH_SERVER.empty() || SALT.empty()) {
@@ -122,8 +126,9 @@ void UserAuthentication::send(Request kind, const Parameters& parameters) {
 
 void UserAuthentication::fail(const std::string& text) {
     auto alive = lifetimeToken();
-    pf::runtime().defer([this, alive, text] {
-        if (!alive.expired()) eventFailure(text);
+    pf::runtime().defer([this, alive, attempt = attempt_, text] {
+        // A request made since replaces this one, failure included.
+        if (!alive.expired() && attempt == attempt_) eventFailure(text);
     });
 }
 

@@ -158,6 +158,8 @@ private:
 
     std::shared_ptr<platform::URLLoader> loader_;
     Request request_ = Request::LogIn;
+    // Counts the requests made, so that a failure raised later belongs to the latest.
+    unsigned attempt_ = 0;
     std::string pendingName_;
     std::string pendingHash_;
     std::string lastError_;

@@ -145,6 +145,7 @@ TEST(ServerOptionsTest, SettingsComeFromTheCommandLineThenTheEnvironmentAndNever
     options = server::Options::parse({"--listen=127.0.0.1:0", "--db", "/tmp/x.db"}, env);
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/tmp/x.db");
+    EXPECT_EQ(server::Options::parse({"--listen", "[::1]:9000"}, env).host, "::1");
 
     const std::vector<std::vector<std::string>> refused = {{"--salt", "pepper"},
                                                            {"--listen", "nowhere"},
