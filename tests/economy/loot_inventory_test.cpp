@@ -107,12 +107,20 @@ TEST_F(LootInventoryTest, ABadReplyOrAFailureKeepsTheInventoryItHad) {
     EXPECT_EQ(ids(), (std::vector<std::int32_t>{12})) << "no connection";
 }
 
-TEST_F(LootInventoryTest, AFailedLoadForAnotherPlayerShowsNoneOfTheFormerPlayersTiles) {
+// Neither a log-out nor a failed load for the next player leaves the former player's tiles.
+TEST_F(LootInventoryTest, AnotherPlayerNeverSeesTheFormerPlayersTiles) {
     reply = "ok|" + item("12", "vadodo_damage", "vadodo_0");
     load();
     logIn("second");
     reply = "fail";
     load();
+    EXPECT_TRUE(LootIcon::lootIcons.empty());
+
+    logIn("pilot & co");
+    reply = "ok|" + item("12", "vadodo_damage", "vadodo_0");
+    load();
+    ASSERT_EQ(LootIcon::lootIcons.size(), 1u);
+    UserAuthentication::logout();
     EXPECT_TRUE(LootIcon::lootIcons.empty());
 }
 
