@@ -7,6 +7,7 @@
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "effects/Particle.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -26,6 +27,7 @@ void resetGameState() {
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
     Startup::resetShared();
+    CharacterSelectMenu::resetShared();
     Cutscene::resetShared();
     HelpSystem::resetShared();
     ModalDialog::resetShared();
