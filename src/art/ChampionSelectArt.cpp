@@ -17,11 +17,13 @@ namespace {
 constexpr double ICON = 100;
 constexpr int PULSE_FRAMES = 36;
 
-// The wash bleeds past the design area like the white backdrop beneath it.
-constexpr double WASH_X = -210, WASH_Y = -120, WASH_W = 1020, WASH_H = 1200;
+// The wash bleeds far past the design area, so that wide screens see no edge of its sky.
+constexpr double WASH_X = -700, WASH_Y = -120, WASH_W = 2040;
 constexpr std::uint32_t WASH_SKY = 0xBFEFFF, WASH_FLOOR = 0xFFFFFF;
 constexpr std::uint32_t BEAM = 0x33CCFF, GRID = 0x0099CC;
 constexpr int WASH_FRAMES = 90;
+// Down past the bottom of the tallest screens, so that no beam shows its end.
+constexpr double BEAM_LENGTH = 1400;
 
 void drawWashSky(pf::Graphics& g, const Palette&) {
     g.beginGradientFill(pf::GradientType::Linear, {WASH_SKY, WASH_FLOOR, WASH_FLOOR}, {1, 0.6, 0},
@@ -43,11 +45,11 @@ void drawWashSky(pf::Graphics& g, const Palette&) {
 // A soft shaft of light from the top; three of them sway across the wash.
 void drawBeam(pf::Graphics& g, const Palette&) {
     g.beginGradientFill(pf::GradientType::Linear, {BEAM, BEAM, BEAM}, {0, 0.22, 0}, {0, 128, 255},
-                        pf::Matrix::gradientBox(160, 700, 0, -80, 0));
+                        pf::Matrix::gradientBox(200, BEAM_LENGTH, 0, -100, 0));
     g.moveTo(-30, 0);
     g.lineTo(30, 0);
-    g.lineTo(80, 700);
-    g.lineTo(-80, 700);
+    g.lineTo(100, BEAM_LENGTH);
+    g.lineTo(-100, BEAM_LENGTH);
     g.lineTo(-30, 0);
     g.endFill();
 }
@@ -144,7 +146,7 @@ ClipDesign selectedIconDesign(const char* tabText) {
 
 // A dark shade over the portrait with a padlock in its middle.
 void drawLockShade(pf::Graphics& g, const Palette&) {
-    g.beginFill(0x000000, 0.55);
+    g.beginFill(0x000000, 0.4);
     g.drawRect(0, 0, ICON, ICON);
     g.endFill();
     g.lineStyle(2, 0xFF3333, 0.8);
@@ -177,7 +179,8 @@ void drawPadlock(pf::Graphics& g, const Palette&) {
 
 ClipDesign iconLockDesign() {
     ClipDesign c;
-    c.parts = {drawn("shade", drawLockShade), drawn("padlock", drawPadlock, ICON / 2, ICON / 2)};
+    c.parts = {drawn("shade", drawLockShade),
+               drawn("padlock", drawPadlock, ICON * 0.72, ICON * 0.7, 0.7)};
     return c;
 }
 

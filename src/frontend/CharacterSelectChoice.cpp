@@ -55,6 +55,7 @@ void CharacterSelectMenu::eventClickCharacterButton(ButtonClass& portrait) {
     selectedPlayerHighlight_->setScaleX(portrait.scaleX());
     selectedPlayerHighlight_->setScaleY(portrait.scaleY());
     activeDisplay->addChild(selectedPlayerHighlight_);
+    chosenPortrait_ = portrait.self<ButtonClass>();
     removeActiveCharacterInfo();
     activeCharacter_ = Startup::getCharacter(portrait.name());
     selectedCharacter = activeCharacter_;

@@ -105,9 +105,9 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     updateXML(layout);
     activeDisplay = std::make_shared<pf::Sprite>();
     activeDisplay->setName("characterSelect");
-    drawBackdrop();
+    eventStageResize();
     pf::runtime().stage().addEventListener(pf::Event::RESIZE, this,
-                                           &CharacterSelectMenu::drawBackdrop);
+                                           &CharacterSelectMenu::eventStageResize);
 
     selectedPlayerHighlight_ = make<pf::DisplayObject>("playerSelectedIcon");
     selectedPlayerHighlight_->setName("selectedPlayerHighlight");
@@ -157,7 +157,10 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     activeDisplay->addChild(activeTitleBar_);
 }
 
-void CharacterSelectMenu::drawBackdrop() {
+void CharacterSelectMenu::eventStageResize() {
+    if (auto portrait = chosenPortrait_.lock()) {
+        selectedPlayerHighlight_->setPosition(portrait->x(), portrait->y());
+    }
     // At least the visible area, so that no edge shows on a screen wider than the backdrop.
     const auto& area = Startup::DEVICE_RECT;
     const double left = std::min(BACKDROP.x, area.x), top = std::min(BACKDROP.y, area.y);

@@ -87,8 +87,9 @@ public:
     void eventCancelGame();
 
 private:
-    // Covers the visible area in white; again after each resize.
-    void drawBackdrop();
+    // Covers the visible area in white, and keeps the marker on its portrait, which the new
+    // visible area may have moved.
+    void eventStageResize();
     void readLayout(const platform::XmlElement& layout);
     void placeButton(SquareButton& button, double x, double y, double scale, double bottom,
                      double top = UNSET_MARGIN);
@@ -112,6 +113,7 @@ private:
     platform::DisplayObjectPtr activeCharacterTitle_;
     std::shared_ptr<SquareButton> activeStartButton_;
     platform::DisplayObjectPtr selectedPlayerHighlight_;
+    std::weak_ptr<ButtonClass> chosenPortrait_;
     platform::DisplayObjectPtr selectedOpponentHighlight_;
     std::shared_ptr<ModalDialog> activeDialog_;
     std::shared_ptr<TitleBar> activeTitleBar_;
