@@ -99,9 +99,8 @@ void CharacterSelectMenu::addActiveCharacterInfo() {
         }
         activeCharacterTitle_ = character.getCharacterTitleImage();
         if (activeCharacterTitle_) {
-            auto bar = activeTitleBar_->getChildByName("bgClip");
             activeCharacterTitle_->setName("activeCharacterTitle");
-            activeCharacterTitle_->setY(activeTitleBar_->y() + (bar ? bar->height() : 0));
+            placeTitle();
             activeDisplay->addChildAt(activeCharacterTitle_, 0);
             fillText(activeCharacterTitle_, "description", character.description);
             fillText(activeCharacterTitle_, "characterName", character.name);
@@ -113,6 +112,11 @@ void CharacterSelectMenu::addActiveCharacterInfo() {
     captionStartButton();
     activeDisplay->addChild(activeStartButton_);
     activeDisplay->addChild(activeTitleBar_);
+}
+
+void CharacterSelectMenu::placeTitle() {
+    auto bar = activeTitleBar_->getChildByName("bgClip");
+    activeCharacterTitle_->setY(activeTitleBar_->y() + (bar ? bar->height() : 0));
 }
 
 void CharacterSelectMenu::captionStartButton() {

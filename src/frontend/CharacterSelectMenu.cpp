@@ -161,6 +161,8 @@ void CharacterSelectMenu::eventStageResize() {
     if (auto portrait = chosenPortrait_.lock()) {
         selectedPlayerHighlight_->setPosition(portrait->x(), portrait->y());
     }
+    // A title animation hangs below the bar, which keeps to the top edge.
+    if (activeCharacter_ && activeCharacterTitle_) placeTitle();
     // At least the visible area, so that no edge shows on a screen wider than the backdrop.
     const auto& area = Startup::DEVICE_RECT;
     const double left = std::min(BACKDROP.x, area.x), top = std::min(BACKDROP.y, area.y);

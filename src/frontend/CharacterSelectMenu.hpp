@@ -87,8 +87,8 @@ public:
     void eventCancelGame();
 
 private:
-    // Covers the visible area in white, and keeps the marker on its portrait, which the new
-    // visible area may have moved.
+    // Covers the visible area in white, and keeps the marker on its portrait and the title below
+    // the bar, which the new visible area may have moved.
     void eventStageResize();
     void readLayout(const platform::XmlElement& layout);
     void placeButton(SquareButton& button, double x, double y, double scale, double bottom,
@@ -97,6 +97,8 @@ private:
     std::shared_ptr<ButtonClass> createSelectPlayerButton(const platform::XmlElement& entry);
     void removeActiveCharacterInfo();
     void addActiveCharacterInfo();
+    // Hangs the title animation below the title bar.
+    void placeTitle();
     void captionStartButton();
     void playSelectMusic();
     // Sends the decoy's title and its music track to frame 1, stopped, and takes it off.

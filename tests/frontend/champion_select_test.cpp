@@ -108,10 +108,10 @@ protected:
     static bool musicPlaying() {
         return SoundManager::interruptChannel(SoundManager::MUSIC_INTERRUPT) != nullptr;
     }
-    void snapshot(const std::string& name) {
+    void snapshot(const std::string& name, int width = 640, int height = 960) {
         fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
         fs::create_directories(shots);
-        EXPECT_TRUE(pf::snapshot(stage(), (shots / name).string()));
+        EXPECT_TRUE(pf::snapshot(stage(), (shots / name).string(), width, height));
     }
 
     fs::path folder;
@@ -190,6 +190,26 @@ TEST_F(ChampionSelectTest, AChoiceShowsTheRobotTitleAndMusicAndStartsTheCampaign
     EXPECT_EQ(Startup::CURRENT_CHARACTER, "vadodo");
     EXPECT_EQ(select.activeDisplay->parent(), nullptr) << "the battle replaces the screen";
     EXPECT_EQ(CharacterSelectMenu::selectedCharacter, Startup::getCharacter("vadodo"));
+}
+
+TEST_F(ChampionSelectTest, AResizeKeepsTheBarTitleMarkerAndButtonsToTheirEdges) {
+    auto& select = openCampaign();
+    choose(select, "vadodo");
+    stage().setWindowPixelSize(640, 1136);
+    const auto& area = Startup::DEVICE_RECT;
+    ASSERT_LT(area.y, 0) << "a taller screen than the design";
+    auto& bar = *select.activeTitleBar();
+    EXPECT_DOUBLE_EQ(bar.y(), area.y);
+    EXPECT_DOUBLE_EQ(select.activeCharacterTitle()->y(),
+                     area.y + bar.getChildByName("bgClip")->height());
+    auto portrait = select.activeDisplay->getChildByName("vadodo");
+    EXPECT_DOUBLE_EQ(select.selectedPlayerHighlight()->y(), portrait->y());
+    auto& start = *select.activeStartButton();
+    EXPECT_DOUBLE_EQ(start.y() + start.height(), area.y + area.height - 24);
+    const auto backdrop = select.activeDisplay->getBounds(select.activeDisplay.get());
+    EXPECT_LE(backdrop.y, area.y);
+    EXPECT_GE(backdrop.y + backdrop.height, area.y + area.height);
+    snapshot("champion-select-tall.png", 640, 1136);
 }
 
 TEST_F(ChampionSelectTest, TheStartButtonTellsTheStoredProgressAndDifficulty) {
