@@ -76,10 +76,16 @@ const char* const LAYOUT_KEYS[] = {"buttonScale",
                                    "wordBoardScale",
                                    "startButtonSound"};
 
-// A position the layout leaves out, or gives as no number, stands at 0.
+// A position the layout leaves out, or gives as no number, stands at 0; such a scale is 1.
 double placed(double value) {
     return std::isnan(value) ? 0 : value;
 }
+double scaled(double value) {
+    return std::isnan(value) ? 1 : value;
+}
+
+const std::string NO_CHAMPIONS = "No champion can be shown: the core data file lists none for this "
+                                 "screen.";
 
 template <class T> std::shared_ptr<T> make(const std::string& className) {
     auto made = pf::Library::create<T>(className);
@@ -113,9 +119,6 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     selectedPlayerHighlight_->setName("selectedPlayerHighlight");
     // The marker sits on the chosen portrait, which a second tap chooses again.
     selectedPlayerHighlight_->setMouseEnabled(false);
-    selectedOpponentHighlight_ = make<pf::DisplayObject>("opponentSelectedIcon");
-    selectedOpponentHighlight_->setName("selectedOpponentHighlight");
-    selectedOpponentHighlight_->setMouseEnabled(false);
     HelpSystem::targetMC = activeDisplay;
 
     activeCharacterTitle_ = make<pf::DisplayObject>("rudodarodaLightWash");
@@ -193,12 +196,11 @@ void CharacterSelectMenu::readLayout(const pf::XmlElement& layout) {
 }
 
 void CharacterSelectMenu::placeButton(SquareButton& button, double x, double y, double scale,
-                                      double bottom, double top) {
+                                      double bottom) {
     button.setPosition(placed(x), placed(y));
-    button.setScaleX(scale);
-    button.setScaleY(scale);
+    button.setScaleX(scaled(scale));
+    button.setScaleY(scaled(scale));
     if (bottom != UNSET_MARGIN) Startup::positionToEdge(button, "bottom", bottom);
-    if (top != UNSET_MARGIN) Startup::positionToEdge(button, "top", top);
 }
 
 void CharacterSelectMenu::createPortraits(const pf::XmlElement& layout) {
@@ -210,6 +212,12 @@ void CharacterSelectMenu::createPortraits(const pf::XmlElement& layout) {
         if (!portrait) continue;
         characterButtons_.push_back(portrait);
         activeDisplay->addChild(portrait);
+    }
+    if (characterButtons_.empty()) {
+        std::cerr << "Champion select: " << NO_CHAMPIONS << "\n";
+        activeDialog_ = std::make_shared<ModalDialog>();
+        activeDialog_->displayDialog(NO_CHAMPIONS, true);
+        activeDisplay->addChild(activeDialog_);
     }
 }
 
@@ -234,8 +242,8 @@ CharacterSelectMenu::createSelectPlayerButton(const pf::XmlElement& entry) {
     }
     portrait->setPosition(placed(parseNumber(entry.attribute("x").value_or(""))),
                           placed(parseNumber(entry.attribute("y").value_or(""))));
-    portrait->setScaleX(layout_.buttonScale);
-    portrait->setScaleY(layout_.buttonScale);
+    portrait->setScaleX(scaled(layout_.buttonScale));
+    portrait->setScaleY(scaled(layout_.buttonScale));
     const std::string bottom = entry.attribute("bottom").value_or("");
     if (!bottom.empty()) {
         Startup::positionToEdge(*portrait, "bottom", placed(parseNumber(bottom)));

@@ -49,7 +49,6 @@ public:
     std::shared_ptr<platform::Sprite> activeDisplay;
     // The chosen character's id, "" while none is chosen.
     std::string activeCharacterID() const;
-    bool onlineMode() const { return online_; }
 
     // The layout values, filled by their key names.
     struct Layout {
@@ -91,8 +90,7 @@ private:
     // the bar, which the new visible area may have moved.
     void eventStageResize();
     void readLayout(const platform::XmlElement& layout);
-    void placeButton(SquareButton& button, double x, double y, double scale, double bottom,
-                     double top = UNSET_MARGIN);
+    void placeButton(SquareButton& button, double x, double y, double scale, double bottom);
     void createPortraits(const platform::XmlElement& layout);
     std::shared_ptr<ButtonClass> createSelectPlayerButton(const platform::XmlElement& entry);
     void removeActiveCharacterInfo();
@@ -116,7 +114,6 @@ private:
     std::shared_ptr<SquareButton> activeStartButton_;
     platform::DisplayObjectPtr selectedPlayerHighlight_;
     std::weak_ptr<ButtonClass> chosenPortrait_;
-    platform::DisplayObjectPtr selectedOpponentHighlight_;
     std::shared_ptr<ModalDialog> activeDialog_;
     std::shared_ptr<TitleBar> activeTitleBar_;
 };

@@ -359,6 +359,15 @@ TEST_F(ChampionSelectTest, TheLayoutIsReadByKeyOverItsDefaults) {
     EXPECT_EQ(select->activeCharacterTitle(), nullptr);
     EXPECT_TRUE(onScreen(*select, select->activeMecha()));
     EXPECT_TRUE(onScreen(*select, select->activeStartButton()));
+
+    // A section without portraits says so, and the way back stays open above the message.
+    auto empty = std::make_shared<CharacterSelectMenu>();
+    empty->initialize(parseOrFail("<characterSelect/>"));
+    ASSERT_TRUE(onScreen(*empty, empty->activeDialog()));
+    EXPECT_NE(empty->activeDialog()->messageText()->text().find("No champion can be shown"),
+              std::string::npos);
+    EXPECT_EQ(empty->activeDisplay->getChildIndex(empty->activeTitleBar().get()),
+              empty->activeDisplay->numChildren() - 1);
 }
 
 TEST_F(ChampionSelectTest, OnlineNoPortraitIsLockedOrReplacedAndNoRobotShows) {
