@@ -1,6 +1,7 @@
 #include "art/ChampionSelectArt.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <array>
@@ -17,8 +18,8 @@ namespace {
 constexpr double ICON = 100;
 constexpr int PULSE_FRAMES = 36;
 
-// The wash bleeds far past the design area, so that wide screens see no edge of its sky.
-constexpr double WASH_X = -700, WASH_Y = -120, WASH_W = 2040;
+// The wash's sky spans the cover area, so that wide screens see no edge of it.
+constexpr double WASH_X = COVER_X, WASH_Y = -120, WASH_W = COVER_W;
 constexpr std::uint32_t WASH_SKY = 0xBFEFFF, WASH_FLOOR = 0xFFFFFF;
 constexpr std::uint32_t BEAM = 0x33CCFF, GRID = 0x0099CC;
 constexpr int WASH_FRAMES = 90;

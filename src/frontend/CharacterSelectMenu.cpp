@@ -1,5 +1,6 @@
 #include "frontend/CharacterSelectMenu.hpp"
 
+#include "art/Cover.hpp"
 #include "content/Character.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
@@ -11,7 +12,6 @@
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -22,8 +22,6 @@ namespace pf = vz::platform;
 
 namespace {
 
-// The white backdrop reaches past the design area so that wider and taller screens see no edge.
-constexpr pf::Rectangle BACKDROP{-210, -120, 1020, 1200};
 constexpr std::uint32_t BACKDROP_COLOUR = 0xFFFFFF;
 
 const FieldTable<CharacterSelectMenu::Layout> LAYOUT_FIELDS = {
@@ -111,9 +109,11 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     updateXML(layout);
     activeDisplay = std::make_shared<pf::Sprite>();
     activeDisplay->setName("characterSelect");
-    eventStageResize();
-    pf::runtime().stage().addEventListener(pf::Event::RESIZE, this,
-                                           &CharacterSelectMenu::eventStageResize);
+    // The white backdrop reaches far past the design area, so that no screen sees its edge.
+    auto& g = activeDisplay->graphics();
+    g.beginFill(BACKDROP_COLOUR);
+    g.drawRect(art::COVER_X, art::COVER_Y, art::COVER_W, art::COVER_H);
+    g.endFill();
 
     selectedPlayerHighlight_ = make<pf::DisplayObject>("playerSelectedIcon");
     selectedPlayerHighlight_->setName("selectedPlayerHighlight");
@@ -126,8 +126,6 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     activeDisplay->addChild(activeCharacterTitle_);
     activeTitleBar_ = make<TitleBar>("titleBarObject");
     activeTitleBar_->setName("titleBar");
-    Startup::positionToEdge(*activeTitleBar_, "left");
-    Startup::positionToEdge(*activeTitleBar_, "top");
     activeTitleBar_->enableBackButton();
     activeTitleBar_->addEventListener(TitleBar::TITLE_BAR_BUTTON_CLICK, this,
                                       &CharacterSelectMenu::eventCancelGame);
@@ -158,24 +156,17 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
         activeTitleBar_->setText("VS. " + Startup::MULTIPLAYER_OPPONENT_SEARCH, caption::PINK);
     }
     activeDisplay->addChild(activeTitleBar_);
+    // After the bar's own listener, so that the title follows the bar once it has moved.
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &CharacterSelectMenu::eventVisibleAreaChanged);
 }
 
-void CharacterSelectMenu::eventStageResize() {
+void CharacterSelectMenu::eventVisibleAreaChanged() {
     if (auto portrait = chosenPortrait_.lock()) {
         selectedPlayerHighlight_->setPosition(portrait->x(), portrait->y());
     }
     // A title animation hangs below the bar, which keeps to the top edge.
     if (activeCharacter_ && activeCharacterTitle_) placeTitle();
-    // At least the visible area, so that no edge shows on a screen wider than the backdrop.
-    const auto& area = Startup::DEVICE_RECT;
-    const double left = std::min(BACKDROP.x, area.x), top = std::min(BACKDROP.y, area.y);
-    const double right = std::max(BACKDROP.x + BACKDROP.width, area.x + area.width);
-    const double bottom = std::max(BACKDROP.y + BACKDROP.height, area.y + area.height);
-    auto& g = activeDisplay->graphics();
-    g.clear();
-    g.beginFill(BACKDROP_COLOUR);
-    g.drawRect(left, top, right - left, bottom - top);
-    g.endFill();
 }
 
 void CharacterSelectMenu::readLayout(const pf::XmlElement& layout) {

@@ -86,9 +86,9 @@ public:
     void eventCancelGame();
 
 private:
-    // Covers the visible area in white, and keeps the marker on its portrait and the title below
-    // the bar, which the new visible area may have moved.
-    void eventStageResize();
+    // Keeps the marker on its portrait and the title below the bar, which a new visible area
+    // may have moved.
+    void eventVisibleAreaChanged();
     void readLayout(const platform::XmlElement& layout);
     void placeButton(SquareButton& button, double x, double y, double scale, double bottom);
     void createPortraits(const platform::XmlElement& layout);
