@@ -4,6 +4,7 @@
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
+#include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/ExplosionArt.hpp"
@@ -102,6 +103,7 @@ void registerAll() {
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
+    registerChampionSelectArt();
     registerPaneArt();
     registerDialogArt();
     registerHelpArt();

@@ -8,6 +8,7 @@
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -27,6 +28,7 @@ void resetGameState() {
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
     Startup::resetShared();
+    CharacterSelectMenu::resetShared();
     Cutscene::resetShared();
     HelpSystem::resetShared();
     ModalDialog::resetShared();

@@ -106,6 +106,12 @@ protected:
         tap(*part);
     }
     void menu(const std::string& button) { tapPart(*root->mainMenu(), button); }
+    // Picks a champion on the champion select and starts with it.
+    void choose(const std::string& pilot) {
+        auto& select = *root->characterSelect()->activeDisplay;
+        tapPart(select, pilot);
+        tapPart(select, "startButton");
+    }
     // Long enough for a cover, the one-frame wait of the menu and an uncovering.
     void settle() { advance(1500); }
     Value stored(const std::string& key) { return Startup::CURRENT_DATA->loadData(key); }
@@ -115,7 +121,7 @@ protected:
         menu("startButton");
         settle();
         ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
-        tapPart(*root->characterSelect()->activeDisplay, pilot);
+        choose(pilot);
         settle();
     }
     // Ends the running match as a victory, a defeat, or by leaving for the menu.
@@ -142,7 +148,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_FALSE(shown(root->mainMenu()));
     ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
     EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "the champion select uncovers";
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     settle();
     auto first = GameScreen::CURRENT_GAME;
     ASSERT_TRUE(shown(first));
@@ -208,7 +214,7 @@ TEST_F(RouterTest, ChoosingTheDecoyPlaysTheCampaignOfZavizoda) {
     fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
     fs::create_directories(shots);
     EXPECT_TRUE(pf::snapshot(stage(), (shots / "router-champion-select.png").string()));
-    tapPart(select, "turbot");
+    choose("turbot");
     settle();
     EXPECT_EQ(Startup::CURRENT_CHARACTER, "zavizoda");
     EXPECT_TRUE(Startup::TURBOT_DEKE);
@@ -222,7 +228,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     menu("startButton");
     settle();
     auto select = root->characterSelect()->activeDisplay;
-    tapPart(*select, "vivi");
+    choose("vivi");
     settle();
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
     EXPECT_TRUE(shown(select));
@@ -236,7 +242,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     EXPECT_FALSE(shown(notice));
 
     store("LOCAL_CURRENT_LEVEL_vadodo", 40);
-    tapPart(*select, "vadodo");
+    choose("vadodo");
     settle();
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
     EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
@@ -369,7 +375,7 @@ TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
     EXPECT_FALSE(shown(lobby));
     auto select = root->characterSelect()->activeDisplay;
     ASSERT_TRUE(shown(select));
-    tapPart(*select, "vadodo");
+    choose("vadodo");
     auto dialog = root->routerDialog();
     ASSERT_TRUE(shown(dialog));
     EXPECT_NE(dialog->messageText()->text().find(Startup::CHALLENGE_ISSUED), std::string::npos);
@@ -389,7 +395,7 @@ TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMen
     tapPart(*lobby, "newChallenge");
     Startup::MULTIPLAYER_DATA = "a challenge record";
     Tile::INVERT_OWNED_TILES = true;
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     settle();
     ASSERT_TRUE(shown(GameScreen::CURRENT_GAME));
     EXPECT_EQ(root->mainMenu(), nullptr) << "an online match drops the menu";
@@ -462,7 +468,7 @@ TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreI
 TEST_F(RouterTest, ALaterRequestDuringTheSameTransitionBuildsNoSecondBattle) {
     menu("startButton");
     settle();
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     advance(500);
     auto battle = GameScreen::CURRENT_GAME;
     ASSERT_NE(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "still uncovering";
