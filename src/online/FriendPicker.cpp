@@ -64,14 +64,14 @@ void FriendPicker::listReady() {
 }
 
 void FriendPicker::fillList() {
-    const auto& pane = *list();
+    ScrollablePane& pane = *list();
     for (const auto& entry : entries_) {
         auto row = std::make_shared<FriendLineItem>();
         row->addFriendData(entry.id, entry.name, pane.contentWidth() - 2);
-        list()->addToList(row);
+        pane.addToList(row);
     }
     // Whatever was typed before the rows arrived still applies; an empty field shows them all.
-    list()->filterList(filterField()->text(), filterProperty);
+    pane.filterList(filterField()->text(), filterProperty);
 }
 
 } // namespace vz
