@@ -20,6 +20,7 @@
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
+#include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
 #include <stdexcept>
@@ -111,6 +112,7 @@ void registerAll() {
     registerRobotArt();
     registerParticleArt();
     registerShotArt();
+    registerWordArt();
     registerOneShotArt();
 }
 
