@@ -9,6 +9,7 @@
 #include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
+#include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -44,6 +45,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    FriendLineItem::resetShared();
     SoundManager::resetShared();
 }
 
