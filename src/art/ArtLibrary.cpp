@@ -9,6 +9,7 @@
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -101,6 +102,7 @@ void registerAll() {
     registerMenuArt();
     registerCharacterArt();
     registerPaneArt();
+    registerListRowArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
