@@ -10,6 +10,7 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/ListRowArt.hpp"
+#include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -21,6 +22,7 @@
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
+#include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
 #include <stdexcept>
@@ -113,7 +115,9 @@ void registerAll() {
     registerRobotArt();
     registerParticleArt();
     registerShotArt();
+    registerWordArt();
     registerOneShotArt();
+    registerLootIconArt();
 }
 
 } // namespace vz::art

@@ -40,8 +40,9 @@ class XMLHandler;
 // GameScreenFire.cpp (the shot and the readouts), GameScreenTurn.cpp (turn change, reload and
 // the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
 // the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
-// GameScreenPowers.cpp (the power buttons and activations) and GameScreenRecord.cpp (the match
-// record: save and the silent resume).
+// GameScreenPowers.cpp (the power buttons and activations), GameScreenRecord.cpp (the match
+// record: save and the silent resume) and GameScreenWords.cpp (the played-word entries and the
+// word query window).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -313,6 +314,11 @@ private:
     // Leaving.
     void eventPauseClicked();
 
+    // The word query window: it follows every change of the spelled word; the word check button
+    // opens and closes it.
+    void showQueryWord();
+    void eventDisplayWordQuery();
+
     // Powers.
     std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;
     void eventClickPowerButton(platform::Event& event);
@@ -329,6 +335,9 @@ private:
     // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
     // its moves silently; ends the loading state.
     void rebuildGameFromData();
+    // A new local match: the record takes the player's equipped loot bonuses, and the player's
+    // maximum health the health bonus.
+    void takeLootUpgrades();
     void applyRecordedMove(const TurnData& move, bool last);
     // Spells a recorded word into the row (the side's last word when a power replays it) and
     // fires it silently.

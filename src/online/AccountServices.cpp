@@ -1,0 +1,31 @@
+#include "online/AccountServices.hpp"
+
+#include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
+#include "economy/LootIcon.hpp"
+#include "shell/Startup.hpp"
+
+#include <memory>
+
+namespace vz::account {
+
+// The status poll holds no state yet: there is nothing to drop, stop or tick.
+void dropStatusPoll() {}
+void stopStatusPoll() {}
+void tickStatusPoll() {}
+
+void refreshCredits() {
+    // The wallet keeps no balance of the server's yet; the counter shows what it knows.
+    if (auto display = CreditsDisplay::activeCreditsDisplay.lock()) display->eventUpdateCredits();
+}
+
+void replaceWallet() {
+    Startup::CURRENT_IAP = std::make_shared<IAP>();
+}
+
+void forgetLoot() {
+    LootIcon::lootIcons.clear();
+    Startup::CURRENT_LOOT_AVAILABLE = -1;
+}
+
+} // namespace vz::account
