@@ -10,6 +10,7 @@
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
 #include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
@@ -105,6 +106,7 @@ void registerAll() {
     registerCharacterArt();
     registerChampionSelectArt();
     registerPaneArt();
+    registerListRowArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
