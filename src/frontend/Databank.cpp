@@ -130,7 +130,7 @@ void Databank::eventMovie(pf::Event& event) {
     workingCutscene_->addEventListener(Cutscene::CUTSCENE_COMPLETE, this,
                                        &Databank::eventMovieComplete);
     addChild(workingCutscene_);
-    workingCutscene_->startCutsceneFromURL(MOVIE_FOLDER + rowKey(event) + MOVIE_EXTENSION);
+    workingCutscene_->startCutsceneFromURL(Cutscene::moviePath(rowKey(event)));
 }
 
 void Databank::eventMovieComplete() {

@@ -29,8 +29,6 @@ public:
         "right.";
     static inline const std::string UPGRADES_UNAVAILABLE =
         "The upgrades screen is not available in this version of Vocabrazor.";
-    static inline const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
-    static inline const std::string MOVIE_EXTENSION = ".movie";
 
     Databank();
     ~Databank() override;
