@@ -6,6 +6,7 @@
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
 #include "effects/Particle.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
@@ -33,6 +34,7 @@ void resetGameState() {
     ScrollablePane::resetShared();
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
+    IAP::resetShared();
     Particle::resetShared();
     Tile::resetShared();
     Achievement::resetShared();
