@@ -120,7 +120,7 @@ ClipDesign burstDesign(const BurstLook& look) {
     design.parts = {
         drawn("plate", plate(colour)), std::move(glow), std::move(icon),
         textPart("title",
-                 caption("Audiowide", 13, 0xFFFFFF, pf::TextFormatAlign::Left, 50, 10, 96, 20),
+                 caption("Audiowide", 10, 0xFFFFFF, pf::TextFormatAlign::Left, 50, 12, 98, 18),
                  look.title),
         status("readyText", look.readyText, colour, READY_FIRST, READY_LAST)};
     for (int i = 0; i < static_cast<int>(look.unavailable.size()); ++i) {
