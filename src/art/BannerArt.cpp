@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipDesign.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 #include "platform/sprite.hpp"
 
@@ -13,7 +14,8 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr int BEGIN_FRAMES = 92, END_FRAMES = 113, THOUGHT_FRAMES = 112, FORFEIT_FRAMES = 102;
-constexpr double CENTRE_X = 320, BAND_W = 900;
+// The match screens' band is as wide as any visible area.
+constexpr double CENTRE_X = 320, BAND_W = COVER_W;
 
 // Two stacked fields: a dark shadow a little down and right, the caption above it.
 PartDesign endGameText(double y, double size) {

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/ClipDesign.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <cmath>
@@ -13,8 +14,10 @@ namespace pf = vz::platform;
 
 namespace {
 
-// Wider and taller than the design area, so that wide or tall screens see no edge.
-constexpr double LEFT = -240, TOP = -320, WIDTH = 1120, HEIGHT = 1600;
+// As wide as any visible area; the sky and the ground keep their own heights about the horizon.
+constexpr double LEFT = COVER_X, TOP = -320, WIDTH = COVER_W, HEIGHT = 1600;
+// The skyline's towers keep the width they have over the design area and its margins.
+constexpr double SKYLINE_SPAN = 1120;
 constexpr double HORIZON = 470;
 
 struct Arena {
@@ -43,8 +46,8 @@ void drawSky(pf::Graphics& g, const Palette& p) {
 // A skyline of towers whose heights follow a fixed pattern, with lit windows.
 void drawSkyline(pf::Graphics& g, std::uint32_t colour, std::uint32_t lamp, int towers,
                  double tallest, double phase) {
-    const double step = WIDTH / towers;
-    for (int i = 0; i < towers; ++i) {
+    const double step = SKYLINE_SPAN / towers;
+    for (int i = 0; LEFT + i * step < LEFT + WIDTH; ++i) {
         const double h = tallest * (0.45 + 0.55 * std::fabs(std::sin(i * 1.7 + phase)));
         const double x = LEFT + i * step + step * 0.1;
         const double w = step * 0.8;

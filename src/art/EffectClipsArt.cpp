@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipDesign.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 #include "platform/sprite.hpp"
 
@@ -22,13 +23,9 @@ constexpr int ABILITY_NOTIFIER_FAST_FRAMES = 39;
 constexpr int DAMAGE_NOTIFIER_FRAMES = 65;
 constexpr int FADE_IN_FRAMES = 6;
 
-// Far beyond the design area on every side, so that a shaken root or a wide screen never shows
-// an edge.
-constexpr double FLASH_X = -800, FLASH_Y = -1200, FLASH_W = 2240, FLASH_H = 3360;
-
-// The banner band, centred on the design width; wider than the widest visible area.
+// The banner band, centred on the design width and as wide as any visible area.
 constexpr double BAND_CENTRE_X = 320, BAND_CENTRE_Y = 48;
-constexpr double BAND_W = 860, BAND_H = 88;
+constexpr double BAND_W = COVER_W, BAND_H = 88;
 constexpr double TEXT_W = 600;
 
 constexpr std::uint32_t BANNER_TITLE = 0xFFFFFF;
@@ -50,7 +47,7 @@ constexpr BannerLook BANNERS[] = {
 
 void drawFlash(pf::Graphics& g, const Palette& p) {
     g.beginFill(p.primary);
-    g.drawRect(FLASH_X, FLASH_Y, FLASH_W, FLASH_H);
+    g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
     g.endFill();
 }
 

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
+#include "art/Cover.hpp"
 #include "platform/sprite.hpp"
 
 namespace vz::art {
@@ -21,16 +22,16 @@ std::shared_ptr<pf::TextField> caption(const std::string& name, const CaptionSty
 constexpr std::uint32_t NIGHT = 0x0B1020;
 constexpr std::uint32_t DUSK = 0x1E2A4A;
 
-// Beyond the design area, so that wider and taller screens see no edge.
+// The gradient runs over the design area and its margins; the fill covers any visible area.
 void drawBackdrop(pf::Graphics& g, const Palette&) {
     g.beginGradientFill(pf::GradientType::Linear, {DUSK, NIGHT}, {1, 1}, {0, 255},
                         pf::Matrix::gradientBox(900, 1400, 90, -130, -220));
-    g.drawRect(-130, -220, 900, 1400);
+    g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
     g.endFill();
     g.lineStyle(1, 0x33FFFF, 0.15);
-    for (int y = -200; y < 1180; y += 40) {
-        g.moveTo(-130, y);
-        g.lineTo(770, y);
+    for (double y = COVER_Y; y < COVER_Y + COVER_H; y += 40) {
+        g.moveTo(COVER_X, y);
+        g.lineTo(COVER_X + COVER_W, y);
     }
 }
 

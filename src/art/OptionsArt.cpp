@@ -1,6 +1,7 @@
 #include "art/OptionsArt.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <string>
@@ -12,9 +13,6 @@ namespace pf = vz::platform;
 
 namespace {
 
-// The shade reaches far beyond the design area, so that no visible area shows an edge and nothing
-// beneath the menu can be tapped.
-constexpr double SHADE_X = -800, SHADE_Y = -1200, SHADE_W = 2240, SHADE_H = 3360;
 constexpr double PANEL_W = 360, BUTTON_W = 300, BUTTON_H = 80, BUTTON_GAP = 14;
 constexpr double CENTRE_X = 320, CENTRE_Y = 480, HEADING_H = 96, NOTE_H = 70, PADDING = 22;
 constexpr std::uint32_t SHADE = 0x05070C, PANEL_TOP = 0x1F2A38, PANEL_BOTTOM = 0x0B0F16;
@@ -85,7 +83,7 @@ ClipDesign menuDesign(const MenuLook& look) {
     ClipDesign design;
     design.parts.push_back(drawn("shade", [](pf::Graphics& g, const Palette&) {
         g.beginFill(SHADE, 0.78);
-        g.drawRect(SHADE_X, SHADE_Y, SHADE_W, SHADE_H);
+        g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
         g.endFill();
     }));
     design.parts.push_back(drawn("panel", panelDrawing(look), left, top));

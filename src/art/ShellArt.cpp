@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipDesign.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <string>
@@ -17,7 +18,6 @@ constexpr double CENTRE_X = 320;
 
 // Loading screen. Everything stands above y 560, where start-up writes a line when the core data
 // cannot be read.
-constexpr double BACK_X = -400, BACK_Y = -600, BACK_W = 1440, BACK_H = 2160;
 constexpr double EMBLEM_Y = 262;
 constexpr double TITLE_Y = 396;
 constexpr double STATUS_Y = 500;
@@ -59,13 +59,13 @@ Palette badgePalette() {
 
 void drawBackground(pf::Graphics& g, const Palette& p) {
     g.beginGradientFill(pf::GradientType::Linear, {p.dark, p.secondary, p.dark}, {1, 1, 1},
-                        {0, 120, 255}, pf::Matrix::gradientBox(BACK_W, 960, 90, BACK_X, 0));
-    g.drawRect(BACK_X, BACK_Y, BACK_W, BACK_H);
+                        {0, 120, 255}, pf::Matrix::gradientBox(COVER_W, 960, 90, COVER_X, 0));
+    g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
     g.endFill();
     // Faint scan lines over the design area.
     g.beginFill(p.primary, 0.05);
     for (double y = 0; y < 960; y += 24)
-        g.drawRect(BACK_X, y, BACK_W, 2);
+        g.drawRect(COVER_X, y, COVER_W, 2);
     g.endFill();
 }
 

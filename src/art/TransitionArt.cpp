@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/ClipDesign.hpp"
+#include "art/Cover.hpp"
 #include "art/MovieArt.hpp"
 #include "art/PartBuilders.hpp"
 
@@ -19,8 +20,7 @@ constexpr int SHUT_FRAME = 12;
 constexpr int READY_FRAME = 13;
 constexpr int OPEN_FRAME = 14;
 
-// Far beyond the design area, so that any visible area is covered.
-constexpr double LEFT = -700, WIDTH = 2040;
+constexpr double LEFT = COVER_X, WIDTH = COVER_W;
 constexpr double SEAM = 480, DOOR_H = 1700;
 constexpr double TRAVEL = 780;
 

@@ -33,7 +33,6 @@ constexpr double POWER_SLIDE_STEP_MS = 100;
 constexpr double FORFEIT_DAMAGE = -8675309;
 constexpr double LEVEL_STEP = 0.2;
 constexpr double LOWEST_LEVEL = 0.2;
-const std::string SKIRMISH_SAVE_KEY = "LOCAL_CURRENT_DATA_SKIRMISH";
 const std::string SKIRMISH_LEVEL_KEY = "skirmishDifficulty";
 
 MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
@@ -216,7 +215,7 @@ void GameScreen::eventEndMatch() {
                 Startup::CURRENT_DATA->saveData(SKIRMISH_LEVEL_KEY, Startup::SKIRMISH_DIFFICULTY);
             }
         }
-        if (Startup::CURRENT_DATA) Startup::CURRENT_DATA->deleteData(SKIRMISH_SAVE_KEY);
+        if (Startup::CURRENT_DATA) Startup::CURRENT_DATA->deleteData(GameData::SKIRMISH_KEY);
     }
     handBack();
 }

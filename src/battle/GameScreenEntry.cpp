@@ -32,7 +32,6 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double LOAD_POLL_MS = 100;
-const std::string SAVED_MATCH_KEY = "LOCAL_CURRENT_DATA_";
 const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
 const std::string MOVIE_EXTENSION = ".movie";
 
@@ -180,10 +179,8 @@ void GameScreen::loadTimerTick() {
 }
 
 bool GameScreen::hasSavedMatch() const {
-    const std::string key = Startup::IS_QUICK_GAME ? SAVED_MATCH_KEY + "SKIRMISH"
-                                                   : SAVED_MATCH_KEY + Startup::CURRENT_CHARACTER;
     if (!Startup::CURRENT_DATA) return false;
-    const pf::Value saved = Startup::CURRENT_DATA->loadData(key);
+    const pf::Value saved = Startup::CURRENT_DATA->loadData(localRecordKey());
     return !saved.isNull() && !saved.asString().empty();
 }
 

@@ -36,7 +36,7 @@ bool isPowerMove(const std::string& action) {
 } // namespace
 
 std::string GameScreen::localRecordKey() {
-    return MatchRecorder::storageKey(Startup::IS_QUICK_GAME, Startup::CURRENT_CHARACTER);
+    return GameData::storageKey(Startup::IS_QUICK_GAME, Startup::CURRENT_CHARACTER);
 }
 
 void GameScreen::saveGameData(const std::string& action, const std::string& data,

@@ -45,10 +45,6 @@ bool positionsAreOnBoard(std::string_view data) {
 
 } // namespace
 
-std::string MatchRecorder::storageKey(bool skirmish, const std::string& characterID) {
-    return skirmish ? SKIRMISH_KEY : CAMPAIGN_KEY + characterID;
-}
-
 std::string MatchRecorder::problemWith(const GameData& record, const TagCheck& knownTag) {
     const std::string& configuration = record.startingConfiguration;
     if (!configuration.empty()) {

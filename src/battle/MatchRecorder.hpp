@@ -11,18 +11,11 @@ namespace vz {
 
 class DataManager;
 
-// The battle's side of the match record: the moves as they are made, the key a local match is
-// stored under, the check a record from outside passes before it touches the board, and where a
-// resumed record's replay begins. Plain logic: the screen applies what it reads.
+// The battle's side of the match record: the moves as they are made, the check a record from
+// outside passes before it touches the board, and where a resumed record's replay begins. Plain
+// logic: the screen applies what it reads.
 class MatchRecorder {
 public:
-    // Storage key of the running skirmish, or of the running campaign match with the character id
-    // appended.
-    static inline const std::string SKIRMISH_KEY = "LOCAL_CURRENT_DATA_SKIRMISH";
-    static inline const std::string CAMPAIGN_KEY = "LOCAL_CURRENT_DATA_";
-
-    static std::string storageKey(bool skirmish, const std::string& characterID);
-
     // Whether a starting-configuration tag names a tile type; none accepts every tag.
     using TagCheck = std::function<bool(char)>;
 

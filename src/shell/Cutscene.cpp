@@ -3,6 +3,7 @@
 #include "content/XMLHandler.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "platform/tween.hpp"
 #include "platform/xml_element.hpp"
 #include "shell/DataManager.hpp"
@@ -44,11 +45,9 @@ std::shared_ptr<pf::Sprite> blackRect(const std::string& name, double x, double 
 
 Cutscene::Cutscene() {
     stop();
-    const auto& r = Startup::DEVICE_RECT;
-    graphics().beginFill(0x000000);
-    graphics().drawRect(r.x - BACKDROP_MARGIN, r.y - BACKDROP_MARGIN, r.width + 2 * BACKDROP_MARGIN,
-                        r.height + 2 * BACKDROP_MARGIN);
-    graphics().endFill();
+    drawBackdrop();
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &Cutscene::drawBackdrop);
     rotateSettings = ROTATE_CW;
     if (Startup::CURRENT_DATA) {
         pf::Value stored = Startup::CURRENT_DATA->loadData(ROTATE_KEY);
@@ -65,6 +64,19 @@ Cutscene::~Cutscene() {
     setPlaying(false);
     // A cutscene let go of while fading (its caller dropped it at the skip) gives the sound back.
     if (muted_) SoundManager::unmuteAll();
+}
+
+void Cutscene::drawBackdrop() {
+    const auto& r = Startup::DEVICE_RECT;
+    graphics().clear();
+    graphics().beginFill(0x000000);
+    graphics().drawRect(r.x - BACKDROP_MARGIN, r.y - BACKDROP_MARGIN, r.width + 2 * BACKDROP_MARGIN,
+                        r.height + 2 * BACKDROP_MARGIN);
+    graphics().endFill();
+    if (loadingCover_) {
+        loadingCover_->setWidth(r.x + r.width);
+        loadingCover_->setHeight(r.y + r.height);
+    }
 }
 
 void Cutscene::setPlaying(bool playing) {

@@ -52,6 +52,8 @@ public:
     bool closing() const { return closing_; }
 
 private:
+    // Black over the whole visible area, also after the area changes.
+    void drawBackdrop();
     void eventShow();
     void eventLoadComplete();
     void eventLoadFailed();

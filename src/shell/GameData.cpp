@@ -162,6 +162,10 @@ bool GameData::deserialize(std::string_view text) {
     return header.size() >= minimumHeaderPieces && configurationOk && lettersOk;
 }
 
+std::string GameData::storageKey(bool skirmish, const std::string& characterID) {
+    return skirmish ? SKIRMISH_KEY : CAMPAIGN_KEY + characterID;
+}
+
 const std::string& GameData::playerUsername(std::string_view sessionUsername) const {
     return side(sessionUsername, *this, startingPlayer, secondPlayer);
 }

@@ -39,6 +39,12 @@ public:
 
     bool operator==(const GameData&) const = default;
 
+    // Storage key of the running skirmish, or of the running campaign match with the character id
+    // appended.
+    static inline const std::string SKIRMISH_KEY = "LOCAL_CURRENT_DATA_SKIRMISH";
+    static inline const std::string CAMPAIGN_KEY = "LOCAL_CURRENT_DATA_";
+    static std::string storageKey(bool skirmish, const std::string& characterID);
+
     // Online: the challenger's user name; skirmish: the player's character id; campaign: empty.
     std::string startingPlayer;
     // Online: the challenged user name; skirmish: the opponent's character id.

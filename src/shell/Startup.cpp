@@ -5,6 +5,7 @@
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 
 #include <cmath>
@@ -108,6 +109,8 @@ void Startup::setVisibleArea(const pf::Rectangle& area) {
         held->setPosition(held->x() + to.x - from.x, held->y() + to.y - from.y);
     }
     std::erase_if(edgePlacements(), [](const EdgePlacement& p) { return p.object.expired(); });
+    pf::Event changed(VISIBLE_AREA_CHANGED, false);
+    pf::runtime().stage().dispatchEvent(changed);
 }
 
 void Startup::addShake(double amount) {

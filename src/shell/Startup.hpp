@@ -102,8 +102,10 @@ public:
     static void resetShared();
     // The visible area in design units for a screen of that many pixels.
     static platform::Rectangle visibleArea(int screenWidth, int screenHeight);
-    // Makes the area the visible one and moves what positionToEdge placed along with its edge.
+    // Makes the area the visible one, moves what positionToEdge placed along with its edge, and
+    // raises VISIBLE_AREA_CHANGED on the stage for what is sized to the area.
     static void setVisibleArea(const platform::Rectangle& area);
+    static inline const std::string VISIBLE_AREA_CHANGED = "VISIBLE_AREA_CHANGED";
 
     // Shows the main menu.
     void addMainMenu();

@@ -35,8 +35,6 @@ const std::string MOVIE_EXTENSION = ".movie";
 const std::string LEVEL_KEY = "LOCAL_CURRENT_LEVEL_";
 const std::string VICTORIES_KEY = "LOCAL_CURRENT_VICTORIES_";
 const std::string TIMER_KEY = "LOCAL_CURRENT_TIMER_";
-const std::string MATCH_KEY = "LOCAL_CURRENT_DATA_";
-const std::string SKIRMISH_KEY = "LOCAL_CURRENT_DATA_SKIRMISH";
 const std::string CREDITS = "CREDITS";
 const std::string CREDITS_MOVIE = "creditsClip";
 
@@ -138,7 +136,7 @@ void Startup::eventStartPlayingFromMainMenu() {
     }
     if (IS_QUICK_GAME) {
         GameData record;
-        pf::Value stored = CURRENT_DATA->loadData(SKIRMISH_KEY);
+        pf::Value stored = CURRENT_DATA->loadData(GameData::SKIRMISH_KEY);
         // A record that cannot be read is no match to resume: the skirmish is drawn anew.
         if (!stored.isNull() && record.deserialize(stored.asString()) &&
             !record.startingPlayer.empty()) {
@@ -319,7 +317,7 @@ void Startup::eventGameScreenDone(pf::Event& event) {
         quickMenuPending_ = true;
         TransitionAnimation::addTransition(this, &Startup::eventAddMenuFromEndOfQuickGame);
     } else {
-        CURRENT_DATA->saveData(MATCH_KEY + CURRENT_CHARACTER, nullptr);
+        CURRENT_DATA->saveData(GameData::storageKey(false, CURRENT_CHARACTER), nullptr);
         nextLevelPending_ = true;
         TransitionAnimation::addTransition(this, &Startup::startNextLevelTransitionComplete);
     }

@@ -5,6 +5,7 @@
 #include "content/XMLHandler.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "platform/tween.hpp"
 #include "platform/utf8.hpp"
 #include "shell/DataManager.hpp"
@@ -92,6 +93,8 @@ DialogWindow::DialogWindow() : TimelineClip("DialogWindow") {
                                             &DialogWindow::eventClickSkip);
     }
     hurryUp = false;
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &DialogWindow::placeSkipButton);
     setVisible(false);
     if (GameScreen::CURRENT_GAME) GameScreen::CURRENT_GAME->darkenBackgroundTo(BACKGROUND_DARKNESS);
 }
@@ -376,11 +379,17 @@ void DialogWindow::eventClickSkip() {
 
 void DialogWindow::displaySkipButton() {
     if (!currentSkipButton) return;
+    addChild(currentSkipButton);
+    placeSkipButton();
+}
+
+void DialogWindow::placeSkipButton() {
+    if (!currentSkipButton || currentSkipButton->parent() != this) return;
+    // At the visible area's bottom-right corner, wherever the window stands.
     const auto& r = Startup::DEVICE_RECT;
     currentSkipButton->setPosition(r.x + r.width - x() - currentSkipButton->width() - SKIP_MARGIN,
                                    r.y + r.height - y() - currentSkipButton->height() -
                                        SKIP_MARGIN);
-    addChild(currentSkipButton);
 }
 
 void DialogWindow::removeSkipButton() {

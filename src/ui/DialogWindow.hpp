@@ -66,6 +66,7 @@ public:
     bool revealing() const { return revealing_; }
 
 private:
+    void placeSkipButton();
     std::vector<platform::XmlElement> speeches() const;
     platform::XmlElement speechAt(std::int32_t index) const;
     std::string sideOf(const platform::XmlElement& speech) const;

@@ -40,19 +40,27 @@ ModalDialog::ModalDialog() : messageText_(std::make_shared<pf::TextField>()) {
     messageFormat_.color = TEXT_COLOUR;
     messageFormat_.align = pf::TextFormatAlign::Center;
 
-    const auto& area = Startup::DEVICE_RECT;
     messageText_->setDefaultTextFormat(messageFormat_);
     messageText_->setEmbedFonts(true);
     messageText_->setMultiline(true);
     messageText_->setWordWrap(true);
     messageText_->setSelectable(false);
-    messageText_->setWidth(area.width - 2 * SIDE_MARGIN);
-    messageText_->setHeight(area.height);
-    messageText_->setX(area.x + SIDE_MARGIN);
     messageText_->setFilters({textOutline()});
     // Taps land on the dialog itself, whatever lies under the pointer.
     messageText_->setMouseEnabled(false);
     setMouseChildren(false);
+    fitToVisibleArea();
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &ModalDialog::fitToVisibleArea);
+}
+
+void ModalDialog::fitToVisibleArea() {
+    const auto& area = Startup::DEVICE_RECT;
+    messageText_->setWidth(area.width - 2 * SIDE_MARGIN);
+    messageText_->setHeight(area.height);
+    messageText_->setX(area.x + SIDE_MARGIN);
+    messageText_->setY(area.y + (area.height - messageText_->textHeight()) / 2);
+    if (displayed_) drawBackdrop();
 }
 
 std::shared_ptr<ModalDialog> ModalDialog::displayDialog(const std::string& text, bool tapToDismiss,
@@ -68,9 +76,8 @@ std::shared_ptr<ModalDialog> ModalDialog::displayDialog(const std::string& text,
     } else {
         removeEventListener(pf::MouseEvent::CLICK, this, &ModalDialog::eventTap);
     }
-    const auto& area = Startup::DEVICE_RECT;
-    messageText_->setY(area.y + (area.height - messageText_->textHeight()) / 2);
-    drawBackdrop();
+    displayed_ = true;
+    fitToVisibleArea();
     addChild(messageText_);
     shownDialog = weak_from_this();
     return self<ModalDialog>();

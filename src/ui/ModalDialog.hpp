@@ -39,6 +39,11 @@ public:
 private:
     void eventTap();
     void drawBackdrop();
+    // The backdrop covers the visible area and the message is centred in it, also after the
+    // area changes.
+    void fitToVisibleArea();
+
+    bool displayed_ = false;
 
     // The dialog now shown, or none.
     static inline std::weak_ptr<platform::EventDispatcher> shownDialog;

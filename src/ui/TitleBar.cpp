@@ -1,6 +1,8 @@
 #include "ui/TitleBar.hpp"
 
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "shell/Startup.hpp"
 #include "ui/SquareButton.hpp"
@@ -27,6 +29,12 @@ TitleBar::TitleBar()
     backMask_->setWidth(BACK_MASK_SIZE);
     backMask_->setHeight(BACK_MASK_SIZE);
     backMask_->setAlpha(0);
+    fitToVisibleArea();
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &TitleBar::fitToVisibleArea);
+}
+
+void TitleBar::fitToVisibleArea() {
     const auto& area = Startup::DEVICE_RECT;
     setPosition(area.x, area.y);
     for (const char* strip : {"bgClip", "colorMask"}) {

@@ -13,7 +13,7 @@ class SquareButton;
 // The tinted strip at the top of the full-screen menus (the art titleBarObject): the screen's
 // title and its shadow, a back button shown after enableBackButton, and the credits counter
 // drawn into the art as its child creditDisplay, which the bar never touches. Placed at the
-// top-left corner of the visible area and as wide as it.
+// top-left corner of the visible area and as wide as it, also after the area changes.
 class TitleBar : public art::TimelineClip {
 public:
     // Raised on the bar when its back button is clicked; does not bubble.
@@ -36,6 +36,7 @@ public:
 
 private:
     void eventBackButtonClick();
+    void fitToVisibleArea();
 
     std::uint32_t tint_ = 0xFFFFFF;
     std::shared_ptr<SquareButton> backButton_;

@@ -14,7 +14,7 @@ namespace vz::test {
 // A skirmish of vadodo against vivi in the foundry, started from a stored record.
 class RecordFixture : public BattleFixture {
 protected:
-    void storeSkirmish(const std::string& text) { store(MatchRecorder::SKIRMISH_KEY, text); }
+    void storeSkirmish(const std::string& text) { store(GameData::SKIRMISH_KEY, text); }
     GameData skirmishHeader() {
         GameData record;
         record.startingPlayer = "vadodo";
@@ -24,7 +24,7 @@ protected:
         return record;
     }
     std::string stored() {
-        const pf::Value value = Startup::CURRENT_DATA->loadData(MatchRecorder::SKIRMISH_KEY);
+        const pf::Value value = Startup::CURRENT_DATA->loadData(GameData::SKIRMISH_KEY);
         return value.isString() ? value.asString() : std::string();
     }
     std::shared_ptr<GameScreen> startSkirmish() {

@@ -9,6 +9,8 @@
 #include "shell/GameState.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
+#include "ui/ModalDialog.hpp"
+#include "ui/TitleBar.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -113,6 +115,27 @@ TEST_F(WindowVisibleAreaTest, AResizedWindowMovesTheAreaAndWhatIsPlacedAtItsEdge
     EXPECT_DOUBLE_EQ(badge->y(), -160 + 70);
     EXPECT_DOUBLE_EQ(bar->y(), -160 + 1280);
     EXPECT_DOUBLE_EQ(bar->x(), 15);
+}
+
+TEST_F(WindowVisibleAreaTest, WhatIsSizedToTheAreaFollowsAResize) {
+    bootIn(1920, 1080, 600, 900);
+    auto bar = std::make_shared<TitleBar>();
+    root->addChild(bar);
+    auto dialog = std::make_shared<ModalDialog>();
+    dialog->displayDialog("Connecting", false, true);
+    root->addChild(dialog);
+
+    stage().setWindowPixelSize(1200, 900);
+    const pf::Rectangle wide{-320, 0, 1280, 960};
+    EXPECT_DOUBLE_EQ(bar->x(), wide.x);
+    EXPECT_NEAR(bar->getChildByName("bgClip")->width(), wide.width, 0.5);
+    const auto covered = dialog->getBounds(root.get());
+    EXPECT_LE(covered.x, wide.x);
+    EXPECT_GE(covered.right(), wide.right()) << "the backdrop covers the wider area";
+
+    stage().setWindowPixelSize(600, 1200);
+    EXPECT_DOUBLE_EQ(bar->y(), -160);
+    EXPECT_LE(dialog->getBounds(root.get()).y, -160);
 }
 
 } // namespace
