@@ -1,6 +1,9 @@
 #include "economy/IAP.hpp"
 #include "economy/credits_server.hpp"
 #include "record_fixture.hpp"
+#include "support/clip_contract.hpp"
+
+#include <gmock/gmock.h>
 
 namespace vz::test {
 namespace {
@@ -228,6 +231,18 @@ TEST_F(BurstTest, ThePlayersWordsPayTheWallet) {
     ASSERT_FALSE(screen->currentTurn());
     EXPECT_GT(screen->creditsEarned, 0);
     EXPECT_EQ(wallet.getCredits(), screen->creditsEarned);
+}
+
+TEST(BurstArtTest, BothClipsHoldTheirStatesAndPlayEach) {
+    registerGameClasses();
+    const std::vector<ClipContract> contracts = {
+        {.className = "healingBurstInterface",
+         .labels = {"ready", "unavailable", "processing", "error"}},
+        {.className = "energyBurstInterface",
+         .labels = {"ready", "unavailableFull", "unavailableTurn", "processing", "error"}},
+    };
+    for (const auto& contract : contracts)
+        EXPECT_THAT(checkClipContract(contract), ::testing::IsEmpty()) << contract.className;
 }
 
 } // namespace
