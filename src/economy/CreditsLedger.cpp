@@ -120,15 +120,28 @@ void CreditsLedger::sendBalanceRead() {
          UserAuthentication::scriptRequest(UserAuthentication::CREDITS_SCRIPT, credentials()));
 }
 
+void CreditsLedger::dropRequestsInFlight() {
+    auto dropped = std::move(inFlight_);
+    inFlight_.clear();
+}
+
 void CreditsLedger::send(Kind kind, const pf::URLRequest& request) {
     kind_ = kind;
-    inFlight_ = shared_from_this();
+    busy_ = true;
+    inFlight_.push_back(shared_from_this());
     loader_.load(request);
+}
+
+std::shared_ptr<CreditsLedger> CreditsLedger::settleRequest() {
+    busy_ = false;
+    auto self = shared_from_this();
+    std::erase(inFlight_, self);
+    return self;
 }
 
 void CreditsLedger::eventAnswer() {
     // Held until the answer is handled, even when the wallet has been replaced.
-    const auto self = std::move(inFlight_);
+    const auto self = settleRequest();
     const std::string reply = loader_.data();
     if (kind_ == Kind::Read) {
         answeredRead(reply);
@@ -170,7 +183,7 @@ void CreditsLedger::answeredUpdate(const std::string& reply) {
 }
 
 void CreditsLedger::eventFailure() {
-    const auto self = std::move(inFlight_);
+    const auto self = settleRequest();
     std::cerr << "The credits request to the data server failed.\n";
     // The amount goes with the next update; the status poll sends it once the server answers.
     if (kind_ == Kind::Update) returnUnsentAmount();

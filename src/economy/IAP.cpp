@@ -37,6 +37,7 @@ IAP::~IAP() {
 }
 
 void IAP::resetShared() {
+    CreditsLedger::dropRequestsInFlight();
     idNotLoggedIn = "no";
 }
 
