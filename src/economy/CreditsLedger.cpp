@@ -1,5 +1,6 @@
 #include "economy/CreditsLedger.hpp"
 
+#include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
 #include "online/UserAuthentication.hpp"
@@ -32,10 +33,7 @@ bool loggedIn() {
 
 std::int32_t storedAmount(const std::string& key) {
     if (!Startup::CURRENT_DATA) return 0;
-    const pf::Value value = Startup::CURRENT_DATA->loadData(key);
-    if (value.isNull()) return 0;
-    return clamped(
-        static_cast<std::int64_t>(std::clamp(value.asNumber(0), -2147483648.0, 2147483647.0)));
+    return clampToInteger<std::int32_t>(Startup::CURRENT_DATA->loadData(key).asNumber(0));
 }
 
 // The balance after "OK:": the integer at the start of the rest, 0 when there is none.
@@ -158,7 +156,9 @@ void CreditsLedger::answeredRead(const std::string& reply) {
     } else if (reply == INSUFFICIENT) {
         raise(IAP::CREDITS_INSUFFICIENT);
     } else {
-        std::cerr << "The data server refused to tell the credits balance: " << reply << "\n";
+        // A player who is not logged in has no balance on the server to read.
+        if (loggedIn())
+            std::cerr << "The data server refused to tell the credits balance: " << reply << "\n";
         raise(IAP::CREDITS_UPDATE_FAILED);
     }
     if (auto counter = CreditsDisplay::activeCreditsDisplay.lock()) counter->eventUpdateCredits();
@@ -184,7 +184,7 @@ void CreditsLedger::answeredUpdate(const std::string& reply) {
 
 void CreditsLedger::eventFailure() {
     const auto self = settleRequest();
-    std::cerr << "The credits request to the data server failed.\n";
+    if (loggedIn()) std::cerr << "The credits request to the data server failed.\n";
     // The amount goes with the next update; the status poll sends it once the server answers.
     if (kind_ == Kind::Update) returnUnsentAmount();
     raise(IAP::CREDITS_UPDATE_FAILED);
