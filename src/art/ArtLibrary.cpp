@@ -21,6 +21,7 @@
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
+#include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
 #include <stdexcept>
@@ -113,6 +114,7 @@ void registerAll() {
     registerRobotArt();
     registerParticleArt();
     registerShotArt();
+    registerWordArt();
     registerOneShotArt();
 }
 

@@ -1,6 +1,9 @@
 #include "battle/BuildingContainer.hpp"
 #include "battle/GameScreen.hpp"
+#include "battle/WordInfo.hpp"
+#include "battle/WordQuery.hpp"
 #include "platform/library.hpp"
+#include "ui/ButtonClass.hpp"
 
 namespace vz {
 
@@ -8,6 +11,14 @@ void registerBattleClasses() {
     platform::Library::define("gamePlay", [] { return GameScreen::create(); });
     platform::Library::define("buildingContainer",
                               [] { return std::make_shared<BuildingContainer>(); });
+    platform::Library::define("wordSummaryButton", [] { return std::make_shared<WordInfo>(); });
+    platform::Library::define("wordQueryWindow", [] { return std::make_shared<WordQuery>(); });
+    for (const char* button :
+         {"wordQueryButton", "wordQueryValidButton", "wordQueryInvalidButton"}) {
+        platform::Library::define(button, [className = std::string(button)] {
+            return std::make_shared<ButtonClass>(className);
+        });
+    }
 }
 
 } // namespace vz

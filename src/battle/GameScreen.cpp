@@ -4,6 +4,7 @@
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
+#include "battle/WordInfo.hpp"
 #include "battle/WordScore.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
@@ -134,6 +135,10 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     if (pause) pause->setup("", "", BUTTON_TINT, "gearFull");
     if (pause)
         pause->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventPauseClicked);
+    if (auto* check = dynamic_cast<ButtonClass*>(wordCheckButton.get())) {
+        check->addEventListener(ButtonClass::BUTTON_CLICK, this,
+                                &GameScreen::eventDisplayWordQuery);
+    }
     pauseButton = pause;
     helpButton = help;
     if (tileBoard_) tileBoard_->linkedWordboard = wordRow_;
@@ -169,6 +174,7 @@ void GameScreen::resetShared() {
     CURRENT_ENEMY.reset();
     AI_FORCE_RECALCULATE = false;
     HELP_ENABLED = false;
+    WordInfo::resetShared();
 }
 
 std::shared_ptr<GameScreen> GameScreen::create() {

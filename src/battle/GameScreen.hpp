@@ -41,7 +41,8 @@ class XMLHandler;
 // the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
 // the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
 // GameScreenPowers.cpp (the power buttons and activations), GameScreenRecord.cpp (the match
-// record: save and the silent resume) and GameScreenBursts.cpp (the heal and energy bursts).
+// record: save and the silent resume), GameScreenWords.cpp (the played-word entries and the
+// word query window) and GameScreenBursts.cpp (the heal and energy bursts).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -340,6 +341,11 @@ private:
     void eventEnergyButtonChargeSuccess();
     void eventEnergyButtonChargeInsufficient();
     void eventEnergyButtonChargeFail();
+
+    // The word query window: it follows every change of the spelled word; the word check button
+    // opens and closes it.
+    void showQueryWord();
+    void eventDisplayWordQuery();
 
     // Powers.
     std::vector<std::shared_ptr<PowerButton>> powerButtons(bool player) const;

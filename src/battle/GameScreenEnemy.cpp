@@ -204,6 +204,7 @@ void GameScreen::playRandomTiles(Character& side, std::int32_t count) {
         currentWord += tile->currentLetter;
         tileBoard_->SetVacant(tile->currentPosition, true);
     }
+    showQueryWord();
     if (&side == enemyCharacter.get()) computerOpponent().enemyAttackWord = currentWord;
     wordRow_->enableTiles(false);
     tileBoard_->enableTiles(false);

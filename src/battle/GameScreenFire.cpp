@@ -12,13 +12,11 @@
 #include "content/XMLHandler.hpp"
 #include "economy/IAP.hpp"
 #include "effects/WeaponEffect.hpp"
-#include "platform/library.hpp"
 #include "platform/text_field.hpp"
 #include "robots/Mecha.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
 #include "ui/HelpSystem.hpp"
-#include "ui/ScrollablePane.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -131,22 +129,6 @@ void GameScreen::updateScreenAssets() {
     updateEnergyReadouts();
     updateAttackStrength();
     updateHealthReadouts();
-}
-
-void GameScreen::addToPlayedWords(bool playerSide, double damage, const std::string& word) {
-    if (playerSide) {
-        playedWordRecord.push_back(word);
-        if (!isLoadingData && !replayMode) {
-            const auto n = std::count(playedWordRecord.begin(), playedWordRecord.end(), word);
-            const std::string prefix = Startup::IS_MULTIPLAYER_GAME ? "mp" : "sp";
-            Achievement::registerStatistic(prefix + "WordRepeat" + std::to_string(n), 1, true);
-        }
-    }
-    if (!pf::Library::has("wordSummaryButton") || !usedWordsScrollPane) return;
-    auto entry = pf::Library::create("wordSummaryButton");
-    setText(entry, "wordText", word);
-    setText(entry, "damageText", std::to_string(clampToInteger<std::int32_t>(damage)));
-    usedWordsScrollPane->addToList(entry);
 }
 
 void GameScreen::speakFeedback(double damage) {

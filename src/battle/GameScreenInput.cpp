@@ -1,5 +1,6 @@
 #include "battle/GameScreen.hpp"
 #include "battle/TurnTimer.hpp"
+#include "battle/WordInfo.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/Tile.hpp"
@@ -93,6 +94,7 @@ bool GameScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
     refreshPanelForMover();
     HelpSystem::showHelp("tileTapped");
     currentWord += tile->currentLetter;
+    showQueryWord();
     wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
     tile->isVacant = true;
     SoundManager::playSoundByName(side.tileClickSound);
@@ -110,6 +112,7 @@ std::vector<std::int32_t> GameScreen::WordboardClicked(const Tile* wordTile, boo
         tileBoard_->SetVacant(position, false);
     const auto removed = static_cast<std::size_t>(std::max(0, before - wordRow_->length()));
     currentWord.erase(currentWord.size() - std::min(removed, currentWord.size()));
+    showQueryWord();
     if (!silent) SoundManager::playSoundByName(mover().tileUndoSound);
     afterWordChange(currentTurn_, legalWordCheck(mover()), silent, false);
     return positions;
@@ -222,6 +225,7 @@ void GameScreen::eventFireOrReload(double x, double y) {
                local.y <= box.y + box.height;
     };
     if (inside(enemyMecha)) {
+        WordInfo::DISABLE_SEND_DATA = false;
         SubmitWord(true);
     } else if (inside(playerMecha)) {
         showReloadButton();
@@ -231,6 +235,7 @@ void GameScreen::eventFireOrReload(double x, double y) {
 void GameScreen::SubmitWord(bool fromPointer) {
     if (shotInFlight_) return;
     if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return;
+    if (fromPointer) WordInfo::DISABLE_SEND_DATA = false;
     Character& side = mover();
     // A recorded word fires in the replay even where the local dictionary lacks it.
     if (!replayMode && !legalWordCheck(side) && side.playRandomTiles() <= 0) return;

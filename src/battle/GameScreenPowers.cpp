@@ -130,6 +130,7 @@ void GameScreen::replayLastWord(Character& side) {
         currentWord += copy->currentLetter;
         autoloadTiles.push_back(std::move(copy));
     }
+    showQueryWord();
     computerOpponent().enemyAttackWord = currentWord;
     if (isLoadingData) return;
     wordRow_->enableTiles(false);
@@ -158,6 +159,7 @@ void GameScreen::applyRecordedWord(Character& side, const std::string& positions
             start = end + 1;
         }
     }
+    showQueryWord();
     eventFireWeapon();
 }
 

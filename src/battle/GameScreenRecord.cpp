@@ -3,6 +3,7 @@
 #include "battle/HealthBar.hpp"
 #include "battle/MatchRecorder.hpp"
 #include "battle/Replay.hpp"
+#include "battle/WordInfo.hpp"
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/Tile.hpp"
@@ -79,6 +80,8 @@ void GameScreen::rebuildGameFromData() {
     const bool online = Startup::IS_MULTIPLAYER_GAME;
     // The moves are applied with the tiles closed; they open again as they were.
     const bool tilesOpen = tileBoard_ && tileBoard_->currentEnableStatus;
+    // The words applied now were reported when they were played.
+    WordInfo::DISABLE_SEND_DATA = true;
     if (tileBoard_) tileBoard_->enableTiles(false);
     auto record = std::make_shared<GameData>();
     if (tileBoard_) record->startingLetters = tileBoard_->GetAllLetters({0, 1, 2}, false, true);
@@ -204,6 +207,7 @@ void GameScreen::replayClicks() {
             const auto tile = autoloadTiles.front();
             autoloadTiles.erase(autoloadTiles.begin());
             currentWord += tile->currentLetter;
+            showQueryWord();
             if (wordRow_) wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
         }
         return;
@@ -211,6 +215,7 @@ void GameScreen::replayClicks() {
     if (const auto position = replay_().nextTile(); position && tileBoard_ && wordRow_) {
         const auto& tile = tileBoard_->GetTile(*position);
         currentWord += tile->currentLetter;
+        showQueryWord();
         wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
         tileBoard_->SetVacant(*position, true);
     } else {

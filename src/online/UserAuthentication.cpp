@@ -1,5 +1,6 @@
 #include "online/UserAuthentication.hpp"
 
+#include "online/AccountServices.hpp"
 #include "platform/application.hpp"
 #include "platform/crypto.hpp"
 #include "platform/secret_store.hpp"
@@ -8,78 +9,111 @@
 
 namespace vz {
 
+namespace pf = vz::platform;
+
 namespace {
 
-platform::URLVariables variablesOf(const UserAuthentication::Parameters& parameters) {
-    platform::URLVariables variables;
+const std::string REMEMBERED_NAME = "persistUsername";
+const std::string REMEMBERED_HASH = "persistPasswordHash";
+
+pf::URLVariables variablesOf(const UserAuthentication::Parameters& parameters) {
+    pf::URLVariables variables;
     for (const auto& [name, value] : parameters)
         variables.set(name, value);
     return variables;
 }
 
-} // namespace
-
-platform::URLRequest UserAuthentication::scriptRequest(const std::string& script,
-                                                       const Parameters& parameters,
-                                                       const std::string& base) {
-    return platform::URLRequest(base + script, platform::URLRequestMethod::GET,
-                                variablesOf(parameters));
+// A remembered value lives in the secret store. One still kept plainly in the device copy (as
+// older versions did) is moved there and erased from the copy; while the move fails it stays
+// where it is, so nothing is lost.
+std::string remembered(const std::string& key) {
+    if (auto& data = Startup::CURRENT_DATA) {
+        const std::string plain = data->loadData(key, true).asString();
+        if (!plain.empty()) {
+            if (pf::SecretStore::store(key, plain)) data->saveData(key, pf::Value(), true);
+            return plain;
+        }
+    }
+    return pf::SecretStore::load(key).value_or("");
 }
 
-platform::URLRequest UserAuthentication::scriptPost(const std::string& script,
-                                                    const Parameters& parameters) {
-    return platform::URLRequest(AUTH_SERVER + script, platform::URLRequestMethod::POST,
-                                variablesOf(parameters));
+} // namespace
+
+pf::URLRequest UserAuthentication::scriptRequest(const std::string& script,
+                                                 const Parameters& parameters,
+                                                 const std::string& base) {
+    return pf::URLRequest(base + script, pf::URLRequestMethod::GET, variablesOf(parameters));
+}
+
+pf::URLRequest UserAuthentication::scriptPost(const std::string& script,
+                                              const Parameters& parameters) {
+    return pf::URLRequest(AUTH_SERVER + script, pf::URLRequestMethod::POST,
+                          variablesOf(parameters));
 }
 
 std::string UserAuthentication::hashPassword(const std::string& text) {
-    return platform::sha1Hex(text + SALT);
+    return pf::sha1Hex(text + SALT);
 }
 
 void UserAuthentication::multiplayerActive() {
     // The status poll comes with the online services; until then nothing polls.
 }
 
-namespace {
-
-const std::string REMEMBERED_HASH = "persistPasswordHash";
-
-// The remembered hash lives in the secret store. One still kept plainly in the device copy (as
-// older versions did) is moved there and erased from the copy.
-std::string rememberedPasswordHash(DataManager& data) {
-    const std::string plain = data.loadData(REMEMBERED_HASH, true).asString();
-    if (plain.empty()) return platform::SecretStore::load(REMEMBERED_HASH).value_or("");
-    if (platform::SecretStore::store(REMEMBERED_HASH, plain))
-        data.saveData(REMEMBERED_HASH, platform::Value(), true);
-    return plain;
+void UserAuthentication::apnsSubscribe() {
+    pf::Application::current().pushNotifications().subscribe();
 }
 
-} // namespace
+std::string UserAuthentication::rememberedUsername() {
+    return remembered(REMEMBERED_NAME);
+}
+
+std::string UserAuthentication::rememberedPasswordHash() {
+    return remembered(REMEMBERED_HASH);
+}
+
+bool UserAuthentication::rememberLogin(const std::string& name, const std::string& hash) {
+    const bool nameKept = pf::SecretStore::store(REMEMBERED_NAME, name);
+    return pf::SecretStore::store(REMEMBERED_HASH, hash) && nameKept;
+}
+
+void UserAuthentication::forgetLogin() {
+    for (const std::string& key : {REMEMBERED_NAME, REMEMBERED_HASH}) {
+        if (auto& data = Startup::CURRENT_DATA; data && !data->loadData(key, true).isNull())
+            data->saveData(key, pf::Value(), true);
+        pf::SecretStore::erase(key);
+    }
+}
 
 bool UserAuthentication::logout() {
     username.clear();
     passwordHash.clear();
     hasAuthenticated = false;
+    MP_NEWS_FLAG = false;
+    MP_STATUS_FLAG = false;
+    MP_STATUS_COUNT = 0;
+    account::dropStatusPoll();
     if (auto& data = Startup::CURRENT_DATA) {
         data->purgeCloudData();
         data->initialCloudLoadComplete = false;
-        data->deleteData("persistUsername", true);
-        data->deleteData(REMEMBERED_HASH, true);
     }
-    platform::SecretStore::erase(REMEMBERED_HASH);
-    Startup::CURRENT_LOOT_AVAILABLE = -1;
+    account::replaceWallet();
+    forgetLogin();
+    account::forgetLoot();
     if (Startup::ACTIVE_STAGE && Startup::CURRENT_DATA) Startup::ACTIVE_STAGE->refreshLoadedData();
+    account::stopStatusPoll();
+    account::refreshCredits();
     return true;
 }
 
 bool UserAuthentication::PreloadAuthentication() {
-    auto& data = *Startup::CURRENT_DATA;
-    std::string user = data.loadData("persistUsername", true).asString();
-    if (!user.empty()) {
-        username = user;
-        passwordHash = rememberedPasswordHash(data);
+    if (!hasAuthenticated) passwordHash = ANONYMOUS_PASSWORD;
+    if (!Startup::CURRENT_DATA) return false;
+    const std::string name = rememberedUsername();
+    if (!name.empty()) {
+        username = name;
+        passwordHash = rememberedPasswordHash();
         hasAuthenticated = true;
-        platform::Application::current().pushNotifications().subscribe();
+        apnsSubscribe();
     }
     return hasAuthenticated;
 }
@@ -93,6 +127,10 @@ void UserAuthentication::resetShared() {
     multiplayerEnabled.clear();
     MP_TOTAL_ACTIVE = 0;
     MP_TOTAL_REGISTERED = 0;
+    MP_STATUS_FLAG = false;
+    MP_STATUS_COUNT = 0;
+    MP_NEWS_FLAG = false;
+    MP_STATUS_DISPATCHER = std::make_shared<pf::EventDispatcher>();
     AUTH_SERVER.clear();
     APNS_SERVER.clear();
     WEB_SERVER.clear();

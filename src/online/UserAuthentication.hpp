@@ -1,22 +1,27 @@
 #pragma once
 
+#include "platform/event_dispatcher.hpp"
 #include "platform/http.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vz {
 
-// The login session and the data server's addresses and scripts.
+// The login session and the data server's addresses and scripts (all static), and, as an
+// instance, a request object that carries the account requests and reports them by events.
 //
 // Every request to the data server is built by `scriptRequest`: the base, the script name and the
 // parameters in the caller's order, each value percent-encoded. Hashes and signatures are taken
 // over the values as they are, before encoding.
-class UserAuthentication {
+class UserAuthentication : public platform::EventDispatcher {
 public:
     static inline std::string username;
+    // The credential sent with requests: the built-in account's until a session opens, empty
+    // after a log-out.
     static inline std::string passwordHash;
     static inline bool hasAuthenticated = false;
     // From the last log-in reply.
@@ -27,6 +32,16 @@ public:
     static inline std::string multiplayerEnabled;
     static inline std::int32_t MP_TOTAL_ACTIVE = 0;
     static inline std::int32_t MP_TOTAL_REGISTERED = 0;
+
+    // What the status poll and the log-in reply know of the account: online matches awaiting the
+    // player, and the news flag. MP_STATUS_ALERT is raised on MP_STATUS_DISPATCHER when they call
+    // for the player's attention.
+    static inline bool MP_STATUS_FLAG = false;
+    static inline std::int32_t MP_STATUS_COUNT = 0;
+    static inline bool MP_NEWS_FLAG = false;
+    static inline const std::string MP_STATUS_ALERT = "MP_STATUS_ALERT";
+    static inline std::shared_ptr<platform::EventDispatcher> MP_STATUS_DISPATCHER =
+        std::make_shared<platform::EventDispatcher>();
 
     // Base addresses, from the settings, each ending in "/".
     static inline std::string AUTH_SERVER;
@@ -63,6 +78,22 @@ public:
     static inline const std::string FRIEND_INFO_SCRIPT = "fb/php/getFriendInfo.php";
     static inline const std::string FORGOT_PASSWORD_PAGE = "forgotPassword.html";
 
+    // The generic refusal of an out-of-date client, and the message that answers it.
+    static inline const std::string BAD_VERSION_REPLY = "badVersion";
+    static inline const std::string OUT_OF_DATE_MESSAGE =
+        "Your version of Vocabrazor is out of date!\rYou need the latest version to play "
+        "multiplayer games.\rPlease download the updated version from your device's app store.";
+
+    // Events of a request object; none bubbles.
+    static inline const std::string USER_AUTHENTICATED = "USER_AUTHENTICATED";
+    static inline const std::string USER_NOT_AUTHENTICATED = "USER_NOT_AUTHENTICATED";
+    static inline const std::string BAD_VERSION = "BAD_VERSION";
+    static inline const std::string USER_CREATED = "USER_CREATED";
+    static inline const std::string USER_EXISTS = "USER_EXISTS";
+    static inline const std::string USER_UPDATED = "USER_UPDATED";
+    static inline const std::string USER_UPDATE_FAILED = "USER_UPDATE_FAILED";
+    static inline const std::string CONNECTION_ERROR = "CONNECTION_ERROR";
+
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     // A GET of the script on the base (the data server's unless told), its parameters in order.
     static platform::URLRequest scriptRequest(const std::string& script,
@@ -81,12 +112,57 @@ public:
 
     // Starts the account status poll, or sets its next interval back to the minimum.
     static void multiplayerActive();
-    // Ends the session on this device: the account copy, the remembered login and the count of
-    // waiting loot go, and the settings are read again from the device copy. Asks nothing of the
-    // data server; always true.
+    // Subscribes the device to push notifications.
+    static void apnsSubscribe();
+    // Ends the session on this device: the account copy, the wallet, the remembered login and the
+    // loot go, and the settings are read again from the device copy. Asks nothing of the data
+    // server; always true.
     static bool logout();
-    // Restores a remembered login from the device copy without asking the data server.
+    // Restores a remembered login without asking the data server; answers hasAuthenticated.
     static bool PreloadAuthentication();
+
+    // The remembered login, kept in protected storage; "" when none.
+    static std::string rememberedUsername();
+    static std::string rememberedPasswordHash();
+    // Answers whether both reached lasting storage.
+    static bool rememberLogin(const std::string& name, const std::string& hash);
+    static void forgetLogin();
+
+    UserAuthentication();
+    ~UserAuthentication() override;
+
+    // Log in; with isHash the password given is already a password hash.
+    void authenticateUser(const std::string& name, const std::string& password,
+                          bool isHash = false);
+    void createUser(const std::string& name, const std::string& password, const std::string& email);
+    // Changes the session's account. The e-mail is the new address or "NOCHANGE", an empty new
+    // password keeps the old one, notify is "0" or "1", mode "0", "1" or "2".
+    void updateUser(const std::string& oldPassword, const std::string& email,
+                    const std::string& newPassword, const std::string& notify,
+                    const std::string& mode);
+    // The text of the last transport failure.
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    enum class Request { LogIn, Create, Update };
+
+    void send(Request kind, const Parameters& parameters);
+    void eventReply();
+    void eventIoError(platform::IOErrorEvent& event);
+    void eventFailure(const std::string& text);
+    void fail(const std::string& text);
+    void handleLogIn(const std::string& reply);
+    void handleCreate(const std::string& reply);
+    void handleUpdate(const std::string& reply);
+    void raise(const std::string& type);
+
+    std::shared_ptr<platform::URLLoader> loader_;
+    Request request_ = Request::LogIn;
+    // Counts the requests made, so that a failure raised later belongs to the latest.
+    unsigned attempt_ = 0;
+    std::string pendingName_;
+    std::string pendingHash_;
+    std::string lastError_;
 };
 
 } // namespace vz

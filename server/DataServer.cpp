@@ -1,0 +1,69 @@
+#include "DataServer.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace vz::server {
+
+namespace {
+
+// Requests are small; the largest is the account copy of a player's storage.
+constexpr std::size_t MAX_REQUEST = 8 * 1024 * 1024;
+
+std::string openable(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            throw DatabaseError("cannot make the folder " + folder.string() + ": " + ec.message());
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    }
+    return path;
+}
+
+std::unique_ptr<httplib::Server> makeHttp(const Options& options) {
+    if (options.certificate.empty()) return std::make_unique<httplib::Server>();
+    auto https =
+        std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.key.c_str());
+    if (!https->is_valid())
+        throw std::runtime_error("cannot use the certificate " + options.certificate +
+                                 " with the key " + options.key);
+    return https;
+}
+
+} // namespace
+
+DataServer::DataServer(const Options& options)
+    : scheme_(options.certificate.empty() ? "http" : "https"), host_(options.host),
+      db_(openable(options.database)), accounts_(db_),
+      salt_(options.salt), services_{db_, accounts_, salt_}, http_(makeHttp(options)),
+      router_(*http_) {
+    http_->set_payload_max_length(MAX_REQUEST);
+    addLoginScript(router_, services_);
+    addCloudSaveScript(router_, services_);
+    port_ = options.port == 0 ? http_->bind_to_any_port(host_)
+                              : (http_->bind_to_port(host_, options.port) ? options.port : -1);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on " + host_ + ":" + std::to_string(options.port) +
+                                 " (in use, or not an address of this machine)");
+}
+
+DataServer::~DataServer() {
+    stop();
+}
+
+std::string DataServer::base() const {
+    const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+    return scheme_ + "://" + host + ":" + std::to_string(port_) + Router::FOLDER;
+}
+
+bool DataServer::run() {
+    return http_->listen_after_bind();
+}
+
+void DataServer::stop() {
+    http_->stop();
+}
+
+} // namespace vz::server

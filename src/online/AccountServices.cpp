@@ -1,0 +1,30 @@
+#include "online/AccountServices.hpp"
+
+#include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
+#include "shell/Startup.hpp"
+
+#include <memory>
+
+namespace vz::account {
+
+// The status poll holds no state yet: there is nothing to drop, stop or tick.
+void dropStatusPoll() {}
+void stopStatusPoll() {}
+void tickStatusPoll() {}
+
+void refreshCredits() {
+    // The wallet keeps no balance of the server's yet; the counter shows what it knows.
+    if (auto display = CreditsDisplay::activeCreditsDisplay.lock()) display->eventUpdateCredits();
+}
+
+void replaceWallet() {
+    Startup::CURRENT_IAP = std::make_shared<IAP>();
+}
+
+void forgetLoot() {
+    // The inventory holds no tiles yet; the count of waiting loot is all there is to forget.
+    Startup::CURRENT_LOOT_AVAILABLE = -1;
+}
+
+} // namespace vz::account

@@ -1,0 +1,1 @@
+target_link_libraries(test_server PRIVATE vz_server)
