@@ -4,6 +4,7 @@
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
 #include "online/UserAuthentication.hpp"
+#include "platform/runtime.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/Startup.hpp"
 
@@ -127,7 +128,14 @@ void CreditsLedger::send(Kind kind, const pf::URLRequest& request) {
     kind_ = kind;
     busy_ = true;
     inFlight_.push_back(shared_from_this());
-    loader_.load(request);
+    if (!UserAuthentication::AUTH_SERVER.empty()) {
+        loader_.load(request);
+        return;
+    }
+    // Without an address nothing could answer: a failure after the call, as a real one comes.
+    pf::runtime().post([weak = weak_from_this()] {
+        if (auto ledger = weak.lock(); ledger && ledger->busy_) ledger->eventFailure();
+    });
 }
 
 std::shared_ptr<CreditsLedger> CreditsLedger::settleRequest() {
@@ -184,7 +192,12 @@ void CreditsLedger::answeredUpdate(const std::string& reply) {
 
 void CreditsLedger::eventFailure() {
     const auto self = settleRequest();
-    if (loggedIn()) std::cerr << "The credits request to the data server failed.\n";
+    if (loggedIn()) {
+        std::cerr << "The credits request to the data server failed"
+                  << (UserAuthentication::AUTH_SERVER.empty()
+                          ? ": no data server is configured (the setting \"server\").\n"
+                          : ".\n");
+    }
     // The amount goes with the next update; the status poll sends it once the server answers.
     if (kind_ == Kind::Update) returnUnsentAmount();
     raise(IAP::CREDITS_UPDATE_FAILED);

@@ -99,6 +99,18 @@ TEST_F(BurstTest, NotEnoughCreditsOpensTheStoreAndGivesNothing) {
     EXPECT_EQ(label(screen->healBurstButton), "ready");
 }
 
+TEST_F(BurstTest, InTapForHelpModeATapExplainsTheBurstAndBuysNothing) {
+    IAP& wallet = walletWithLocalCredits(100000);
+    openPanel();
+    screen->eventEnterHelpInterface();
+    ASSERT_TRUE(GameScreen::HELP_ENABLED);
+    tap(*screen->healBurstButton);
+    EXPECT_TRUE(HelpSystem::hasBeenTriggered("quickHelpHealBurst"));
+    EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, 100);
+    EXPECT_EQ(wallet.getCredits(), 100000);
+    EXPECT_TRUE(moves().empty());
+}
+
 TEST_F(BurstTest, WhatTheButtonsOfferAsThePanelOpens) {
     struct Case {
         const char* name;

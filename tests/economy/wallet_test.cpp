@@ -123,6 +123,18 @@ TEST_F(WalletTest, AnswersToABalanceRead) {
     EXPECT_EQ(server.query(0), "u=pilot%20one&p=" + HASH + "&i=NO");
 }
 
+TEST_F(WalletTest, WithoutADataServerARequestFailsAfterTheCall) {
+    UserAuthentication::AUTH_SERVER.clear();
+    logIn();
+    IAP& wallet = newWallet();
+    EXPECT_TRUE(wallet.isProcessingCreditTransaction());
+    EXPECT_TRUE(events.entries.empty());
+    runFrames(1);
+    EXPECT_EQ(events.entries, std::vector<std::string>{IAP::CREDITS_UPDATE_FAILED});
+    EXPECT_FALSE(wallet.isProcessingCreditTransaction());
+    EXPECT_EQ(server.count(), 0u);
+}
+
 TEST_F(WalletTest, TheBalanceShownFollowsReachabilityAndReadiness) {
     IAP& wallet = walletWithBalance("OK:1000");
     server.hold();
