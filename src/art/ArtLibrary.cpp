@@ -5,11 +5,14 @@
 #include "art/BattleWidgetsArt.hpp"
 #include "art/BurstArt.hpp"
 #include "art/ButtonArt.hpp"
+#include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
+#include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -102,7 +105,9 @@ void registerAll() {
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
+    registerChampionSelectArt();
     registerPaneArt();
+    registerListRowArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
@@ -116,6 +121,7 @@ void registerAll() {
     registerShotArt();
     registerWordArt();
     registerOneShotArt();
+    registerLootIconArt();
 }
 
 } // namespace vz::art

@@ -7,7 +7,10 @@
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
+#include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
+#include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -27,6 +30,7 @@ void resetGameState() {
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
     Startup::resetShared();
+    CharacterSelectMenu::resetShared();
     Cutscene::resetShared();
     HelpSystem::resetShared();
     ModalDialog::resetShared();
@@ -35,6 +39,7 @@ void resetGameState() {
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
     IAP::resetShared();
+    LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();
     Achievement::resetShared();
@@ -42,6 +47,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    FriendLineItem::resetShared();
     SoundManager::resetShared();
 }
 

@@ -173,7 +173,7 @@ void Startup::openCharacterSelect(bool online) {
 }
 
 void Startup::eventStartPlayingFromCharacterSelect() {
-    CURRENT_CHARACTER = characterSelect_->activeCharacterID;
+    CURRENT_CHARACTER = characterSelect_->activeCharacterID();
     startCampaignOrSkirmish();
 }
 
