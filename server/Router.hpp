@@ -50,5 +50,7 @@ private:
 // The scripts, one file each; every one makes the tables it keeps.
 void addLoginScript(Router& router, Services& services);
 void addCloudSaveScript(Router& router, Services& services);
+void addClaimLootScript(Router& router, Services& services);
+void addLootDetailsScript(Router& router, Services& services);
 
 } // namespace vz::server
