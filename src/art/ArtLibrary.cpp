@@ -13,6 +13,7 @@
 #include "art/HelpArt.hpp"
 #include "art/ListRowArt.hpp"
 #include "art/LootIconArt.hpp"
+#include "art/LootScreensArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -122,6 +123,7 @@ void registerAll() {
     registerWordArt();
     registerOneShotArt();
     registerLootIconArt();
+    registerLootScreensArt();
 }
 
 } // namespace vz::art

@@ -2,7 +2,10 @@
 
 #include "content/Character.hpp"
 #include "content/XMLHandler.hpp"
+#include "economy/CharacterLootPanel.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/LootAwardPanel.hpp"
+#include "economy/LootEquipPanel.hpp"
 #include "economy/Lootbox.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
@@ -87,6 +90,7 @@ void keepInventory(std::vector<std::shared_ptr<LootIcon>> tiles) {
     InventoryLoad& load = inventoryLoad();
     LootIcon::lootIcons = std::move(tiles);
     load.heldFor = load.requestedFor;
+    if (auto upgrades = LootAwardPanel::activeLootAwardPanel.lock()) upgrades->init();
     if (auto counter = CreditsDisplay::activeCreditsDisplay.lock()) counter->eventUpdateCredits();
 }
 
@@ -164,6 +168,10 @@ std::int32_t LootIcon::getStatistic(const std::string& characterID, const std::s
 }
 
 void LootIcon::resetShared() {
+    Lootbox::resetShared();
+    LootAwardPanel::resetShared();
+    LootEquipPanel::resetShared();
+    CharacterLootPanel::resetShared();
     lootIcons.clear();
     inventoryLoad() = {};
 }

@@ -1,6 +1,7 @@
 #include "content/Character.hpp"
 #include "frontend/ChampionCaptions.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
+#include "platform/library.hpp"
 #include "platform/text_field.hpp"
 #include "shell/DataManager.hpp"
 #include "shell/SoundManager.hpp"
@@ -29,6 +30,9 @@ void leaveParent(const pf::DisplayObjectPtr& object) {
     if (auto* parent = object->parent()) parent->removeChild(object.get());
 }
 
+const std::string LOOT_SLOTS = "characterLootPanel";
+constexpr double LOOT_SLOTS_X = 10, LOOT_SLOTS_Y = 10;
+
 double attributeNumber(const pf::XmlElement& element, const char* name) {
     const double value = parseNumber(element.attribute(name).value_or(""));
     return std::isnan(value) ? 0 : value;
@@ -45,6 +49,15 @@ void fillText(const pf::DisplayObjectPtr& art, const char* part, const std::stri
 }
 
 } // namespace
+
+// The selected character's upgrade slots ride on its title, so that every choice shows them anew.
+void CharacterSelectMenu::addLootSlots() {
+    auto* title = dynamic_cast<pf::DisplayObjectContainer*>(activeCharacterTitle_.get());
+    auto slots = pf::Library::has(LOOT_SLOTS) ? pf::Library::create(LOOT_SLOTS) : nullptr;
+    if (!title || !slots) return;
+    slots->setPosition(LOOT_SLOTS_X, LOOT_SLOTS_Y);
+    title->addChild(slots);
+}
 
 std::string CharacterSelectMenu::activeCharacterID() const {
     return activeCharacter_ ? activeCharacter_->id : std::string();
@@ -104,6 +117,7 @@ void CharacterSelectMenu::addActiveCharacterInfo() {
             activeDisplay->addChildAt(activeCharacterTitle_, 0);
             fillText(activeCharacterTitle_, "description", character.description);
             fillText(activeCharacterTitle_, "characterName", character.name);
+            addLootSlots();
         } else {
             std::cerr << "Champion select: no title animation '" << character.mechaID()
                       << "_title' for " << character.id << ".\n";

@@ -95,6 +95,7 @@ private:
     std::shared_ptr<ButtonClass> createSelectPlayerButton(const platform::XmlElement& entry);
     void removeActiveCharacterInfo();
     void addActiveCharacterInfo();
+    void addLootSlots();
     // Hangs the title animation below the title bar.
     void placeTitle();
     void captionStartButton();

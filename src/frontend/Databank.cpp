@@ -3,6 +3,7 @@
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
+#include "economy/LootAwardPanel.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sound.hpp"
@@ -102,8 +103,9 @@ void Databank::eventUpgrades(pf::Event&) {
 }
 
 void Databank::openUpgradesScreen() {
-    std::cerr << UPGRADES_UNAVAILABLE << "\n";
-    ModalDialog::displayMessage(UPGRADES_UNAVAILABLE, true);
+    auto upgrades = std::make_shared<LootAwardPanel>();
+    upgrades->init();
+    addChild(upgrades);
 }
 
 void Databank::eventToggleSection(pf::Event& event) {

@@ -27,8 +27,6 @@ public:
         "Upgrades are only available when you are logged in to Vocabrazor.\n\nTo create your free "
         "Vocabrazor account, return to the main menu and select the \"Log In\" button in the lower "
         "right.";
-    static inline const std::string UPGRADES_UNAVAILABLE =
-        "The upgrades screen is not available in this version of Vocabrazor.";
 
     Databank();
     ~Databank() override;

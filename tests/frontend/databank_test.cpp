@@ -2,6 +2,7 @@
 #include "content/Character.hpp"
 #include "content/City.hpp"
 #include "content/Tile.hpp"
+#include "economy/LootAwardPanel.hpp"
 #include "frontend/Databank.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/file_loader.hpp"
@@ -390,11 +391,9 @@ TEST_F(DatabankTest, UpgradesAskForALoginFirst) {
     UserAuthentication::hasAuthenticated = true;
     const int children = databank->numChildren();
     tapRow("LOOT");
-    message = std::dynamic_pointer_cast<ModalDialog>(root().getChildAt(root().numChildren() - 1));
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->messageText()->text().rfind(Databank::UPGRADES_UNAVAILABLE, 0), 0u)
-        << "no upgrades screen in this build: the player is told so";
-    EXPECT_EQ(databank->numChildren(), children);
+    ASSERT_EQ(databank->numChildren(), children + 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LootAwardPanel>(databank->getChildAt(children)))
+        << "logged in, the upgrades screen opens over the databank";
 }
 
 // A movie plays over the databank; when it reports its end, every sound still playing stops.

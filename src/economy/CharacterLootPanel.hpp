@@ -1,0 +1,34 @@
+#pragma once
+
+#include "art/TimelineClip.hpp"
+
+#include <memory>
+#include <string>
+
+namespace vz {
+
+// The three upgrade slots of the character selected on the champion select (the art
+// characterLootPanel, upgradeIcon0 to 2), shown as copies of the equipped tiles. A tap opens
+// UPGRADES for that character, or says why it cannot.
+class CharacterLootPanel : public art::TimelineClip {
+public:
+    static inline const std::string NEED_LOGIN =
+        "Upgrades are only available when you are logged in to Vocabrazor.\n\nTo create your "
+        "free Vocabrazor account, return to the main menu and select the \"Log In\" button in "
+        "the lower right.";
+    // The panel on stage, or none.
+    static inline std::weak_ptr<CharacterLootPanel> activeCharacterLootPanel;
+    static void resetShared();
+
+    CharacterLootPanel();
+
+    // Shows the selected character's equipped tiles, or hides the panel when none is selected.
+    void updateLootIcons();
+
+private:
+    void eventAddedToStage();
+    void eventRemovedFromStage();
+    void eventTap();
+};
+
+} // namespace vz
