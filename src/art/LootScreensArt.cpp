@@ -18,6 +18,7 @@ namespace {
 
 constexpr double BOX = 220; // the box's side, from its origin
 constexpr std::uint32_t BOX_EDGE = 0xFF99FF, BOX_FACE = 0x2A1030, BOX_INK = 0x0A0610;
+constexpr std::uint32_t STANDARD_GREY = 0xA8B0B8;
 constexpr int LOAD_CYCLE = 14, STANDARD = 58, LAST = 105;
 const std::vector<std::string> RARITIES = {"standard", "uncommon", "rare", "epic", "legendary"};
 
@@ -121,19 +122,24 @@ ClipDesign filterBarDesign() {
     return design;
 }
 
+// The store's scale has no colour of its own for the commonest rarity.
+std::uint32_t filterColour(const std::string& rarity) {
+    return rarity == "standard" ? STANDARD_GREY : rarityColour(rarity);
+}
+
 ClipDesign filterIconDesign() {
     ClipDesign design;
     addLabelledFrames(design, RARITIES, [](const std::string& rarity) {
         return std::vector<PartDesign>{drawn(
                                            "base" + rarity,
                                            [rarity](pf::Graphics& g, const Palette&) {
-                                               drawRarityBase(g, rarityColour(rarity));
+                                               drawRarityBase(g, filterColour(rarity));
                                            },
                                            21, 21, 42.0 / 52),
                                        drawn(
                                            "top" + rarity,
                                            [rarity](pf::Graphics& g, const Palette&) {
-                                               drawRarityTop(g, rarityColour(rarity));
+                                               drawRarityTop(g, filterColour(rarity));
                                            },
                                            21, 21, 42.0 / 52)};
     });

@@ -164,6 +164,11 @@ void LootAwardPanel::populateIcons() {
     pane_->purgeList();
     for (const auto& tile : LootIcon::lootIcons) {
         auto button = std::make_shared<ButtonClass>();
+        // The icon's full square, so that the grid's cells do not wait for its first redraw.
+        auto& cell = button->graphics();
+        cell.beginFill(0x000000, 0);
+        cell.drawRect(0, 0, LootIcon::ICON_WIDTH, LootIcon::ICON_WIDTH);
+        cell.endFill();
         tile->setPosition(0, 0);
         button->addChild(tile);
         button->filterString = tile->filterType;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Character.hpp"
 #include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
@@ -55,12 +56,20 @@ protected:
                                std::string reply = fallback[script];
                                if (!queue.empty()) {
                                    reply = queue.front();
+                                   // Held until the test replaces the queue.
+                                   if (reply == "<hold>") return std::nullopt;
                                    queue.pop_front();
                                }
-                               if (reply == "<hold>") return std::nullopt;
                                if (reply == "<io>") return pf::HttpReply{0, "", "refused"};
                                return pf::HttpReply{200, reply};
                            });
+        for (const std::string id : {"vadodo", "vivi", "rezuva", "zanwu", "duruvu", "mel"}) {
+            auto character = std::make_shared<Character>();
+            character->id = id;
+            character->name = "Pilot " + id;
+            character->playable = true;
+            Startup::CHARACTER_DATA.push_back(character);
+        }
         fallback[CREDITS] = "OK:1000";
         fallback[DETAILS] = "fail";
         Startup::CURRENT_IAP = std::make_shared<IAP>();
@@ -68,6 +77,7 @@ protected:
     }
     void TearDown() override {
         Startup::CURRENT_IAP.reset();
+        Startup::CHARACTER_DATA.clear();
         pf::setTransport(nullptr);
         RootFixture::TearDown();
         pf::SharedObject::setStorageFolder("");
@@ -101,12 +111,14 @@ protected:
         }
         return out;
     }
-    // The message on top of the root container, or empty.
+    // The text of the message on top of the root container, without its tap hint; or empty.
     std::string message() {
         auto& root = *Startup::ACTIVE_STAGE;
         for (int i = root.numChildren() - 1; i >= 0; --i)
-            if (auto dialog = std::dynamic_pointer_cast<ModalDialog>(root.getChildAt(i)))
-                return dialog->messageText()->text();
+            if (auto dialog = std::dynamic_pointer_cast<ModalDialog>(root.getChildAt(i))) {
+                const std::string text = dialog->messageText()->text();
+                return text.substr(0, text.find("\n\n(Tap"));
+            }
         return {};
     }
     void tap(pf::DisplayObject& object) {
