@@ -4,6 +4,7 @@
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
+#include "art/BurstArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
@@ -11,6 +12,7 @@
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
 #include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
@@ -107,11 +109,13 @@ void registerAll() {
     registerCharacterArt();
     registerChampionSelectArt();
     registerPaneArt();
+    registerListRowArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
     registerBattleArt();
     registerBattleWidgetsArt();
+    registerBurstArt();
     registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();

@@ -6,9 +6,11 @@
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
+#include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -36,6 +38,7 @@ void resetGameState() {
     ScrollablePane::resetShared();
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
+    IAP::resetShared();
     LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();
@@ -44,6 +47,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    FriendLineItem::resetShared();
     SoundManager::resetShared();
 }
 

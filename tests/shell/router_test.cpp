@@ -22,6 +22,8 @@
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/SquareButton.hpp"
+#include "ui/TitleBar.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -459,7 +461,8 @@ TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreI
     EXPECT_FALSE(shown(root->mainMenu()));
     root->eventShowDatabankFromMainMenu();
     EXPECT_TRUE(shown(root->databank())) << "a repeated request changes nothing";
-    tapPart(*root->databank(), "backButton");
+    runFrames(1);
+    tap(*root->databank()->activeTitleBar()->backButton());
     settle();
     EXPECT_TRUE(shown(root->mainMenu()));
     EXPECT_FALSE(shown(root->databank()));
