@@ -1,11 +1,12 @@
 #include "online/AccountLogin.hpp"
 
-#include "online/AccountServices.hpp"
+#include "economy/IAP.hpp"
 #include "online/CreateAccount.hpp"
 #include "platform/navigate.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
+#include "shell/Startup.hpp"
 #include "shell/TransitionAnimation.hpp"
 #include "ui/ModalDialog.hpp"
 
@@ -155,7 +156,7 @@ void AccountLogin::eventAuthenticated() {
     }
     dispatchEvent(pf::Event(USER_AUTHENTICATED));
     removeSelf();
-    account::refreshCredits();
+    if (auto& wallet = Startup::CURRENT_IAP) wallet->getCredits(true);
 }
 
 void AccountLogin::eventNotAuthenticated() {
