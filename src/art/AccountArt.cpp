@@ -94,10 +94,6 @@ PartDesign legalPart(double y) {
     return part;
 }
 
-PartDesign titleBarPart() {
-    return nested("titleBar", "titleBarObject");
-}
-
 ClipDesign loginScreenDesign() {
     ClipDesign design;
     design.parts = {drawn("background", drawBackdrop),
@@ -109,8 +105,7 @@ ClipDesign loginScreenDesign() {
                     widePart("loginButton", 155, 440, 1.1),
                     widePart("newAccountButton", 170, 560),
                     widePart("forgotPassword", 170, 660),
-                    legalPart(790),
-                    titleBarPart()};
+                    legalPart(790)};
     return design;
 }
 
@@ -137,7 +132,6 @@ ClipDesign createAccountScreenDesign() {
         "extraText", caption("Aldrich", 14, NOTE, pf::TextFormatAlign::Center, 80, 680, 480, 70),
         "Usernames may not contain : ; , ` | or ~\rThe email address is optional.", true));
     design.parts.push_back(legalPart(790));
-    design.parts.push_back(titleBarPart());
     return design;
 }
 
@@ -159,8 +153,7 @@ ClipDesign modifyAccountScreenDesign() {
                     widePart("multiplayerChallengeButton", 320, 440),
                     widePart("persistLoginToggle", 170, 560),
                     widePart("saveChangesButton", 155, 670, 1.1),
-                    widePart("logOutButton", 170, 800),
-                    titleBarPart()};
+                    widePart("logOutButton", 170, 800)};
     return design;
 }
 

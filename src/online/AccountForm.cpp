@@ -24,7 +24,11 @@ template <class T> T& part(const pf::DisplayObjectContainer& screen, const std::
 AccountForm::AccountForm(const std::string& className, const std::string& title)
     : art::TimelineClip(className), request_(std::make_shared<UserAuthentication>()),
       dialog_(std::make_shared<ModalDialog>()) {
-    titleBar().enableBackButton();
+    // Made here rather than drawn in: the bar keeps itself at the visible area's corner.
+    auto bar = std::make_shared<TitleBar>();
+    bar->setName("titleBar");
+    addChild(bar);
+    bar->enableBackButton();
     setTitle(title);
 }
 
