@@ -137,29 +137,6 @@ void drawSpeaker(pf::Graphics& g, const Palette&) {
     }
 }
 
-pf::DisplayObjectPtr makeOkButton() {
-    auto button = std::make_shared<pf::Sprite>();
-    button->setName("audioOK");
-    auto& g = button->graphics();
-    g.lineStyle(3, 0x00FF00);
-    g.beginFill(0x00FF00, 0.2);
-    g.drawRoundRect(0, 0, 200, 80, 16);
-    g.endFill();
-    button->addChild(caption("titleText",
-                             {
-                                 .font = "Audiowide",
-                                 .size = 28,
-                                 .color = 0x00FF00,
-                                 .y = 8,
-                                 .width = 200,
-                                 .height = 38,
-                             },
-                             "GOT IT"));
-    button->addChild(
-        caption("subtitleText", {.size = 16, .y = 46, .width = 200, .height = 24}, "LET'S GO"));
-    return button;
-}
-
 ClipDesign audioRecommendedDesign() {
     ClipDesign design;
     design.totalFrames = 59;
@@ -178,7 +155,9 @@ ClipDesign audioRecommendedDesign() {
                                                    "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
                                 },
                             .y = 430});
-    design.parts.push_back({.name = "audioOK", .make = makeOkButton, .x = 220, .y = 600});
+    // The notice captions it when it stops for the player.
+    design.parts.push_back(
+        {.name = "audioOK", .clipClass = "buttonSquareWide", .x = 170, .y = 600});
     for (const char* part : {"background", "speaker", "message", "audioOK"}) {
         design.keyframes.push_back({.part = part, .at = 1, .alpha = 0});
         design.keyframes.push_back({.part = part, .at = 12, .alpha = 1});

@@ -1,3 +1,4 @@
+#include "frontend/AudioRecommended.hpp"
 #include "frontend/MainTitle.hpp"
 #include "online/AccountLogin.hpp"
 #include "online/ModifyAccount.hpp"
@@ -176,7 +177,7 @@ TEST_F(MainTitleTest, EveryButtonIsCaptionedAndPlacedInTheVisibleArea) {
 
     fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
     fs::create_directories(shots);
-    EXPECT_TRUE(pf::snapshot(stage(), (shots / "main-menu.png").string()));
+    EXPECT_TRUE(pf::snapshot(stage(), (shots / "main-title.png").string()));
 }
 
 TEST_F(MainTitleTest, OnlineWithoutALoginOpensTheLogInScreenAndLeavesTheMenuLive) {
@@ -300,6 +301,40 @@ TEST_F(MainTitleTest, ShareAndTweetHandWholeAddressesToTheBrowserAndQuitExits) {
 
     tap(*menu()->quitGame);
     EXPECT_TRUE(pf::Application::current().quitRequested());
+}
+
+TEST_F(MainTitleTest, TheSoundNoticeWaitsForItsButtonAndCompletesOnce) {
+    boot();
+    auto& sounds = static_cast<pf::SilentSoundEngine&>(pf::soundEngine());
+    const auto played = [&sounds](const std::string& name) {
+        int n = 0;
+        for (const auto& p : sounds.plays())
+            n += p.name.find(name) != std::string::npos;
+        return n;
+    };
+    Startup::DEVICE_QUALITY = "high";
+    const size_t before = root->children().size();
+    auto notice = std::make_shared<AudioRecommended>();
+    root->addChild(notice);
+    EventLog done;
+    done.listen(*notice, pf::Event::COMPLETE);
+    runFrames(AudioRecommended::WAIT_FRAME - 1);
+    EXPECT_EQ(notice->currentFrame(), AudioRecommended::WAIT_FRAME);
+    EXPECT_EQ(played("lootTune0"), 1);
+    EXPECT_EQ(played("alert1"), 0);
+    // The white flash goes over the notice.
+    EXPECT_EQ(root->children().size(), before + 2);
+    auto& ok = *notice->child<SquareButton>("audioOK");
+    EXPECT_EQ(title(ok), "GOT IT");
+    EXPECT_EQ(subtitle(ok), "LET'S GO");
+
+    runFrames(10);
+    EXPECT_EQ(notice->currentFrame(), AudioRecommended::WAIT_FRAME);
+    tap(ok);
+    runFrames(60);
+    EXPECT_EQ(played("alert1"), 1);
+    EXPECT_EQ(notice->currentFrame(), AudioRecommended::DONE_FRAME);
+    EXPECT_EQ(done.entries, std::vector<std::string>{pf::Event::COMPLETE});
 }
 
 } // namespace
