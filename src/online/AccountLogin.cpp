@@ -59,7 +59,7 @@ std::shared_ptr<CreateAccount> AccountLogin::createForm() const {
 void AccountLogin::captionRemember(bool on) {
     auto& toggle = button("persistLoginToggle");
     if (on) {
-        toggle.setup("REMEBER ME", "KEEP ME LOGGED IN", caption::PEACH, "check");
+        toggle.setup("REMEMBER ME", "KEEP ME LOGGED IN", caption::PEACH, "check");
     } else {
         toggle.setup("FORGET ME", "DO NOT SAVE MY LOGIN", caption::WHITE, "x");
     }

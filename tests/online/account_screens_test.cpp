@@ -123,7 +123,7 @@ protected:
 TEST_F(AccountScreensTest, TheLogInScreenRefusesEmptyFieldsBeforeSendingAnything) {
     auto login = showLogin();
     EXPECT_EQ(title(login->button("loginButton")), "LOG IN");
-    EXPECT_EQ(title(login->button("persistLoginToggle")), "REMEBER ME");
+    EXPECT_EQ(title(login->button("persistLoginToggle")), "REMEMBER ME");
     EXPECT_TRUE(login->field("passwordEntry").displayAsPassword());
     const struct {
         std::string name, password, message;
