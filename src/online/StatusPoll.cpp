@@ -159,11 +159,12 @@ void StatusPoll::eventReply() {
 }
 
 void StatusPoll::handleStoredData(const std::string& reply) {
+    // Armed first, so that the poll runs on whatever the reload meets.
+    arm(AFTER_STORED_DATA);
     const auto& data = Startup::CURRENT_DATA;
     if (data && data->initialCloudLoadComplete && reply != data->dumpCloud() &&
         Startup::ACTIVE_STAGE)
         Startup::ACTIVE_STAGE->dataReloadReturnToMainMenu();
-    arm(AFTER_STORED_DATA);
 }
 
 void StatusPoll::handleCounts(const std::string& reply) {
