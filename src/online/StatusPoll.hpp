@@ -33,7 +33,6 @@ public:
     ~StatusPoll() override;
 
     bool stopped() const { return stopped_; }
-    bool waiting() const { return loader_->loading(); }
 
 private:
     void send();
