@@ -4,11 +4,14 @@
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
 #include "art/ButtonArt.hpp"
+#include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
+#include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -101,7 +104,9 @@ void registerAll() {
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
+    registerChampionSelectArt();
     registerPaneArt();
+    registerListRowArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
@@ -114,6 +119,7 @@ void registerAll() {
     registerShotArt();
     registerWordArt();
     registerOneShotArt();
+    registerLootIconArt();
 }
 
 } // namespace vz::art

@@ -16,6 +16,7 @@ namespace {
 constexpr int BEGIN_FRAMES = 92, END_FRAMES = 113, THOUGHT_FRAMES = 112, FORFEIT_FRAMES = 102;
 // The match screens' band is as wide as any visible area.
 constexpr double CENTRE_X = 320, BAND_W = COVER_W;
+constexpr double WORDS_X = 40, WORDS_SCALE = 560.0 / 640;
 
 // Two stacked fields: a dark shadow a little down and right, the caption above it.
 PartDesign endGameText(double y, double size) {
@@ -131,9 +132,12 @@ ClipDesign endMatchDesign() {
     design.palette.glow = 0xFFCC99;
     design.segments = {
         {.first = 1, .last = END_FRAMES, .labels = {"show"}, .end = SegmentEnd::Stop}};
+    // The played-word pane is made 640 units wide: the holder scales it into the panel.
     PartDesign words;
     words.name = "wordsList";
+    words.x = WORDS_X;
     words.y = 230;
+    words.scaleX = words.scaleY = WORDS_SCALE;
     words.make = [] { return std::make_shared<pf::Sprite>(); };
     design.parts = {drawn("panel", drawPanel, CENTRE_X, 90), endGameText(120, 56), words,
                     nested("continueButton", "buttonSquareWide", 170, 760)};

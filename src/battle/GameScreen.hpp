@@ -335,6 +335,9 @@ private:
     // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
     // its moves silently; ends the loading state.
     void rebuildGameFromData();
+    // A new local match: the record takes the player's equipped loot bonuses, and the player's
+    // maximum health the health bonus.
+    void takeLootUpgrades();
     void applyRecordedMove(const TurnData& move, bool last);
     // Spells a recorded word into the row (the side's last word when a power replays it) and
     // fires it silently.

@@ -6,7 +6,10 @@
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
+#include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -26,6 +29,7 @@ void resetGameState() {
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
     Startup::resetShared();
+    CharacterSelectMenu::resetShared();
     Cutscene::resetShared();
     HelpSystem::resetShared();
     ModalDialog::resetShared();
@@ -33,6 +37,7 @@ void resetGameState() {
     ScrollablePane::resetShared();
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
+    LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();
     Achievement::resetShared();
@@ -40,6 +45,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    FriendLineItem::resetShared();
     SoundManager::resetShared();
 }
 

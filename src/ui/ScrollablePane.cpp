@@ -191,7 +191,7 @@ void ScrollablePane::filterList(const std::string& criteria, const std::string& 
             // Behind the rows, so a press between two rows still lands on the pane.
             const double w = contentHolder_->width(), h = contentHolder_->height();
             if (w > 0 && h > 0) {
-                backdrop.beginFill(0x000000);
+                backdrop.beginFill(0x000000, 0);
                 backdrop.drawRect(0, 0, w, h);
                 backdrop.endFill();
             }
