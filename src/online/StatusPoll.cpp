@@ -92,9 +92,7 @@ void StatusPoll::start() {
 void StatusPoll::tick() {
     if (!thePoll) return;
     stopTimer();
-    // The poll may be dropped by what its request sets off; hold it until the call returns.
-    auto poll = thePoll;
-    poll->send();
+    thePoll->send();
 }
 
 void StatusPoll::drop() {
