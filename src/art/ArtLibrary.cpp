@@ -3,6 +3,7 @@
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
+#include "art/BurstArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
@@ -112,6 +113,7 @@ void registerAll() {
     registerBannerArt();
     registerBattleArt();
     registerBattleWidgetsArt();
+    registerBurstArt();
     registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();
