@@ -23,7 +23,7 @@ void tickStatusPoll() {
 }
 
 void sendPendingCredits() {
-    // The wallet keeps no changes of its own yet: there is nothing waiting to be sent.
+    if (auto& wallet = Startup::CURRENT_IAP) wallet->adjustCredits(0);
 }
 
 void refreshCredits() {

@@ -212,6 +212,47 @@ TEST_F(StatusPollTest, StoredDataAreFollowedAtOnceAndReloadOnlyWhenTheyDiffer) {
     EXPECT_EQ(statusRequests(), sent);
 }
 
+TEST_F(StatusPollTest, TheFirstAnswerAfterTheServerWasUnreachableSendsTheWalletsChanges) {
+    const std::string credits = BASE + "credits.php";
+    const auto updates = [&] {
+        std::vector<std::string> amounts;
+        for (const auto& r : server->requests())
+            if (r.url.starts_with(credits + "?"))
+                if (const auto* a = pf::requestVariables(r).get("a")) amounts.push_back(*a);
+        return amounts;
+    };
+    for (const std::string first : {"0`0`0", "fail", "{\"progress\":1}"}) {
+        UserAuthentication::logout();
+        UserAuthentication::username = "pilot";
+        UserAuthentication::passwordHash = HASH;
+        UserAuthentication::hasAuthenticated = true;
+        // As at launch: nothing has answered yet, and the wallet holds 40 credits it could not
+        // send.
+        Startup::NETWORK_AVAILABLE = false;
+        server->answer(credits, 500, "down");
+        Startup::CURRENT_IAP = std::make_shared<IAP>();
+        Startup::CURRENT_IAP->adjustCredits(40);
+        advance(100);
+        ASSERT_EQ(Startup::CURRENT_IAP->pendingCredits(), 40) << first;
+        server->answer(credits, 200, "OK:140");
+        const std::size_t sent = updates().size();
+
+        queue(first);
+        UserAuthentication::multiplayerActive();
+        nextReply();
+        EXPECT_TRUE(Startup::NETWORK_AVAILABLE) << first;
+        ASSERT_EQ(updates().size(), sent + 1) << first;
+        EXPECT_EQ(updates().back(), "40") << first;
+        EXPECT_EQ(Startup::CURRENT_IAP->serverCredits(), 140) << first;
+        // Once the server answers, later replies send nothing more.
+        if (first != "fail") {
+            queue("0`0`0");
+            nextReply(6000);
+            EXPECT_EQ(updates().size(), sent + 1) << first;
+        }
+    }
+}
+
 TEST_F(StatusPollTest, AFailureOrAFailReplyStopsThePollUntilALogInRunsIt) {
     for (const auto& [status, body] : {std::pair{500, std::string("down")}, {200, "fail"}}) {
         UserAuthentication::logout();
