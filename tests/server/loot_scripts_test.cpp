@@ -83,8 +83,11 @@ TEST_F(LootScriptsTest, WrongCredentialsAreRefusedEverywhere) {
     }
 }
 
-// A new account gets one free award at once, the next only after four hours.
+// A new account gets one free award at once, the next only after four hours; the status poll
+// counts the waiting ones.
 TEST_F(LootScriptsTest, TheBoxHandsOutAFreeAwardAndClaimsItOnce) {
+    const auto status = [&] { return get("mpStatus.php", {{"p", NAME}, {"a", hash}, {"d", "x"}}); };
+    EXPECT_EQ(status(), "0`0`1");
     const auto fields = split(loot("claimLoot.php"), '`');
     ASSERT_EQ(fields.size(), 7u);
     EXPECT_EQ(fields[1], "0");
@@ -96,6 +99,7 @@ TEST_F(LootScriptsTest, TheBoxHandsOutAFreeAwardAndClaimsItOnce) {
     EXPECT_EQ(loot("claimLoot.php", {{"a", id}}), "ok");
     EXPECT_EQ(loot("claimLoot.php", {{"a", id}}), "fail") << "claimed already";
     EXPECT_EQ(loot("claimLoot.php"), "0") << "no second free award within four hours";
+    EXPECT_EQ(status(), "0`0`0");
     const auto held = items();
     ASSERT_EQ(held.size(), 1u);
     ASSERT_EQ(held[0].size(), 13u);
