@@ -32,6 +32,11 @@ constexpr int REVEAL_EXPLOSIONS = 9;
 constexpr std::size_t AWARD_FIELDS = 7;
 const std::string LOOT_CHANNEL = "loot";
 const std::string TUNE_CHANNEL = "lootTune";
+// The claim's charge by rarity (plaid shares the rarest), and the reveal's tune by rarity.
+const std::array<std::string, 6> CHARGES = {"charge1", "charge2", "charge3",
+                                            "charge4", "charge5", "charge5"};
+const std::array<std::string, 6> TUNES = {"lootTune0", "lootTune1", "lootTune2",
+                                          "lootTune3", "lootTune4", "lootTune5"};
 const std::array<std::string, 4> ICON_CLIPS = {"baseIcon", "topIcon", "baseRarity", "topRarity"};
 
 // The frames at which the box stops for each rarity key, and the loudness of the hit after each.
@@ -310,9 +315,9 @@ void Lootbox::eventClaimed() {
     claimed_ = true;
     refreshCounter();
     const std::int32_t rarity = std::clamp(award_.rarity, 0, 5);
-    const int charge = std::min(rarity, 4) + 1;
     const double factor = rarity == 5 ? 0.8 : 0.15 + rarity / 10.0;
-    SoundManager::playSoundByName("charge" + std::to_string(charge), TUNE_CHANNEL, nullptr, factor);
+    SoundManager::playSoundByName(CHARGES[static_cast<std::size_t>(rarity)], TUNE_CHANNEL, nullptr,
+                                  factor);
     openTimer_->reset();
     openTimer_->setRepeatCount(5 + 5 * rarity);
     openTimer_->start();
@@ -362,7 +367,7 @@ void Lootbox::eventReveal() {
     if (auto* theBox = box()) theBox->setVisible(false);
     showRevealedTile();
     const std::int32_t rarity = std::clamp(award_.rarity, 0, 5);
-    SoundManager::playSoundByName("lootTune" + std::to_string(rarity), TUNE_CHANNEL);
+    SoundManager::playSoundByName(TUNES[static_cast<std::size_t>(rarity)], TUNE_CHANNEL);
     HelpSystem::targetMC = self<pf::DisplayObjectContainer>();
     HelpSystem::showHelp(award_.type == "credits" ? "lootClaimCredits" : "lootClaimUpgrade");
     if (const auto& wallet = Startup::CURRENT_IAP) wallet->getCredits(true);
