@@ -31,7 +31,7 @@ void leaveParent(const pf::DisplayObjectPtr& object) {
 }
 
 const std::string LOOT_SLOTS = "characterLootPanel";
-constexpr double LOOT_SLOTS_X = 10, LOOT_SLOTS_Y = 10;
+constexpr double LOOT_SLOTS_X = 310, LOOT_SLOTS_Y = 92;
 
 double attributeNumber(const pf::XmlElement& element, const char* name) {
     const double value = parseNumber(element.attribute(name).value_or(""));
