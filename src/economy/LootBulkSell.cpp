@@ -2,6 +2,7 @@
 
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootAwardPanel.hpp"
+#include "economy/Lootbox.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
@@ -17,15 +18,12 @@ using namespace caption;
 
 namespace {
 
-const std::array<const char*, 6> RARITY_KEYS = {"standard", "uncommon",  "rare",
-                                                "epic",     "legendary", "plaid"};
-
 std::string question(const LootAwardPanel& totals) {
     const std::string count = std::to_string(totals.bulkSellCount);
     const std::int32_t rarest = totals.valuableSaleItems;
-    if (rarest > 2 && rarest < static_cast<std::int32_t>(RARITY_KEYS.size()))
+    if (rarest > 2 && rarest < static_cast<std::int32_t>(Lootbox::rarityNames.size()))
         return "Sell these " + count + " items, some of which are " +
-               RARITY_KEYS[static_cast<std::size_t>(rarest)] + "?";
+               Lootbox::rarityNames[static_cast<std::size_t>(rarest)] + "?";
     return "Sell these " + count + " items?";
 }
 

@@ -1,5 +1,6 @@
 #include "economy/Lootbox.hpp"
 
+#include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
@@ -70,12 +71,9 @@ std::string replaceAll(std::string text, const std::string& mark, const std::str
     return text;
 }
 
+// The server's decimal text; not a number gives 0, fractions are cut toward zero.
 std::int32_t integerOf(const std::string& text) {
-    try {
-        return std::stoi(text);
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return clampToInteger<std::int32_t>(parseNumber(text));
 }
 
 void refreshCounter() {
