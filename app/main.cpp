@@ -1,3 +1,4 @@
+#include "economy/Tapjoy.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
@@ -75,6 +76,7 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
+    vz::Tapjoy::SERVICE_KEY = settings.get("adKey");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

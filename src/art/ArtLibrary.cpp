@@ -21,6 +21,7 @@
 #include "art/RobotArt.hpp"
 #include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
+#include "art/StoreArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -107,6 +108,7 @@ void registerAll() {
     registerCharacterArt();
     registerChampionSelectArt();
     registerPaneArt();
+    registerStoreArt();
     registerListRowArt();
     registerDialogArt();
     registerHelpArt();
