@@ -1,4 +1,5 @@
 #include "economy/Tapjoy.hpp"
+#include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
@@ -75,6 +76,8 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
+    if (auto page = settings.get("sharePage"); !page.empty()) vz::MainTitle::SHARE_PAGE = page;
+    if (auto page = settings.get("tweetPage"); !page.empty()) vz::MainTitle::TWEET_PAGE = page;
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
     vz::Tapjoy::SERVICE_KEY = settings.get("adKey");
     pf::Runtime rt;

@@ -2,6 +2,7 @@
 
 #include "economy/IAP.hpp"
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "shell/Startup.hpp"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::uint32_t LABEL_COLOUR = 0x666666;
 constexpr std::uint32_t OFFLINE_COLOUR = 0xFF6666;
 const std::string NO_NUMBER = "----";
+// Listeners of a higher priority hear an event first.
+constexpr int AFTER_AREA_LAYOUT = -1;
 const std::string OFFLINE = "OFFLINE";
 const std::string LOOT_BOX = "lootboxScreen";
 // The suffixes by the number of whole groups of three after the leading part.
@@ -35,6 +38,10 @@ CreditsDisplay::CreditsDisplay() : TimelineClip("creditsDisplay") {
     addEventListener(pf::Event::ADDED_TO_STAGE, this, &CreditsDisplay::eventAddedToStage);
     addEventListener(pf::Event::REMOVED_FROM_STAGE, this, &CreditsDisplay::eventRemovedFromStage);
     addEventListener(pf::MouseEvent::CLICK, this, &CreditsDisplay::eventClicked);
+    // After the bars that hold the counter have followed the area.
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &CreditsDisplay::eventVisibleAreaChanged, false,
+                                           AFTER_AREA_LAYOUT);
     eventUpdateCredits();
     // Hidden until the refresh that comes with its addition to the display tree.
     setVisible(false);
@@ -122,6 +129,10 @@ void CreditsDisplay::eventClicked(pf::MouseEvent& event) {
 
 // Its right edge on the visible area's right edge and its top on its top edge, in the root
 // container's coordinates, allowing for its parent's position.
+void CreditsDisplay::eventVisibleAreaChanged() {
+    if (stage()) placeTopRight();
+}
+
 void CreditsDisplay::placeTopRight() {
     const auto& area = Startup::DEVICE_RECT;
     pf::Point corner{area.x + area.width - width(), area.y};

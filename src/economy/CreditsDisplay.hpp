@@ -37,6 +37,7 @@ private:
     void eventAddedToStage();
     void eventRemovedFromStage();
     void eventClicked(platform::MouseEvent& event);
+    void eventVisibleAreaChanged();
     void placeTopRight();
     void writeNumbers(const char* field, const std::string& text);
     void writeLabel(const char* field, const std::string& text, std::uint32_t colour);
