@@ -75,12 +75,7 @@ std::string paymentPage(const Product& product, const std::string& token) {
 } // namespace
 
 Store::Store(std::shared_ptr<CreditsLedger> ledger)
-    : ledger_(std::move(ledger)), products_(ProductTable::initial()),
-      statusScreen_(std::make_shared<art::TimelineClip>("purchaseProgressInfo")) {
-    statusScreen_->setName("purchaseProgressInfo");
-    if (auto button = statusScreen_->child<SquareButton>("actionButton"))
-        button->addEventListener(ButtonClass::BUTTON_CLICK, this, &Store::eventAction);
-}
+    : ledger_(std::move(ledger)), products_(ProductTable::initial()) {}
 
 Store::~Store() = default;
 
@@ -110,7 +105,7 @@ void Store::eventProductList(const std::string* reply) {
     if (!root) return;
     if (auto box = root->getChildByName(LOOT_BOX)) removeFromParent(*box);
     if (!storeScreen_) buildPurchaseScreen();
-    removeFromParent(*statusScreen_);
+    closeStatusScreen();
     root->addChild(storeScreen_);
     CursorClass::resurfaceCursor();
 }
@@ -175,7 +170,19 @@ void Store::eventPurchaseFailure(pf::IOErrorEvent& event) {
     showStatusScreen(FAILED, NO_CONNECTION_TEXT + "  " + event.text, Mode::Cancel);
 }
 
+// Made at its first showing: a wallet is made at every log-in, and most never show it.
+art::TimelineClip& Store::statusScreenArt() {
+    if (!statusScreen_) {
+        statusScreen_ = std::make_shared<art::TimelineClip>("purchaseProgressInfo");
+        statusScreen_->setName("purchaseProgressInfo");
+        if (auto button = statusScreen_->child<SquareButton>("actionButton"))
+            button->addEventListener(ButtonClass::BUTTON_CLICK, this, &Store::eventAction);
+    }
+    return *statusScreen_;
+}
+
 void Store::showStatusScreen(const std::string& title, const std::string& text, Mode mode) {
+    statusScreenArt();
     mode_ = mode;
     if (auto field = statusScreen_->child<pf::TextField>("purchaseTitle")) field->setText(title);
     if (auto field = statusScreen_->child<pf::TextField>("statusText")) field->setText(text);
@@ -188,7 +195,7 @@ void Store::showStatusScreen(const std::string& title, const std::string& text, 
 }
 
 void Store::closeStatusScreen() {
-    removeFromParent(*statusScreen_);
+    if (statusScreen_) removeFromParent(*statusScreen_);
 }
 
 void Store::eventAction() {

@@ -51,7 +51,7 @@ public:
         "later.";
     static inline const std::string PURCHASE_SOURCE = "PRETRANSACTION";
 
-    // Makes the status screen; the store screen waits for the first product list.
+    // The store screen waits for the first product list, the status screen for its first showing.
     explicit Store(std::shared_ptr<CreditsLedger> ledger);
     ~Store() override;
     Store(const Store&) = delete;
@@ -67,6 +67,7 @@ public:
 
     const std::vector<Product>& products() const { return products_; }
     const std::shared_ptr<StoreScreen>& storeScreen() const { return storeScreen_; }
+    // None until it is first shown.
     const std::shared_ptr<art::TimelineClip>& statusScreen() const { return statusScreen_; }
     // The token of the purchase under way; "" until transaction.php has answered.
     const std::string& transactionToken() const { return token_; }
@@ -78,6 +79,7 @@ private:
     void eventPurchaseFailure(platform::IOErrorEvent& event);
     void eventAction();
     void closeStatusScreen();
+    art::TimelineClip& statusScreenArt();
 
     std::shared_ptr<CreditsLedger> ledger_;
     std::vector<Product> products_;

@@ -41,6 +41,8 @@ public:
     const std::string& defaultPlacement() const { return defaultPlacement_; }
     std::int32_t lastCurrencyBalance() const { return lastCurrencyBalance_; }
     int pollsLeft() const { return pollsLeft_; }
+    // A tapjoy.php request is awaiting its answer.
+    bool polling() const { return loader_ && loader_->loading(); }
 
 private:
     static platform::RewardedVideo& service();

@@ -77,7 +77,7 @@ protected:
     }
     Store& store() { return Startup::CURRENT_IAP->store(); }
     art::TimelineClip& status() { return *store().statusScreen(); }
-    bool statusShown() { return status().parent() == &root(); }
+    bool statusShown() { return store().statusScreen() && status().parent() == &root(); }
     // Opens the store and waits for the list's answer.
     void open() {
         Startup::CURRENT_IAP->showPurchaseScreen();

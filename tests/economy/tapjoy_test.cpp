@@ -59,8 +59,8 @@ protected:
     pf::RewardedVideo& service() { return rt.application().rewardedVideo(); }
     // Waits until tapjoy.php has had n requests and the wrapper has handled the last answer.
     void awaitPolls(std::size_t n) {
-        ASSERT_TRUE(runUntil(rt, [&] { return server.count(TAPJOY) >= n; }));
-        runFrames(3);
+        ASSERT_TRUE(
+            runUntil(rt, [&] { return server.count(TAPJOY) >= n && !wrapper().polling(); }));
     }
     // Connected, with the first poll answered.
     void connected(const std::string& firstAnswer) {
