@@ -43,6 +43,9 @@ public:
     static inline const std::string BAD_VERSION = "badVersion";
     static constexpr int PROTOCOL_VERSION = 15;
 
+    // Whether a request's v names this protocol version or a later one.
+    static bool versionAccepted(const std::string& text);
+
     explicit Router(httplib::Server& server) : server_(server) {}
     void add(const std::string& script, Script handler, const std::string& type = PLAIN_TEXT);
 
@@ -58,5 +61,7 @@ void addCreditsScript(Router& router, Services& services);
 // transaction.php and the payment page purchaseCredits.html.
 void addTransactionScript(Router& router, Services& services);
 void addTapjoyScript(Router& router, Services& services);
+void addMpStatusScript(Router& router, Services& services);
+void addApnsSubscribeScript(Router& router, Services& services);
 
 } // namespace vz::server
