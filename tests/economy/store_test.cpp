@@ -12,6 +12,7 @@
 #include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "support/root_fixture.hpp"
+#include "ui/InfoPanel.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 
@@ -177,8 +178,17 @@ TEST_F(StoreTest, TheListReplacesTheTableAndCaptionsTheButtons) {
     EXPECT_EQ(store().products()[3].colour, 13049737u);
     writeSnapshot("store.png");
 
-    // The back button hides the store; the next opening reuses the screen.
+    // A tap on the note opens the legal page inside the store.
     const auto screen = store().storeScreen();
+    const auto note = screen->getChildByName("storeNote")->getBounds(nullptr);
+    clickAt(note.x + note.width / 2, note.y + note.height / 2);
+    auto viewer =
+        std::dynamic_pointer_cast<InfoPanel>(screen->getChildAt(screen->numChildren() - 1));
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->infoLoaderURL(), UserAuthentication::WEB_SERVER + "legalFormatted.html");
+    viewer->closeWindow();
+
+    // The back button hides the store; the next opening reuses the screen.
     screen->titleBar()->backButton()->dispatchEvent(pf::Event(ButtonClass::BUTTON_CLICK));
     EXPECT_FALSE(IAP::isPurchaseScreenShowing());
     open();
