@@ -1,3 +1,4 @@
+#include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
@@ -73,6 +74,7 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
+    vz::GravatarImage::AVATAR_SERVER = settings.get("avatarServer");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

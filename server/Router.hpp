@@ -40,6 +40,9 @@ public:
     static inline const std::string BAD_VERSION = "badVersion";
     static constexpr int PROTOCOL_VERSION = 15;
 
+    // Whether a request's v is a protocol version that the scripts still serve.
+    static bool versionAccepted(const std::string& text);
+
     explicit Router(httplib::Server& server) : server_(server) {}
     void add(const std::string& script, Script handler);
 
@@ -50,5 +53,8 @@ private:
 // The scripts, one file each; every one makes the tables it keeps.
 void addLoginScript(Router& router, Services& services);
 void addCloudSaveScript(Router& router, Services& services);
+void addGetGamesScript(Router& router, Services& services);
+void addCheckChallengeScript(Router& router, Services& services);
+void addLeaderboardScript(Router& router, Services& services);
 
 } // namespace vz::server

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace vz::server {
 
@@ -17,26 +16,20 @@ constexpr std::size_t MAX_NAME = 40;
 constexpr std::size_t MAX_EMAIL = 254;
 
 const std::string BAD_NAME =
-    "A user name must be 1 to 40 characters long, without the characters : , ; and ` or line "
-    "breaks.";
+    "A user name must be 1 to 40 characters long, without the characters : , ; ` | and ~ or "
+    "line breaks.";
 const std::string BAD_EMAIL =
     "That e-mail address cannot be used: it must be at most 254 characters long, without the "
-    "characters : , ; and ` or line breaks.";
+    "characters : , ; ` | and ~ or line breaks.";
 const std::string BAD_PASSWORD = "The password could not be read. Please try again.";
 const std::string INVALID_REQUEST = "invalid request";
-
-bool versionAccepted(const std::string& text) {
-    int version = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
-    return error == std::errc() && end == text.data() + text.size() &&
-           version >= Router::PROTOCOL_VERSION;
-}
 
 // Replies and match records separate their fields with these; a name or an address must not
 // hold one.
 bool plainText(const std::string& text) {
     return std::none_of(text.begin(), text.end(), [](unsigned char c) {
-        return c < 0x20 || c == 0x7F || c == ':' || c == ',' || c == ';' || c == '`';
+        return c < 0x20 || c == 0x7F || c == ':' || c == ',' || c == ';' || c == '`' || c == '|' ||
+               c == '~';
     });
 }
 
@@ -104,7 +97,7 @@ std::string change(Services& services, const ScriptRequest& request) {
 
 void addLoginScript(Router& router, Services& services) {
     router.add("login.php", [&services](const ScriptRequest& request) -> std::string {
-        if (!versionAccepted(request.get("v"))) return Router::BAD_VERSION;
+        if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
         const std::string command = request.get("c");
         if (command == "NO") return logIn(services, request);
         if (command == "YES") return create(services, request);

@@ -9,6 +9,8 @@
 #include "art/ExplosionArt.hpp"
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
+#include "art/ListRowArt.hpp"
+#include "art/LobbyArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -102,6 +104,8 @@ void registerAll() {
     registerMenuArt();
     registerCharacterArt();
     registerPaneArt();
+    registerListRowArt();
+    registerLobbyArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();

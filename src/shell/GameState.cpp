@@ -7,6 +7,7 @@
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "effects/Particle.hpp"
+#include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -40,6 +41,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    GravatarImage::resetShared();
     SoundManager::resetShared();
 }
 
