@@ -157,8 +157,8 @@ ClipDesign leaderboardEntryDesign() {
         nested("bg", "leaderboardEntryBackground"),
         textPart("rank", caption("Audiowide", 20, PEACH, Align::Center, 10, 9, 80, 30)),
         textPart("elo", caption("Audiowide", 20, SIGNAL, Align::Center, 100, 9, 110, 30)),
-        textPart("leaderName", caption("Aldrich", 20, WHITE, Align::Left, 226, 9, 290, 30)),
-        textPart("record", caption("Aldrich", 20, WHITE, Align::Center, 520, 9, 110, 30)),
+        textPart("leaderName", caption("Aldrich", 20, WHITE, Align::Left, 226, 12, 290, 30)),
+        textPart("record", caption("Aldrich", 20, WHITE, Align::Center, 520, 12, 110, 30)),
     };
     return design;
 }
