@@ -14,6 +14,7 @@
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vz {
