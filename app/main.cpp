@@ -1,3 +1,4 @@
+#include "online/FriendLineItem.hpp"
 #include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
@@ -75,6 +76,7 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
     vz::GravatarImage::AVATAR_SERVER = settings.get("avatarServer");
+    vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

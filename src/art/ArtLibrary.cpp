@@ -3,7 +3,9 @@
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
+#include "art/BurstArt.hpp"
 #include "art/ButtonArt.hpp"
+#include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
 #include "art/DialogArt.hpp"
 #include "art/ExplosionArt.hpp"
@@ -11,6 +13,7 @@
 #include "art/HelpArt.hpp"
 #include "art/ListRowArt.hpp"
 #include "art/LobbyArt.hpp"
+#include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
 #include "art/OptionsArt.hpp"
@@ -103,6 +106,7 @@ void registerAll() {
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
+    registerChampionSelectArt();
     registerPaneArt();
     registerListRowArt();
     registerLobbyArt();
@@ -111,6 +115,7 @@ void registerAll() {
     registerBannerArt();
     registerBattleArt();
     registerBattleWidgetsArt();
+    registerBurstArt();
     registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();
@@ -118,6 +123,7 @@ void registerAll() {
     registerShotArt();
     registerWordArt();
     registerOneShotArt();
+    registerLootIconArt();
 }
 
 } // namespace vz::art

@@ -91,20 +91,6 @@ Keyframe scaledAbout(std::string part, int at, double scale, double size, double
     return k;
 }
 
-// One frame per entry of `labels`, from frame 2 on, each holding its own drawn part; frame 1 is
-// blank. Every frame stops the clip.
-void addLabelledFrames(ClipDesign& design, const std::vector<std::string>& labels,
-                       const std::function<std::vector<PartDesign>(const std::string&)>& partsOf) {
-    design.totalFrames = int(labels.size()) + 1;
-    design.segments.push_back(stopAt(1, 1));
-    for (size_t i = 0; i < labels.size(); ++i) {
-        const int frame = int(i) + 2;
-        design.segments.push_back(stopAt(frame, frame, {labels[i]}));
-        for (auto& part : partsOf(labels[i]))
-            design.parts.push_back(spanned(std::move(part), frame, frame));
-    }
-}
-
 // A pictogram and its drop shadow, drawn at (x, y).
 std::vector<PartDesign> iconParts(const std::string& label, double x, double y, double scale) {
     IconDrawing draw = iconDrawing(label);

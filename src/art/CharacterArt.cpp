@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
+#include "art/Cover.hpp"
 #include "platform/library.hpp"
 #include "platform/sprite.hpp"
 
@@ -179,6 +180,21 @@ void fadeInAndOut(ClipDesign& design, const std::vector<std::string>& parts, int
     }
 }
 
+// A dim layer over the whole screen beneath a card: it keeps the card legible over the list, and
+// since the card hears taps anywhere on itself, a tap anywhere closes the card and reaches no row.
+void addCardBackdrop(ClipDesign& design, int shownAt, int holdTo) {
+    design.parts.insert(design.parts.begin(),
+                        {.name = "backdrop", .drawing = [](pf::Graphics& g, const Palette&) {
+                             g.beginFill(0x000000, 0.7);
+                             g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
+                             g.endFill();
+                         }});
+    design.keyframes.push_back({.part = "backdrop", .at = 1, .alpha = 0});
+    design.keyframes.push_back({.part = "backdrop", .at = shownAt, .alpha = 1});
+    design.keyframes.push_back({.part = "backdrop", .at = holdTo + 1, .alpha = 1});
+    design.keyframes.push_back({.part = "backdrop", .at = design.totalFrames, .alpha = 0});
+}
+
 ClipDesign databankCharacterDesign() {
     ClipDesign design;
     design.totalFrames = 27;
@@ -214,6 +230,7 @@ ClipDesign databankCharacterDesign() {
          .x = 70,
          .y = 405});
     fadeInAndOut(design, {"panel", "iconHolder", "title", "descriptionText"}, 15, 15);
+    addCardBackdrop(design, 15, 15);
     return design;
 }
 
@@ -263,6 +280,7 @@ ClipDesign databankCityDesign() {
         parts.emplace_back(t.part);
     }
     fadeInAndOut(design, parts, 15, 15);
+    addCardBackdrop(design, 15, 15);
     return design;
 }
 
@@ -300,6 +318,7 @@ ClipDesign databankAchievementDesign() {
         parts.emplace_back(t.part);
     }
     fadeInAndOut(design, parts, 25, 25);
+    addCardBackdrop(design, 25, 25);
     return design;
 }
 

@@ -68,4 +68,16 @@ PartDesign spanned(PartDesign part, int first, int last) {
     return part;
 }
 
+void addLabelledFrames(ClipDesign& design, const std::vector<std::string>& labels,
+                       const std::function<std::vector<PartDesign>(const std::string&)>& partsOf) {
+    design.totalFrames = int(labels.size()) + 1;
+    design.segments.push_back({1, 1, {}, SegmentEnd::Stop, {}});
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const int frame = int(i) + 2;
+        design.segments.push_back({frame, frame, {labels[i]}, SegmentEnd::Stop, {}});
+        for (auto& part : partsOf(labels[i]))
+            design.parts.push_back(spanned(std::move(part), frame, frame));
+    }
+}
+
 } // namespace vz::art

@@ -3,7 +3,9 @@
 #include "art/CaptionText.hpp"
 #include "art/ClipDesign.hpp"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vz::art {
 
@@ -24,5 +26,10 @@ Keyframe key(std::string part, int at, Ease ease = Ease::Linear);
 
 // The part exists only while the playhead is within [first, last].
 PartDesign spanned(PartDesign part, int first, int last);
+
+// One frame per entry of `labels`, from frame 2 on, each holding its own parts; frame 1 is blank.
+// Every frame stops the clip.
+void addLabelledFrames(ClipDesign& design, const std::vector<std::string>& labels,
+                       const std::function<std::vector<PartDesign>(const std::string&)>& partsOf);
 
 } // namespace vz::art

@@ -32,8 +32,6 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double LOAD_POLL_MS = 100;
-const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
-const std::string MOVIE_EXTENSION = ".movie";
 
 std::string joinedWithCommas(const std::string& tags) {
     std::string layout;
@@ -192,7 +190,7 @@ void GameScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
     const std::string file = cutscene.attribute("file").value_or("");
     workingCutscene->startCutsceneFromURL(
         !file.empty() ? "data/" + file
-                      : MOVIE_FOLDER + cutscene.attribute("link").value_or("") + MOVIE_EXTENSION);
+                      : Cutscene::moviePath(cutscene.attribute("link").value_or("")));
     TransitionAnimation::finishTransition();
 }
 

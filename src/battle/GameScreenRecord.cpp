@@ -7,6 +7,7 @@
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/Tile.hpp"
+#include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
 #include "shell/DataManager.hpp"
@@ -85,6 +86,7 @@ void GameScreen::rebuildGameFromData() {
     if (tileBoard_) tileBoard_->enableTiles(false);
     auto record = std::make_shared<GameData>();
     if (tileBoard_) record->startingLetters = tileBoard_->GetAllLetters({0, 1, 2}, false, true);
+    bool resumed = false;
     if (const std::string text = storedRecordText(); !text.empty()) {
         std::string problem;
         if (auto stored = MatchRecorder::readRecord(text, problem, knownTileTag)) {
@@ -93,6 +95,7 @@ void GameScreen::rebuildGameFromData() {
             if (stored->startingLetters.empty()) stored->startingLetters = record->startingLetters;
             *record = std::move(*stored);
             if (tileBoard_ && myGame) tileBoard_->setAllLetters(record->startingLetters, *myGame);
+            resumed = true;
         } else if (!online) {
             std::cerr << "The saved match cannot be resumed (" << problem
                       << "); a new match starts.\n";
@@ -100,6 +103,7 @@ void GameScreen::rebuildGameFromData() {
         }
     }
     gameData = record;
+    if (!resumed && !online) takeLootUpgrades();
     std::int32_t replayFrom = MatchRecorder::replayStart(
         *gameData, online, online && Startup::IS_MULTIPLAYER_CONFIRM_LOSS);
     const auto& moves = gameData->gameMoves;
@@ -114,6 +118,18 @@ void GameScreen::rebuildGameFromData() {
     updateEnergyReadouts();
     currentReplayIndex = replayFrom < 0 ? -1 : replayFrom - 1;
     replayMode = replayFrom >= 0;
+}
+
+// A new local match keeps the equipped loot bonuses it starts with in its record.
+void GameScreen::takeLootUpgrades() {
+    const std::string& character = Startup::CURRENT_CHARACTER;
+    gameData->playerUpgradeDamage = LootIcon::getStatistic(character, "damage");
+    gameData->playerUpgradeHealth = LootIcon::getStatistic(character, "health");
+    gameData->playerUpgradeEnergy = LootIcon::getStatistic(character, "energy");
+    if (playerCharacter) {
+        playerCharacter->adjustMaxHealth(playerHealthFactor *
+                                         getUpgradeModifier(*playerCharacter, "health"));
+    }
 }
 
 void GameScreen::applyRecordedMove(const TurnData& move, bool last) {

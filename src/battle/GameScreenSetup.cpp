@@ -9,6 +9,7 @@
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "economy/LootIcon.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/sprite.hpp"
@@ -244,8 +245,7 @@ void GameScreen::applyFactors() {
     if (in.mode != MatchRules::Mode::Online) {
         in.healthBonus = Achievement::getAchievementAdjustment("spHealthFactor");
         in.energyBonus = Achievement::getAchievementAdjustment("spEnergyFactor");
-        // A resumed match keeps the health upgrade it was started with.
-        if (gameData) in.lootHealthPercent = gameData->playerUpgradeHealth;
+        in.lootHealthPercent = LootIcon::getStatistic(Startup::CURRENT_CHARACTER, "health");
     }
     const MatchRules::Factors factors = MatchRules::healthFactors(in);
     playerHealthFactor = factors.playerHealth;

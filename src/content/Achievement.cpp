@@ -22,15 +22,6 @@ const char* const FILLED_FIELDS[] = {
     "id",        "goalType",   "goalCheck",        "goalValue", "name", "description",
     "awardType", "awardValue", "awardDescription", "letter",    "tile", "steamTriggerOnAward"};
 
-// The shown texts name the hidden character by its public name until the reveal.
-std::string dekeText(std::string text) {
-    if (Startup::TURBOT_DEKE) return text;
-    const std::string hidden = "Zavizoda";
-    if (auto at = text.find(hidden); at != std::string::npos)
-        text.replace(at, hidden.size(), "Turbot");
-    return text;
-}
-
 std::string shortNumber(double value) {
     return pf::encodeJson(pf::Value(value));
 }
@@ -45,6 +36,14 @@ std::string localDate(pf::Date date) {
 }
 
 } // namespace
+
+std::string Achievement::dekeText(std::string text) {
+    if (Startup::TURBOT_DEKE) return text;
+    const std::string hidden = "Zavizoda";
+    if (auto at = text.find(hidden); at != std::string::npos)
+        text.replace(at, hidden.size(), "Turbot");
+    return text;
+}
 
 std::vector<std::shared_ptr<Achievement>>& Achievement::activeAchievements() {
     static std::vector<std::shared_ptr<Achievement>> list;

@@ -41,6 +41,8 @@ public:
     static void resetAchievements();
     // Shows the first awarded, unannounced achievement's notice unless one is on screen.
     static void showNextAchievementNotifier();
+    // A text as shown: until the decoy is revealed, its first "Zavizoda" reads "Turbot".
+    static std::string dekeText(std::string text);
 
     explicit Achievement(platform::XmlElement element);
 

@@ -2,7 +2,8 @@
 
 namespace vz {
 
-// Registers the credits counter (creditsDisplay) under its clip name.
+// Registers the credits counter (creditsDisplay) and the loot tile (lootIconObject) under their
+// clip names.
 void registerEconomyClasses();
 
 } // namespace vz

@@ -2,6 +2,7 @@
 
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
+#include "economy/LootIcon.hpp"
 #include "shell/Startup.hpp"
 
 #include <memory>
@@ -23,7 +24,7 @@ void replaceWallet() {
 }
 
 void forgetLoot() {
-    // The inventory holds no tiles yet; the count of waiting loot is all there is to forget.
+    LootIcon::lootIcons.clear();
     Startup::CURRENT_LOOT_AVAILABLE = -1;
 }
 

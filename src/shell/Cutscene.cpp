@@ -117,6 +117,10 @@ void Cutscene::eventShow() {
     rotateButton_->addEventListener(ButtonClass::BUTTON_CLICK, this, &Cutscene::eventRotate);
 }
 
+std::string Cutscene::moviePath(const std::string& link) {
+    return "data/mobileCutscenes/" + link + ".movie";
+}
+
 void Cutscene::startCutsceneFromURL(const std::string& path) {
     loader_ = std::make_unique<pf::FileLoader>();
     setAlpha(1);

@@ -39,6 +39,8 @@ public:
     // Loads the movie at the path (relative to the application's folder: "data/...") and plays
     // it when loaded.
     void startCutsceneFromURL(const std::string& path);
+    // The path of a movie of the game's own by its link name ("gameIntro").
+    static std::string moviePath(const std::string& link);
 
     bool loadSuccessful = false;
     bool rotateSettings = true;

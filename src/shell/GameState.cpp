@@ -6,7 +6,11 @@
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
+#include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
+#include "frontend/CharacterSelectMenu.hpp"
+#include "online/FriendLineItem.hpp"
 #include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
@@ -27,6 +31,7 @@ void resetGameState() {
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
     Startup::resetShared();
+    CharacterSelectMenu::resetShared();
     Cutscene::resetShared();
     HelpSystem::resetShared();
     ModalDialog::resetShared();
@@ -34,6 +39,8 @@ void resetGameState() {
     ScrollablePane::resetShared();
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
+    IAP::resetShared();
+    LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();
     Achievement::resetShared();
@@ -42,6 +49,7 @@ void resetGameState() {
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
     GravatarImage::resetShared();
+    FriendLineItem::resetShared();
     SoundManager::resetShared();
 }
 

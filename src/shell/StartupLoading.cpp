@@ -35,8 +35,6 @@ namespace pf = vz::platform;
 namespace {
 
 const std::string CORE_DATA_FILE = "core.xml";
-const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
-const std::string MOVIE_EXTENSION = ".movie";
 
 // The platform's description of the system, one of the ingredients of the device identifier.
 std::string systemDescription() {
@@ -269,7 +267,7 @@ void Startup::eventSoundNoticeComplete() {
     introMovie_ = std::make_shared<Cutscene>();
     introMovie_->addEventListener(Cutscene::CUTSCENE_COMPLETE, this, &Startup::eventIntroComplete);
     addChild(introMovie_);
-    introMovie_->startCutsceneFromURL(MOVIE_FOLDER + "gameIntro" + MOVIE_EXTENSION);
+    introMovie_->startCutsceneFromURL(Cutscene::moviePath("gameIntro"));
 }
 
 void Startup::eventIntroComplete() {

@@ -30,8 +30,6 @@ namespace pf = vz::platform;
 
 namespace {
 
-const std::string MOVIE_FOLDER = "data/mobileCutscenes/";
-const std::string MOVIE_EXTENSION = ".movie";
 const std::string LEVEL_KEY = "LOCAL_CURRENT_LEVEL_";
 const std::string VICTORIES_KEY = "LOCAL_CURRENT_VICTORIES_";
 const std::string TIMER_KEY = "LOCAL_CURRENT_TIMER_";
@@ -173,7 +171,7 @@ void Startup::openCharacterSelect(bool online) {
 }
 
 void Startup::eventStartPlayingFromCharacterSelect() {
-    CURRENT_CHARACTER = characterSelect_->activeCharacterID;
+    CURRENT_CHARACTER = characterSelect_->activeCharacterID();
     startCampaignOrSkirmish();
 }
 
@@ -274,7 +272,7 @@ void Startup::playEndCredits() {
                                     &Startup::eventEndCreditsComplete);
     addChild(creditsMovie_);
     putCursorOnTop();
-    creditsMovie_->startCutsceneFromURL(MOVIE_FOLDER + movie + MOVIE_EXTENSION);
+    creditsMovie_->startCutsceneFromURL(Cutscene::moviePath(movie));
 }
 
 void Startup::eventEndCreditsComplete() {

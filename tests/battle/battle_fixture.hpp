@@ -180,6 +180,12 @@ protected:
         ASSERT_NE(part, nullptr) << name;
         tap(*part);
     }
+    // Picks a champion on the champion select and starts its campaign.
+    void chooseChampion(const std::string& id) {
+        auto& select = *root->characterSelect()->activeDisplay;
+        tapPart(select, id);
+        tapPart(select, "startButton");
+    }
     // Runs the clock until a battle screen exists, then watches it for BEGIN_MATCH.
     std::shared_ptr<GameScreen> awaitScreen() {
         for (int frame = 0; frame < 300 && !GameScreen::CURRENT_GAME; ++frame)

@@ -160,7 +160,7 @@ TEST_F(BattleStartTest, PlayOpensTheMissionWithItsMovieAndDialogueUnlessAMatchIs
         if (saved) store("LOCAL_CURRENT_DATA_vadodo", "moves");
         menu("startButton");
         advance(1500);
-        tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+        chooseChampion("vadodo");
         auto screen = awaitScreen();
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(playToBeginMatch(screen));
@@ -199,7 +199,7 @@ TEST_F(BattleStartTest, TheMissionsSpecialCodeGoesToTheRobotItNames) {
         special.set_value(c.code);
         menu("startButton");
         advance(1500);
-        tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+        chooseChampion("vadodo");
         auto screen = awaitScreen();
         ASSERT_NE(screen, nullptr);
         for (int frame = 0; frame < 200 && !screen->visible(); ++frame)

@@ -127,7 +127,8 @@ TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
     tapPart(*root->mainMenu(), "startButton");
     advance(1500);
     ASSERT_NE(root->characterSelect(), nullptr);
-    tapPart(*root->characterSelect()->activeDisplay, "mel");
+    Startup::getCharacter("mel")->unlockCost = 0;
+    chooseChampion("mel");
     advance(1500);
     auto first = GameScreen::CURRENT_GAME;
     ASSERT_NE(first, nullptr);

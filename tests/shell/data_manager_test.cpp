@@ -43,10 +43,12 @@ protected:
         RuntimeFixture::TearDown();
     }
     void logIn() { UserAuthentication::hasAuthenticated = true; }
+    // The requests to the cloud save script (a cloud load also asks for the loot tiles).
     std::vector<pf::URLVariables> uploads() const {
         std::vector<pf::URLVariables> out;
-        for (const auto& r : server->requests())
-            out.push_back(pf::requestVariables(r));
+        for (const auto& r : server->requests()) {
+            if (r.url.starts_with(SCRIPT)) out.push_back(pf::requestVariables(r));
+        }
         return out;
     }
     std::string field(size_t upload, const std::string& name) const {

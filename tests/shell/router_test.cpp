@@ -22,6 +22,8 @@
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/SquareButton.hpp"
+#include "ui/TitleBar.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -106,6 +108,12 @@ protected:
         tap(*part);
     }
     void menu(const std::string& button) { tapPart(*root->mainMenu(), button); }
+    // Picks a champion on the champion select and starts with it.
+    void choose(const std::string& pilot) {
+        auto& select = *root->characterSelect()->activeDisplay;
+        tapPart(select, pilot);
+        tapPart(select, "startButton");
+    }
     // Long enough for a cover, the one-frame wait of the menu and an uncovering.
     void settle() { advance(1500); }
     Value stored(const std::string& key) { return Startup::CURRENT_DATA->loadData(key); }
@@ -115,7 +123,7 @@ protected:
         menu("startButton");
         settle();
         ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
-        tapPart(*root->characterSelect()->activeDisplay, pilot);
+        choose(pilot);
         settle();
     }
     // Ends the running match as a victory, a defeat, or by leaving for the menu.
@@ -142,7 +150,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_FALSE(shown(root->mainMenu()));
     ASSERT_TRUE(shown(root->characterSelect()->activeDisplay));
     EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "the champion select uncovers";
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     settle();
     auto first = GameScreen::CURRENT_GAME;
     ASSERT_TRUE(shown(first));
@@ -208,7 +216,7 @@ TEST_F(RouterTest, ChoosingTheDecoyPlaysTheCampaignOfZavizoda) {
     fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
     fs::create_directories(shots);
     EXPECT_TRUE(pf::snapshot(stage(), (shots / "router-champion-select.png").string()));
-    tapPart(select, "turbot");
+    choose("turbot");
     settle();
     EXPECT_EQ(Startup::CURRENT_CHARACTER, "zavizoda");
     EXPECT_TRUE(Startup::TURBOT_DEKE);
@@ -222,7 +230,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     menu("startButton");
     settle();
     auto select = root->characterSelect()->activeDisplay;
-    tapPart(*select, "vivi");
+    choose("vivi");
     settle();
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
     EXPECT_TRUE(shown(select));
@@ -236,7 +244,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     EXPECT_FALSE(shown(notice));
 
     store("LOCAL_CURRENT_LEVEL_vadodo", 40);
-    tapPart(*select, "vadodo");
+    choose("vadodo");
     settle();
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
     EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
@@ -370,7 +378,7 @@ TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
     EXPECT_FALSE(shown(lobby));
     auto select = root->characterSelect()->activeDisplay;
     ASSERT_TRUE(shown(select));
-    tapPart(*select, "vadodo");
+    choose("vadodo");
     auto dialog = root->routerDialog();
     ASSERT_TRUE(shown(dialog));
     EXPECT_NE(dialog->messageText()->text().find(Startup::CHALLENGE_ISSUED), std::string::npos);
@@ -391,7 +399,7 @@ TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMen
     lobby->dispatchEvent(pf::Event(MultiplayerMenu::CHOOSE_PLAYER));
     Startup::MULTIPLAYER_DATA = "a challenge record";
     Tile::INVERT_OWNED_TILES = true;
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     settle();
     ASSERT_TRUE(shown(GameScreen::CURRENT_GAME));
     EXPECT_EQ(root->mainMenu(), nullptr) << "an online match drops the menu";
@@ -455,7 +463,8 @@ TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreI
     EXPECT_FALSE(shown(root->mainMenu()));
     root->eventShowDatabankFromMainMenu();
     EXPECT_TRUE(shown(root->databank())) << "a repeated request changes nothing";
-    tapPart(*root->databank(), "backButton");
+    runFrames(1);
+    tap(*root->databank()->activeTitleBar()->backButton());
     settle();
     EXPECT_TRUE(shown(root->mainMenu()));
     EXPECT_FALSE(shown(root->databank()));
@@ -464,7 +473,7 @@ TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreI
 TEST_F(RouterTest, ALaterRequestDuringTheSameTransitionBuildsNoSecondBattle) {
     menu("startButton");
     settle();
-    tapPart(*root->characterSelect()->activeDisplay, "vadodo");
+    choose("vadodo");
     advance(500);
     auto battle = GameScreen::CURRENT_GAME;
     ASSERT_NE(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "still uncovering";
