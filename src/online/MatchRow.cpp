@@ -5,6 +5,7 @@
 #include "platform/text_field.hpp"
 #include "ui/ButtonClass.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vz {
