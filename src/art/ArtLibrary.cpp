@@ -1,5 +1,6 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/AccountArt.hpp"
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
@@ -103,6 +104,7 @@ void registerAll() {
     registerButtonArt();
     registerStartupClips();
     registerFrontendArt();
+    registerAccountArt();
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
