@@ -45,6 +45,8 @@ DataServer::DataServer(const Options& options)
     addGetGamesScript(router_, services_);
     addCheckChallengeScript(router_, services_);
     addLeaderboardScript(router_, services_);
+    addMpStatusScript(router_, services_);
+    addApnsSubscribeScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)
                               : (http_->bind_to_port(host_, options.port) ? options.port : -1);
     if (port_ <= 0)

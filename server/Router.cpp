@@ -20,14 +20,14 @@ std::string pattern(const std::string& path) {
 
 } // namespace
 
+std::string ScriptRequest::get(const std::string& name) const {
+    return request_.has_param(name.c_str()) ? request_.get_param_value(name.c_str()) : "";
+}
+
 bool Router::versionAccepted(const std::string& text) {
     int version = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
     return error == std::errc() && end == text.data() + text.size() && version >= PROTOCOL_VERSION;
-}
-
-std::string ScriptRequest::get(const std::string& name) const {
-    return request_.has_param(name.c_str()) ? request_.get_param_value(name.c_str()) : "";
 }
 
 void Router::add(const std::string& script, Script handler) {

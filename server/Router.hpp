@@ -40,7 +40,7 @@ public:
     static inline const std::string BAD_VERSION = "badVersion";
     static constexpr int PROTOCOL_VERSION = 15;
 
-    // Whether a request's v is a protocol version that the scripts still serve.
+    // Whether a request's v names this protocol version or a later one.
     static bool versionAccepted(const std::string& text);
 
     explicit Router(httplib::Server& server) : server_(server) {}
@@ -56,5 +56,7 @@ void addCloudSaveScript(Router& router, Services& services);
 void addGetGamesScript(Router& router, Services& services);
 void addCheckChallengeScript(Router& router, Services& services);
 void addLeaderboardScript(Router& router, Services& services);
+void addMpStatusScript(Router& router, Services& services);
+void addApnsSubscribeScript(Router& router, Services& services);
 
 } // namespace vz::server
