@@ -49,17 +49,16 @@ protected:
     }
     static std::string record(const std::string& second, const std::string& turn,
                               const std::string& winner) {
-        GameData match;
-        match.startingPlayer = "Ann";
-        match.secondPlayer = second;
-        match.startingConfiguration = std::string(36, 'n');
-        match.startingLetters = "ABC";
-        match.startingMecha = "vadodo";
-        match.secondMecha = "vivi";
-        match.hasStarted = "1";
-        match.currentTurn = turn;
-        match.winner = winner;
-        match.secondEmail = "bob@test";
+        const GameData match{.startingPlayer = "Ann",
+                             .secondPlayer = second,
+                             .startingConfiguration = std::string(36, 'n'),
+                             .startingLetters = "ABC",
+                             .startingMecha = "vadodo",
+                             .secondMecha = "vivi",
+                             .hasStarted = "1",
+                             .currentTurn = turn,
+                             .winner = winner,
+                             .secondEmail = "bob@test"};
         return match.serialize();
     }
 
