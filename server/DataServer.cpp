@@ -45,6 +45,9 @@ DataServer::DataServer(const Options& options)
     addCreditsScript(router_, services_);
     addTransactionScript(router_, services_);
     addTapjoyScript(router_, services_);
+    addGetGamesScript(router_, services_);
+    addCheckChallengeScript(router_, services_);
+    addLeaderboardScript(router_, services_);
     addMpStatusScript(router_, services_);
     addApnsSubscribeScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)

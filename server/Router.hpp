@@ -61,6 +61,9 @@ void addCreditsScript(Router& router, Services& services);
 // transaction.php and the payment page purchaseCredits.html.
 void addTransactionScript(Router& router, Services& services);
 void addTapjoyScript(Router& router, Services& services);
+void addGetGamesScript(Router& router, Services& services);
+void addCheckChallengeScript(Router& router, Services& services);
+void addLeaderboardScript(Router& router, Services& services);
 void addMpStatusScript(Router& router, Services& services);
 void addApnsSubscribeScript(Router& router, Services& services);
 
