@@ -1,5 +1,7 @@
+#include "economy/Tapjoy.hpp"
 #include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
+#include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
@@ -75,9 +77,11 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
+    vz::GravatarImage::AVATAR_SERVER = settings.get("avatarServer");
     if (auto page = settings.get("sharePage"); !page.empty()) vz::MainTitle::SHARE_PAGE = page;
     if (auto page = settings.get("tweetPage"); !page.empty()) vz::MainTitle::TWEET_PAGE = page;
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
+    vz::Tapjoy::SERVICE_KEY = settings.get("adKey");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

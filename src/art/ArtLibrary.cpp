@@ -13,6 +13,7 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/ListRowArt.hpp"
+#include "art/LobbyArt.hpp"
 #include "art/LootIconArt.hpp"
 #include "art/LootScreensArt.hpp"
 #include "art/MenuArt.hpp"
@@ -23,6 +24,7 @@
 #include "art/RobotArt.hpp"
 #include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
+#include "art/StoreArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -110,7 +112,9 @@ void registerAll() {
     registerCharacterArt();
     registerChampionSelectArt();
     registerPaneArt();
+    registerStoreArt();
     registerListRowArt();
+    registerLobbyArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
