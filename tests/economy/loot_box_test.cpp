@@ -94,6 +94,7 @@ TEST_F(LootBoxTest, FetchRepliesThatGiveNoAward) {
         EXPECT_GE(box().currentFrame(), 14) << "the box keeps waiting in its loop";
         EXPECT_LE(box().currentFrame(), 57);
         tapBox();
+        runFrames(3);
         EXPECT_EQ(Startup::CURRENT_IAP->isPurchaseScreenShowing(), c.status == "empty")
             << "only an empty box opens the store";
         root().removeChildren();

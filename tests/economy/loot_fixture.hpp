@@ -29,6 +29,7 @@ protected:
     static inline const std::string DETAILS = BASE + "lootDetails.php";
     static inline const std::string CLAIM = BASE + "claimLoot.php";
     static inline const std::string CREDITS = BASE + "credits.php";
+    static inline const std::string PRODUCTS = "1,credits1,99,1000000,0,uncommon_credits,13421772";
 
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
@@ -50,19 +51,23 @@ protected:
               "lootTune1", "lootTune2", "lootTune3", "lootTune4", "lootTune5"})
             SoundManager::addSound(name, name, SoundManager::SOUND_TYPE_EFFECT, 0, "", 1, "", "");
         for (const auto& script : {DETAILS, CLAIM, CREDITS})
-            server->answer(script,
-                           [this, script](const pf::HttpRequest&) -> std::optional<pf::HttpReply> {
-                               auto& queue = replies[script];
-                               std::string reply = fallback[script];
-                               if (!queue.empty()) {
-                                   reply = queue.front();
-                                   // Held until the test replaces the queue.
-                                   if (reply == "<hold>") return std::nullopt;
-                                   queue.pop_front();
-                               }
-                               if (reply == "<io>") return pf::HttpReply{0, "", "refused"};
-                               return pf::HttpReply{200, reply};
-                           });
+            server->answer(
+                script,
+                [this, script](const pf::HttpRequest& request) -> std::optional<pf::HttpReply> {
+                    // The store's product list, for the store that a screen opens.
+                    if (request.url.find("l=YES") != std::string::npos)
+                        return pf::HttpReply{200, PRODUCTS};
+                    auto& queue = replies[script];
+                    std::string reply = fallback[script];
+                    if (!queue.empty()) {
+                        reply = queue.front();
+                        // Held until the test replaces the queue.
+                        if (reply == "<hold>") return std::nullopt;
+                        queue.pop_front();
+                    }
+                    if (reply == "<io>") return pf::HttpReply{0, "", "refused"};
+                    return pf::HttpReply{200, reply};
+                });
         for (const std::string id : {"vadodo", "vivi", "rezuva", "zanwu", "duruvu", "mel"}) {
             auto character = std::make_shared<Character>();
             character->id = id;

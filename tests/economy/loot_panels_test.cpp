@@ -92,7 +92,7 @@ TEST_F(LootPanelsTest, ABoostThatCostsTheWholeBalanceOpensTheStoreAndSendsNothin
     auto panel = equip(12);
     ASSERT_EQ(subtitle(*panel->boostButton()), "BOOST BY 2% FOR 1.00k Cr");
     press(*panel->boostButton());
-    runFrames(2);
+    runFrames(3);
     EXPECT_TRUE(Startup::CURRENT_IAP->isPurchaseScreenShowing());
     EXPECT_TRUE(sent(DETAILS).empty());
     EXPECT_EQ(title(*panel->boostButton()), "BOOST 18/30") << "the panel works as before";

@@ -83,10 +83,14 @@ protected:
 };
 
 TEST_F(LootRoundTripTest, ClaimBoostEquipAndSell) {
-    // The stand-in server has no credits.php yet: the wallet reports its local balance.
-    Startup::CURRENT_DATA->saveData("localCredits", 5000);
-    Startup::CURRENT_IAP = std::make_shared<IAP>();
+    {
+        server::Database::Lock lock(db);
+        server::adjustCreditsBalance(lock, NAME, 1000);
+    }
+    UserAuthentication::hasAuthenticated = true;
     Startup::NETWORK_AVAILABLE = true;
+    Startup::CURRENT_IAP = std::make_shared<IAP>();
+    ASSERT_TRUE(runUntil(rt, [] { return Startup::CURRENT_IAP->creditsReadyToView(); }));
     Startup::CURRENT_LOOT_AVAILABLE = 1;
     auto box = std::dynamic_pointer_cast<Lootbox>(pf::Library::create("lootboxScreen"));
     Startup::ACTIVE_STAGE->addChild(box);
@@ -106,7 +110,6 @@ TEST_F(LootRoundTripTest, ClaimBoostEquipAndSell) {
         server::grantLootAward(lock, NAME,
                                {0, "Spare", "vivi_damage", 1, 4, "d", 120, 60, 5, 2, "", 0, ""});
         lock.execute("UPDATE loot_awards SET claimed = 1");
-        server::adjustCreditsBalance(lock, NAME, 1000);
     }
     LootIcon::LoadAllFromServer();
     ASSERT_TRUE(runUntil(rt, [] { return LootIcon::lootIcons.size() == 2; }));
