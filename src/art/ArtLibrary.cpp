@@ -14,6 +14,7 @@
 #include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
+#include "art/OnlineNoticeArt.hpp"
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/ParticleArt.hpp"
@@ -110,6 +111,7 @@ void registerAll() {
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
+    registerOnlineNoticeArt();
     registerBattleArt();
     registerBattleWidgetsArt();
     registerOptionsArt();
