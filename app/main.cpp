@@ -1,3 +1,4 @@
+#include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
@@ -74,6 +75,8 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
+    if (auto page = settings.get("sharePage"); !page.empty()) vz::MainTitle::SHARE_PAGE = page;
+    if (auto page = settings.get("tweetPage"); !page.empty()) vz::MainTitle::TWEET_PAGE = page;
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
     pf::Runtime rt;
     vz::registerGameClasses();

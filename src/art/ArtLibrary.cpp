@@ -1,8 +1,10 @@
 #include "art/ArtLibrary.hpp"
 
+#include "art/AccountArt.hpp"
 #include "art/BannerArt.hpp"
 #include "art/BattleArt.hpp"
 #include "art/BattleWidgetsArt.hpp"
+#include "art/BurstArt.hpp"
 #include "art/ButtonArt.hpp"
 #include "art/ChampionSelectArt.hpp"
 #include "art/CharacterArt.hpp"
@@ -102,6 +104,7 @@ void registerAll() {
     registerButtonArt();
     registerStartupClips();
     registerFrontendArt();
+    registerAccountArt();
     registerTransitionArt();
     registerMenuArt();
     registerCharacterArt();
@@ -114,6 +117,7 @@ void registerAll() {
     registerOnlineNoticeArt();
     registerBattleArt();
     registerBattleWidgetsArt();
+    registerBurstArt();
     registerOptionsArt();
     registerExplosionArt();
     registerRobotArt();

@@ -35,46 +35,45 @@ void drawBackdrop(pf::Graphics& g, const Palette&) {
     }
 }
 
-struct MenuButton {
-    const char* name;
-    const char* title;
-    const char* subtitle;
-    std::uint32_t tint;
-    double y;
-};
+// The four choices, one under the other.
+const char* const MENU_BUTTONS[] = {"startButton", "skirmishButton", "multiplayerButton",
+                                    "databankButton"};
+constexpr double MENU_X = 140, MENU_TOP = 380, MENU_STEP = 104, MENU_SCALE = 1.2;
 
-const MenuButton MENU_BUTTONS[] = {{"startButton", "PLAY", "GAME", 0x00FFFF, 430},
-                                   {"skirmishButton", "QUICK", "MATCH", 0x0099FF, 540},
-                                   {"multiplayerButton", "ONLINE", "MULTIPLAYER", 0xFF99FF, 650},
-                                   {"databankButton", "INFO", "DATABANK", 0xFFCC99, 760}};
-
-pf::DisplayObjectPtr makeMenuButton(const MenuButton& b) {
-    auto button = std::make_shared<pf::Sprite>();
-    button->setName(b.name);
-    auto& g = button->graphics();
-    g.lineStyle(3, b.tint);
-    g.beginFill(b.tint, 0.18);
-    g.drawRoundRect(0, 0, 300, 90, 18);
+// A fan of light behind the title; the menu flickers it.
+void drawLaserGlow(pf::Graphics& g, const Palette&) {
+    g.beginGradientFill(pf::GradientType::Radial, {0x33FFFF, 0x33FFFF}, {0.45, 0}, {0, 255},
+                        pf::Matrix::gradientBox(640, 220, 0, 0, 0));
+    g.drawEllipse(0, 0, 640, 220);
     g.endFill();
-    button->addChild(caption("titleText",
-                             {
-                                 .font = "Audiowide",
-                                 .size = 34,
-                                 .color = b.tint,
-                                 .y = 8,
-                                 .width = 300,
-                                 .height = 44,
-                             },
-                             b.title));
-    button->addChild(caption("subtitleText",
-                             {.size = 18, .color = 0xFFFFFF, .y = 52, .width = 300, .height = 28},
-                             b.subtitle));
-    return button;
+    g.lineStyle(3, 0xAAFFFF, 0.9);
+    g.moveTo(20, 110);
+    g.lineTo(620, 110);
+    g.lineStyle(1, 0xFFFFFF, 1);
+    g.moveTo(80, 110);
+    g.lineTo(560, 110);
+}
+
+// A pulsing marker at the end of the ONLINE button: matches await the player.
+void drawBeacon(pf::Graphics& g, const Palette&) {
+    g.beginFill(0xFF3366, 0.35);
+    g.drawCircle(0, 0, 22);
+    g.endFill();
+    g.lineStyle(2, 0xFFFFFF);
+    g.beginFill(0xFF3366);
+    g.drawCircle(0, 0, 14);
+    g.endFill();
+    g.lineStyle();
+    g.beginFill(0xFFFFFF);
+    g.drawRect(-2, -9, 4, 11);
+    g.drawRect(-2, 5, 4, 4);
+    g.endFill();
 }
 
 ClipDesign mainMenuDesign() {
     ClipDesign design;
     design.parts.push_back({.name = "background", .drawing = drawBackdrop});
+    design.parts.push_back({.name = "laserGlow", .drawing = drawLaserGlow, .y = 150});
     design.parts.push_back({.name = "titleClip",
                             .make =
                                 [] {
@@ -85,17 +84,40 @@ ClipDesign mainMenuDesign() {
                                                        .color = 0x33FFFF,
                                                        .width = 640,
                                                        .height = 90,
+                                                       .halo = true,
                                                    },
                                                    "VOCABRAZOR");
                                 },
-                            .y = 200});
-    for (const auto& b : MENU_BUTTONS) {
-        design.parts.push_back(
-            {.name = b.name, .make = [&b] { return makeMenuButton(b); }, .x = 170, .y = b.y});
+                            .y = 215});
+    double y = MENU_TOP;
+    for (const char* name : MENU_BUTTONS) {
+        design.parts.push_back({.name = name,
+                                .clipClass = "buttonSquareWide",
+                                .x = MENU_X,
+                                .y = y,
+                                .scaleX = MENU_SCALE,
+                                .scaleY = MENU_SCALE});
+        y += MENU_STEP;
     }
-    // The menu places it in the visible area's bottom-left corner.
+    design.parts.push_back({.name = "notifyBeacon",
+                            .drawing = drawBeacon,
+                            .x = 492,
+                            .y = MENU_TOP + 2 * MENU_STEP + 6});
     design.parts.push_back(
-        {.name = "optionButton", .clipClass = "buttonSquare", .scaleX = 0.7, .scaleY = 0.7});
+        {.name = "onlineCounter",
+         .make =
+             [] {
+                 return caption("onlineCounter",
+                                {.size = 16, .color = 0xFF99FF, .width = 640, .height = 26}, "");
+             },
+         .y = MENU_TOP + 4 * MENU_STEP + 4});
+    // The menu places these along the bottom edge of the visible area; the counter places itself.
+    for (const char* name : {"optionButton", "facebookButton", "twitterButton"})
+        design.parts.push_back(
+            {.name = name, .clipClass = "buttonSquare", .scaleX = 0.7, .scaleY = 0.7});
+    design.parts.push_back(
+        {.name = "loginButton", .clipClass = "buttonSquareWide", .scaleX = 0.8, .scaleY = 0.8});
+    design.parts.push_back({.name = "creditDisplay", .clipClass = "creditsDisplay"});
     return design;
 }
 
@@ -113,29 +135,6 @@ void drawSpeaker(pf::Graphics& g, const Palette&) {
         g.moveTo(30 + r * 0.5, -r * 0.8);
         g.curveTo(30 + r, 0, 30 + r * 0.5, r * 0.8);
     }
-}
-
-pf::DisplayObjectPtr makeOkButton() {
-    auto button = std::make_shared<pf::Sprite>();
-    button->setName("audioOK");
-    auto& g = button->graphics();
-    g.lineStyle(3, 0x00FF00);
-    g.beginFill(0x00FF00, 0.2);
-    g.drawRoundRect(0, 0, 200, 80, 16);
-    g.endFill();
-    button->addChild(caption("titleText",
-                             {
-                                 .font = "Audiowide",
-                                 .size = 28,
-                                 .color = 0x00FF00,
-                                 .y = 8,
-                                 .width = 200,
-                                 .height = 38,
-                             },
-                             "GOT IT"));
-    button->addChild(
-        caption("subtitleText", {.size = 16, .y = 46, .width = 200, .height = 24}, "LET'S GO"));
-    return button;
 }
 
 ClipDesign audioRecommendedDesign() {
@@ -156,7 +155,9 @@ ClipDesign audioRecommendedDesign() {
                                                    "VOCABRAZOR IS BEST\nPLAYED WITH SOUND");
                                 },
                             .y = 430});
-    design.parts.push_back({.name = "audioOK", .make = makeOkButton, .x = 220, .y = 600});
+    // The notice captions it when it stops for the player.
+    design.parts.push_back(
+        {.name = "audioOK", .clipClass = "buttonSquareWide", .x = 170, .y = 600});
     for (const char* part : {"background", "speaker", "message", "audioOK"}) {
         design.keyframes.push_back({.part = part, .at = 1, .alpha = 0});
         design.keyframes.push_back({.part = part, .at = 12, .alpha = 1});

@@ -46,8 +46,8 @@ class XMLHandler;
 // the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
 // GameScreenPowers.cpp (the power buttons and activations), GameScreenRecord.cpp (the match
 // record: save and the silent resume), GameScreenOnline.cpp (the online move queue, the victory
-// claim and the wait for the other player) and GameScreenWords.cpp (the played-word entries and
-// the word query window).
+// claim and the wait for the other player), GameScreenWords.cpp (the played-word entries and the
+// word query window) and GameScreenBursts.cpp (the heal and energy bursts).
 class GameScreen : public platform::MovieClip {
 public:
     static inline const std::string END_GAME_SCREEN = "END_GAME_SCREEN";
@@ -334,6 +334,34 @@ private:
 
     // Leaving.
     void eventPauseClicked();
+
+    // Heal and energy bursts: bought with credits from the reload panel; a purchase closes the
+    // battle's input until the wallet answers.
+    enum class Burst { Heal, Energy };
+    struct BurstHandlers;
+    static const BurstHandlers& handlersOf(Burst burst);
+    const platform::DisplayObjectPtr& burstButton(Burst burst) const;
+    void playBurstLabel(Burst burst, const std::string& label);
+    // Shows each burst's state as the panel opens; a burst that can be bought takes clicks.
+    void refreshBurstButtons();
+    void detachBurstClicks();
+    void listenForWallet(Burst burst, bool retry, bool on);
+    void purchaseBurst(Burst burst);
+    void retryBurst(Burst burst);
+    void burstChargeAnswered(Burst burst);
+    void burstChargeSuccess(Burst burst);
+    void burstChargeInsufficient(Burst burst);
+    void burstChargeFail(Burst burst);
+    void eventHealButtonClicked();
+    void eventHealButtonListenForRetry();
+    void eventHealButtonChargeSuccess();
+    void eventHealButtonChargeInsufficient();
+    void eventHealButtonChargeFail();
+    void eventEnergyButtonClicked();
+    void eventEnergyButtonListenForRetry();
+    void eventEnergyButtonChargeSuccess();
+    void eventEnergyButtonChargeInsufficient();
+    void eventEnergyButtonChargeFail();
 
     // The word query window: it follows every change of the spelled word; the word check button
     // opens and closes it.

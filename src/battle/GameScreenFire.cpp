@@ -10,6 +10,7 @@
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "economy/IAP.hpp"
 #include "effects/WeaponEffect.hpp"
 #include "platform/text_field.hpp"
 #include "robots/Mecha.hpp"
@@ -183,8 +184,8 @@ void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
     if (playerSide && !isLoadingData && !replayMode) {
         creditsEarned =
             clampToInteger<std::int32_t>(static_cast<double>(creditsEarned) + shot.credits);
-        Startup::DEVICE_CREDITS = clampToInteger<std::int32_t>(
-            static_cast<double>(Startup::DEVICE_CREDITS) + shot.credits);
+        if (shot.credits > 0 && Startup::CURRENT_IAP)
+            Startup::CURRENT_IAP->adjustCredits(shot.credits);
         const std::string prefix = Startup::IS_MULTIPLAYER_GAME ? "mp" : "sp";
         Achievement::registerStatistic(prefix + "Attack", damage);
         Achievement::registerStatistic(prefix + "Energy", energy);

@@ -204,6 +204,11 @@ void GameScreen::eventSetValidWordGlow() {
 }
 
 void GameScreen::eventPointerReleased(pf::MouseEvent& event) {
+    // A release on a burst button is that button's tap, not a gesture over the robot beneath.
+    for (const auto* on = dynamic_cast<const pf::DisplayObject*>(event.target()); on;
+         on = on->parent()) {
+        if (on == healBurstButton.get() || on == energyBurstButton.get()) return;
+    }
     eventFireOrReload(event.stageX, event.stageY);
 }
 

@@ -7,6 +7,7 @@
 #include "content/MatchRobot.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "economy/CreditsDisplay.hpp"
 #include "effects/WeaponEffect.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
@@ -252,21 +253,7 @@ void GameScreen::showReloadButton() {
     }
     slideIn(wordCheckButton, 0.45);
     if (Startup::IS_MULTIPLAYER_GAME) return;
-    auto label = [](const pf::DisplayObjectPtr& button, const char* frame) {
-        auto* holder = dynamic_cast<pf::DisplayObjectContainer*>(button.get());
-        auto art = holder && holder->numChildren() > 0
-                       ? std::dynamic_pointer_cast<pf::MovieClip>(holder->getChildAt(0))
-                       : nullptr;
-        if (art && art->hasLabel(frame)) art->gotoAndStop(frame);
-    };
-    const Character& player = *playerCharacter;
-    // At the healing cap no heal is offered, whatever the maximum.
-    const bool healFull =
-        player.curHealth >= player.maxHealth || player.curHealth >= player.maxHealingLevel;
-    label(healBurstButton, healFull ? "unavailable" : "ready");
-    label(energyBurstButton, player.curEnergy >= player.maxEnergy ? "unavailableFull"
-                             : turnActionMade                     ? "unavailableTurn"
-                                                                  : "ready");
+    refreshBurstButtons();
     slideIn(healBurstButton, 0.425);
     slideIn(energyBurstButton, 0.425);
     if (reloadCreditsDisplay) {
@@ -291,8 +278,10 @@ void GameScreen::dismissReloadButton() {
           std::pair{healBurstButton, 0.425}, std::pair{energyBurstButton, 0.425}}) {
         if (button) slidePanel(button, left - button->width() - PARK_GAP, seconds);
     }
-    if (reloadCreditsDisplay && reloadCreditsDisplay->parent() == this) {
-        removeChild(reloadCreditsDisplay.get());
+    if (Startup::IS_MULTIPLAYER_GAME) return;
+    detachBurstClicks();
+    if (auto counter = std::dynamic_pointer_cast<CreditsDisplay>(reloadCreditsDisplay)) {
+        counter->clearFromStage();
     }
 }
 

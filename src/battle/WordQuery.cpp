@@ -25,7 +25,7 @@ WordQuery::WordQuery() : TimelineClip("wordQueryWindow") {
         if (!button) continue;
         button->setRollover(GLOW_COLOUR, GLOW_STRENGTH, GLOW_SIZE);
         button->addEventListener(ButtonClass::BUTTON_CLICK, this,
-                                 [this, isWord](pf::Event&) { answer(isWord); });
+                                 [this, verdict = isWord](pf::Event&) { answer(verdict); });
     }
 }
 

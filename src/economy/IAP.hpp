@@ -2,13 +2,60 @@
 
 #include "platform/event_dispatcher.hpp"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace vz {
 
-// The credits wallet and store.
+class CreditsLedger;
+class ModalDialog;
+
+// The credits wallet: the one object is CURRENT_IAP of Startup, made at start-up and anew at
+// log-in and log-out. Logged in means UserAuthentication::hasAuthenticated at the moment of each
+// call. Its events are raised on the root container (ACTIVE_STAGE of Startup), never on itself.
 class IAP : public platform::EventDispatcher {
 public:
+    // A balance read or an update was answered "OK:" and a balance; bubbles.
+    static inline const std::string CREDITS_UPDATED = "CREDITS_UPDATED";
+    // A balance read was answered "FAIL:Insufficient credits.".
+    static inline const std::string CREDITS_INSUFFICIENT = "CREDITS_INSUFFICIENT";
+    // Any other answer, or a request that failed without one.
+    static inline const std::string CREDITS_UPDATE_FAILED = "CREDITS_UPDATE_FAILED";
+
+    // The anonymous advertising id of this run; "no" until the first wallet makes it.
+    static inline std::string idNotLoggedIn = "no";
+    // Puts this class's shared state back as it starts.
+    static void resetShared();
+
+    // Reads the stored balances and asks the data server for the balance.
+    IAP();
+    ~IAP() override;
+
+    // The balance to show; refresh asks the data server again (when no request is in flight) and
+    // marks the server balance not ready until it answers.
+    std::int32_t getCredits(bool refresh = false);
+    // Applies a signed change: 1 done at once, 0 sent to the data server (an event follows),
+    // -1 not enough credits (nothing changed), -2 busy (a spend is refused, an earning waits).
+    std::int32_t adjustCredits(std::int32_t change);
+    bool isProcessingCreditTransaction() const;
+    bool creditsReadyToView() const;
+
+    std::int32_t localCredits() const;
+    std::int32_t pendingCredits() const;
+    std::int32_t serverCredits() const;
+    std::int32_t pendingCreditsInTransaction() const;
+
+    // The store: until it is built, a message that says so.
+    void showPurchaseScreen();
+    bool isPurchaseScreenShowing() const;
+
     // Dismisses rewarded-video content that is ready; otherwise nothing.
     void hideAd();
+
+private:
+    std::shared_ptr<CreditsLedger> ledger_;
+    std::weak_ptr<ModalDialog> purchaseScreen_;
 };
 
 } // namespace vz

@@ -1,25 +1,41 @@
 #include "frontend/AudioRecommended.hpp"
 
-#include "platform/text_field.hpp"
+#include "shell/SoundManager.hpp"
+#include "shell/Startup.hpp"
+#include "ui/SquareButton.hpp"
 
 namespace vz {
 
 namespace pf = vz::platform;
 
+namespace {
+
+constexpr double FLASH_OPACITY = 0.2;
+
+} // namespace
+
 AudioRecommended::AudioRecommended() : art::TimelineClip("audioRecommended") {
-    addFrameScript(WAIT_FRAME, [this] { stop(); });
+    addFrameScript(1, [] { SoundManager::playSoundByName("lootTune0"); });
+    addFrameScript(WAIT_FRAME, [this] {
+        if (auto ok = child<SquareButton>("audioOK")) {
+            ok->setup("GOT IT", "LET'S GO", caption::LIGHT_GREEN, "check");
+            ok->addEventListener(ButtonClass::BUTTON_CLICK, this,
+                                 &AudioRecommended::eventOkClicked);
+        }
+        stop();
+        Startup::addFlash(1, 1, 1, 1, "White", FLASH_OPACITY);
+    });
+    addFrameScript(WAIT_FRAME + 1, [] { SoundManager::playSoundByName("alert1"); });
     addFrameScript(DONE_FRAME, [this] {
         stop();
         dispatchEvent(pf::Event(pf::Event::COMPLETE));
     });
-    if (auto ok = child<pf::Sprite>("audioOK")) {
-        ok->setButtonMode(true);
-        ok->addEventListener(pf::MouseEvent::CLICK, this, &AudioRecommended::eventOkClicked);
-    }
 }
 
 void AudioRecommended::eventOkClicked() {
-    if (currentFrame() == WAIT_FRAME) play();
+    if (auto ok = child<SquareButton>("audioOK"))
+        ok->removeEventListener(ButtonClass::BUTTON_CLICK, this, &AudioRecommended::eventOkClicked);
+    play();
 }
 
 } // namespace vz

@@ -200,7 +200,9 @@ void UserAuthentication::handleCreate(const std::string& reply) {
         raise(USER_CREATED);
     } else if (reply == TAKEN) {
         raise(USER_EXISTS);
-    } else if (!reply.starts_with(VALID_LOGIN)) {
+    } else if (reply.starts_with(VALID_LOGIN)) {
+        raise(CREATE_ANSWERED_AS_LOGIN);
+    } else {
         report("the data server refused to create the account: " + reply);
         ModalDialog::displayMessage(
             reply.empty() ? "The data server gave no answer. Please try again later." : reply,

@@ -93,6 +93,9 @@ public:
     static inline const std::string USER_UPDATED = "USER_UPDATED";
     static inline const std::string USER_UPDATE_FAILED = "USER_UPDATE_FAILED";
     static inline const std::string CONNECTION_ERROR = "CONNECTION_ERROR";
+    // A create request answered as a log-in ("validLogin..."): the account exists with that
+    // password. Nothing else is done with it; the form only has to close its waiting message.
+    static inline const std::string CREATE_ANSWERED_AS_LOGIN = "CREATE_ANSWERED_AS_LOGIN";
 
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     // A GET of the script on the base (the data server's unless told), its parameters in order.

@@ -6,6 +6,7 @@
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
 #include "economy/CreditsDisplay.hpp"
+#include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
@@ -37,6 +38,7 @@ void resetGameState() {
     ScrollablePane::resetShared();
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
+    IAP::resetShared();
     LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();

@@ -10,6 +10,7 @@
 #include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "support/booted_game.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
@@ -27,34 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using pf::Value;
 
-// The game booted to its main menu over the build's data, with storage of its own; the campaign's
-// champion select is opened from the menu's PLAY button through the router.
-class ChampionSelectTest : public RuntimeFixture {
+// The campaign's champion select is opened from the menu's PLAY button through the router.
+class ChampionSelectTest : public BootedGameFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-select-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
-        pf::SharedObject::setStorageFolder((folder / "storage").string());
-        storeLaunchedBefore();
-        registerGameClasses();
-        root = std::make_shared<Startup>();
-        stage().addChild(root);
-        root->boot();
-        advance(4000);
-        ASSERT_TRUE(root->mainMenu() && root->mainMenu()->parent() == root.get());
-    }
-    void TearDown() override {
-        root.reset();
-        stage().removeChildren();
-        pf::SharedObject::closeAll();
-        pf::SharedObject::setStorageFolder("");
-        fs::remove_all(folder);
-        RuntimeFixture::TearDown();
-    }
-
     // Opens the campaign's champion select and listens to what it raises.
     CharacterSelectMenu& openCampaign() {
         tap(*root->mainMenu()->getChildByName("startButton"));
@@ -114,8 +90,6 @@ protected:
         EXPECT_TRUE(pf::snapshot(stage(), (shots / name).string(), width, height));
     }
 
-    fs::path folder;
-    std::shared_ptr<Startup> root;
     EventLog raised;
 };
 

@@ -15,6 +15,7 @@
 #include "shell/GameClasses.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "support/booted_game.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/HelpSystem.hpp"
@@ -30,33 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using pf::Value;
 
-// The game booted to its main menu over the build's data, with storage of its own.
-class MenusTest : public RuntimeFixture {
+// The options, pause, forfeit and erase-all menus, in and out of a match.
+class MenusTest : public BootedGameFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-menus-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
-        pf::SharedObject::setStorageFolder((folder / "storage").string());
-        storeLaunchedBefore();
-        registerGameClasses();
-        root = std::make_shared<Startup>();
-        stage().addChild(root);
-        root->boot();
-        advance(4000);
-        ASSERT_TRUE(root->mainMenu() && root->mainMenu()->parent() == root.get());
-    }
-    void TearDown() override {
-        root.reset();
-        stage().removeChildren();
-        pf::SharedObject::closeAll();
-        pf::SharedObject::setStorageFolder("");
-        fs::remove_all(folder);
-        RuntimeFixture::TearDown();
-    }
-
     static std::string title(SquareButton* button) {
         return button->child<pf::TextField>("title")->text();
     }
@@ -83,9 +60,6 @@ protected:
     static pf::SilentSoundEngine& silent() {
         return static_cast<pf::SilentSoundEngine&>(pf::soundEngine());
     }
-
-    fs::path folder;
-    std::shared_ptr<Startup> root;
 };
 
 TEST_F(MenusTest, OptionsCaptionTheSwitchesAndToggleThem) {

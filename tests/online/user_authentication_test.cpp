@@ -63,6 +63,13 @@ protected:
                 out.push_back(pf::requestVariables(r));
         return out;
     }
+    // The requests of the session, leaving out the credits wallet's own balance reads.
+    std::size_t sessionRequests() const {
+        std::size_t count = 0;
+        for (const auto& r : server->requests())
+            if (!r.url.starts_with(BASE + UserAuthentication::CREDITS_SCRIPT + "?")) ++count;
+        return count;
+    }
     std::vector<std::string> names(const pf::URLVariables& variables) const {
         std::vector<std::string> out;
         for (const auto& [name, value] : variables.pairs())
@@ -184,7 +191,7 @@ TEST_F(UserAuthenticationTest, TheBuiltInAccountOpensWithoutTheServer) {
     EXPECT_EQ(UserAuthentication::username, UserAuthentication::ANONYMOUS_USERNAME);
     EXPECT_EQ(UserAuthentication::passwordHash, UserAuthentication::ANONYMOUS_PASSWORD);
     EXPECT_TRUE(UserAuthentication::hasAuthenticated);
-    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(sessionRequests(), 0u);
     EXPECT_EQ(Startup::CURRENT_IAP, wallet);
 
     // Without a configured built-in hash the name opens nothing on its own.
@@ -215,7 +222,7 @@ TEST_F(UserAuthenticationTest, FailuresOfTransportAndConfigurationAreConnectionE
     EXPECT_EQ(events.entries, std::vector<std::string>{"CONNECTION_ERROR"});
     EXPECT_NE(request->lastError().find("salt"), std::string::npos);
     EXPECT_EQ(UserAuthentication::username, "before");
-    EXPECT_EQ(server->requests().size(), 1u);
+    EXPECT_EQ(sessionRequests(), 1u);
 }
 
 TEST_F(UserAuthenticationTest, CreatingAnAccount) {
@@ -321,7 +328,7 @@ TEST_F(UserAuthenticationTest, LogoutEndsEverythingOfTheSessionAndMayRepeat) {
     EXPECT_EQ(UserAuthentication::rememberedPasswordHash(), "");
     EXPECT_NE(Startup::CURRENT_IAP, wallet);
     advance(20000);
-    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(sessionRequests(), 0u);
 }
 
 TEST_F(UserAuthenticationTest, PreloadRestoresARememberedLoginWithoutAsking) {
@@ -336,7 +343,7 @@ TEST_F(UserAuthenticationTest, PreloadRestoresARememberedLoginWithoutAsking) {
     EXPECT_EQ(UserAuthentication::emailAddress, "");
     EXPECT_EQ(pf::Application::current().pushNotifications().subscriptions(), 1);
     advance(50);
-    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(sessionRequests(), 0u);
 
     // The secret never sits plainly in the game's stores.
     for (const auto& name : {DataManager::DEVICE_STORE, DataManager::CLOUD_STORE})

@@ -129,6 +129,10 @@ TEST_F(WindowVisibleAreaTest, WhatIsSizedToTheAreaFollowsAResize) {
     const pf::Rectangle wide{-320, 0, 1280, 960};
     EXPECT_DOUBLE_EQ(bar->x(), wide.x);
     EXPECT_NEAR(bar->getChildByName("bgClip")->width(), wide.width, 0.5);
+    auto counter = bar->getChildByName("creditDisplay");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_NEAR(counter->getBounds(root.get()).right(), wide.right(), 1)
+        << "the credits counter stays in the top-right corner";
     const auto covered = dialog->getBounds(root.get());
     EXPECT_LE(covered.x, wide.x);
     EXPECT_GE(covered.right(), wide.right()) << "the backdrop covers the wider area";
