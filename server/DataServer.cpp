@@ -42,6 +42,8 @@ DataServer::DataServer(const Options& options)
     http_->set_payload_max_length(MAX_REQUEST);
     addLoginScript(router_, services_);
     addCloudSaveScript(router_, services_);
+    addMpStatusScript(router_, services_);
+    addApnsSubscribeScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)
                               : (http_->bind_to_port(host_, options.port) ? options.port : -1);
     if (port_ <= 0)

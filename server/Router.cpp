@@ -1,5 +1,6 @@
 #include "Router.hpp"
 
+#include <charconv>
 #include <iostream>
 #include <string_view>
 
@@ -21,6 +22,12 @@ std::string pattern(const std::string& path) {
 
 std::string ScriptRequest::get(const std::string& name) const {
     return request_.has_param(name.c_str()) ? request_.get_param_value(name.c_str()) : "";
+}
+
+bool Router::versionAccepted(const std::string& text) {
+    int version = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+    return error == std::errc() && end == text.data() + text.size() && version >= PROTOCOL_VERSION;
 }
 
 void Router::add(const std::string& script, Script handler) {

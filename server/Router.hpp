@@ -40,6 +40,9 @@ public:
     static inline const std::string BAD_VERSION = "badVersion";
     static constexpr int PROTOCOL_VERSION = 15;
 
+    // Whether a request's v names this protocol version or a later one.
+    static bool versionAccepted(const std::string& text);
+
     explicit Router(httplib::Server& server) : server_(server) {}
     void add(const std::string& script, Script handler);
 
@@ -50,5 +53,7 @@ private:
 // The scripts, one file each; every one makes the tables it keeps.
 void addLoginScript(Router& router, Services& services);
 void addCloudSaveScript(Router& router, Services& services);
+void addMpStatusScript(Router& router, Services& services);
+void addApnsSubscribeScript(Router& router, Services& services);
 
 } // namespace vz::server

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace vz::server {
 
@@ -24,13 +23,6 @@ const std::string BAD_EMAIL =
     "characters : , ; and ` or line breaks.";
 const std::string BAD_PASSWORD = "The password could not be read. Please try again.";
 const std::string INVALID_REQUEST = "invalid request";
-
-bool versionAccepted(const std::string& text) {
-    int version = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
-    return error == std::errc() && end == text.data() + text.size() &&
-           version >= Router::PROTOCOL_VERSION;
-}
 
 // Replies and match records separate their fields with these; a name or an address must not
 // hold one.
@@ -104,7 +96,7 @@ std::string change(Services& services, const ScriptRequest& request) {
 
 void addLoginScript(Router& router, Services& services) {
     router.add("login.php", [&services](const ScriptRequest& request) -> std::string {
-        if (!versionAccepted(request.get("v"))) return Router::BAD_VERSION;
+        if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
         const std::string command = request.get("c");
         if (command == "NO") return logIn(services, request);
         if (command == "YES") return create(services, request);

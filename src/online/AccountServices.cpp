@@ -3,16 +3,28 @@
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
+#include "online/StatusPoll.hpp"
 #include "shell/Startup.hpp"
 
 #include <memory>
 
 namespace vz::account {
 
-// The status poll holds no state yet: there is nothing to drop, stop or tick.
-void dropStatusPoll() {}
-void stopStatusPoll() {}
-void tickStatusPoll() {}
+void dropStatusPoll() {
+    StatusPoll::drop();
+}
+
+void stopStatusPoll() {
+    StatusPoll::stopTimer();
+}
+
+void tickStatusPoll() {
+    StatusPoll::tick();
+}
+
+void sendPendingCredits() {
+    if (auto& wallet = Startup::CURRENT_IAP) wallet->adjustCredits(0);
+}
 
 void refreshCredits() {
     // The wallet keeps no balance of the server's yet; the counter shows what it knows.

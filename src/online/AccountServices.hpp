@@ -2,7 +2,8 @@
 
 namespace vz::account {
 
-// What a log-in and a log-out ask of the status poll, the credits wallet and the loot inventory.
+// What a log-in, a log-out and the status poll ask of the poll itself, the credits wallet and the
+// loot inventory.
 // Each goes through what those services offer today.
 
 // Drops the status poll, so that the next multiplayerActive starts a fresh one.
@@ -14,6 +15,8 @@ void tickStatusPoll();
 
 // The wallet in use reads its balance again, and the credits counter shown is refreshed.
 void refreshCredits();
+// The wallet in use sends the credit changes it holds back, now that the data server answers.
+void sendPendingCredits();
 // A new wallet takes the place of the one in use.
 void replaceWallet();
 

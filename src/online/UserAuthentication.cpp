@@ -1,7 +1,7 @@
 #include "online/UserAuthentication.hpp"
 
 #include "online/AccountServices.hpp"
-#include "platform/application.hpp"
+#include "online/StatusPoll.hpp"
 #include "platform/crypto.hpp"
 #include "platform/secret_store.hpp"
 #include "shell/DataManager.hpp"
@@ -53,14 +53,6 @@ pf::URLRequest UserAuthentication::scriptPost(const std::string& script,
 
 std::string UserAuthentication::hashPassword(const std::string& text) {
     return pf::sha1Hex(text + SALT);
-}
-
-void UserAuthentication::multiplayerActive() {
-    // The status poll comes with the online services; until then nothing polls.
-}
-
-void UserAuthentication::apnsSubscribe() {
-    pf::Application::current().pushNotifications().subscribe();
 }
 
 std::string UserAuthentication::rememberedUsername() {
@@ -131,6 +123,7 @@ void UserAuthentication::resetShared() {
     MP_STATUS_COUNT = 0;
     MP_NEWS_FLAG = false;
     MP_STATUS_DISPATCHER = std::make_shared<pf::EventDispatcher>();
+    StatusPoll::resetShared();
     AUTH_SERVER.clear();
     APNS_SERVER.clear();
     WEB_SERVER.clear();

@@ -2,12 +2,17 @@
 
 #include "platform/event_dispatcher.hpp"
 #include "platform/http.hpp"
+#include "platform/timer.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace vz::platform {
+class PushNotifications;
+}
 
 namespace vz {
 
@@ -42,6 +47,19 @@ public:
     static inline const std::string MP_STATUS_ALERT = "MP_STATUS_ALERT";
     static inline std::shared_ptr<platform::EventDispatcher> MP_STATUS_DISPATCHER =
         std::make_shared<platform::EventDispatcher>();
+
+    // The status poll (StatusPoll): the one-shot timer that arms its next request, and the wait
+    // that the next reply of counts arms. Each such reply lengthens the wait by the increment up
+    // to the cap; the player's activity sets it back to the minimum.
+    static inline std::shared_ptr<platform::Timer> MP_STATUS_LOAD_TIMER =
+        std::make_shared<platform::Timer>(5000, 1);
+    static constexpr std::int32_t MP_STATUS_MIN_INTERVAL = 5000;
+    static constexpr std::int32_t MP_STATUS_INCREMENT = 5000;
+    static constexpr std::int32_t MP_STATUS_MAX_INTERVAL = 120000;
+    static inline std::int32_t MP_STATUS_DELAY = MP_STATUS_MIN_INTERVAL;
+
+    // The device's push notifications: the subscription, its token and what arrives.
+    static platform::PushNotifications& apnsInterface();
 
     // Base addresses, from the settings, each ending in "/".
     static inline std::string AUTH_SERVER;
@@ -113,9 +131,12 @@ public:
     // Puts this class's shared state back as it starts.
     static void resetShared();
 
-    // Starts the account status poll, or sets its next interval back to the minimum.
+    // The player is active: starts the account status poll when none exists, or else sets its
+    // next interval back to the minimum (a stopped poll stays stopped). Nothing while no user
+    // name is set.
     static void multiplayerActive();
-    // Subscribes the device to push notifications.
+    // Subscribes the device to push notifications; the token that comes is reported to the data
+    // server for the session's account. Errors of the service are ignored.
     static void apnsSubscribe();
     // Ends the session on this device: the account copy, the wallet, the remembered login and the
     // loot go, and the settings are read again from the device copy. Asks nothing of the data
