@@ -1,5 +1,6 @@
 #include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
+#include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
@@ -75,6 +76,7 @@ int run(const pf::Settings& settings) {
     vz::UserAuthentication::WEB_SERVER = settings.siteBase();
     vz::UserAuthentication::SALT = settings.salt();
     vz::UserAuthentication::ANONYMOUS_PASSWORD = settings.get("anonymousPassword");
+    vz::GravatarImage::AVATAR_SERVER = settings.get("avatarServer");
     if (auto page = settings.get("sharePage"); !page.empty()) vz::MainTitle::SHARE_PAGE = page;
     if (auto page = settings.get("tweetPage"); !page.empty()) vz::MainTitle::TWEET_PAGE = page;
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");

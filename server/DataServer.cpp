@@ -42,6 +42,9 @@ DataServer::DataServer(const Options& options)
     http_->set_payload_max_length(MAX_REQUEST);
     addLoginScript(router_, services_);
     addCloudSaveScript(router_, services_);
+    addGetGamesScript(router_, services_);
+    addCheckChallengeScript(router_, services_);
+    addLeaderboardScript(router_, services_);
     addMpStatusScript(router_, services_);
     addApnsSubscribeScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)

@@ -53,6 +53,9 @@ private:
 // The scripts, one file each; every one makes the tables it keeps.
 void addLoginScript(Router& router, Services& services);
 void addCloudSaveScript(Router& router, Services& services);
+void addGetGamesScript(Router& router, Services& services);
+void addCheckChallengeScript(Router& router, Services& services);
+void addLeaderboardScript(Router& router, Services& services);
 void addMpStatusScript(Router& router, Services& services);
 void addApnsSubscribeScript(Router& router, Services& services);
 

@@ -16,11 +16,11 @@ constexpr std::size_t MAX_NAME = 40;
 constexpr std::size_t MAX_EMAIL = 254;
 
 const std::string BAD_NAME =
-    "A user name must be 1 to 40 characters long, without the characters : , ; and ` or line "
-    "breaks.";
+    "A user name must be 1 to 40 characters long, without the characters : , ; ` | and ~ or "
+    "line breaks.";
 const std::string BAD_EMAIL =
     "That e-mail address cannot be used: it must be at most 254 characters long, without the "
-    "characters : , ; and ` or line breaks.";
+    "characters : , ; ` | and ~ or line breaks.";
 const std::string BAD_PASSWORD = "The password could not be read. Please try again.";
 const std::string INVALID_REQUEST = "invalid request";
 
@@ -28,7 +28,8 @@ const std::string INVALID_REQUEST = "invalid request";
 // hold one.
 bool plainText(const std::string& text) {
     return std::none_of(text.begin(), text.end(), [](unsigned char c) {
-        return c < 0x20 || c == 0x7F || c == ':' || c == ',' || c == ';' || c == '`';
+        return c < 0x20 || c == 0x7F || c == ':' || c == ',' || c == ';' || c == '`' || c == '|' ||
+               c == '~';
     });
 }
 

@@ -13,6 +13,7 @@
 #include "art/FrontendArt.hpp"
 #include "art/HelpArt.hpp"
 #include "art/ListRowArt.hpp"
+#include "art/LobbyArt.hpp"
 #include "art/LootIconArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
@@ -111,6 +112,7 @@ void registerAll() {
     registerChampionSelectArt();
     registerPaneArt();
     registerListRowArt();
+    registerLobbyArt();
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();

@@ -6,6 +6,7 @@
 #include "economy/EconomyClasses.hpp"
 #include "effects/EffectClasses.hpp"
 #include "frontend/FrontendClasses.hpp"
+#include "online/OnlineClasses.hpp"
 #include "robots/RobotClasses.hpp"
 #include "shell/CloudSaveIndicator.hpp"
 #include "ui/UiClasses.hpp"
@@ -19,6 +20,7 @@ void registerGameClasses() {
     registerEffectClasses();
     registerEconomyClasses();
     registerFrontendClasses();
+    registerOnlineClasses();
     registerRobotClasses();
     CloudSaveIndicator::define();
     registerBattleClasses();

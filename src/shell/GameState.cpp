@@ -11,6 +11,7 @@
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "online/FriendLineItem.hpp"
+#include "online/GravatarImage.hpp"
 #include "online/UserAuthentication.hpp"
 #include "shell/Cutscene.hpp"
 #include "shell/PseudoRandom.hpp"
@@ -47,6 +48,7 @@ void resetGameState() {
     XMLHandler::resetShared();
     PseudoRandom::resetShared();
     UserAuthentication::resetShared();
+    GravatarImage::resetShared();
     FriendLineItem::resetShared();
     SoundManager::resetShared();
 }

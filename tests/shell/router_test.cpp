@@ -384,9 +384,10 @@ TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
     auto lobby = openLobby();
     ASSERT_TRUE(shown(lobby));
     EXPECT_TRUE(shown(root->mainMenu())) << "the lobby opens over the menu";
-    EXPECT_EQ(lobby->activeGameRequests(), 1);
+    EXPECT_EQ(lobby->communicating()->parent(), lobby.get()) << "it asks for the matches at once";
     EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr);
-    tapPart(*lobby, "newChallenge");
+    Startup::MULTIPLAYER_DATA.clear();
+    lobby->dispatchEvent(pf::Event(MultiplayerMenu::CHOOSE_PLAYER));
     EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "no transition to the select";
     EXPECT_FALSE(shown(lobby));
     auto select = root->characterSelect()->activeDisplay;
@@ -409,7 +410,8 @@ TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
 TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMenu) {
     auto oldMenu = root->mainMenu();
     auto lobby = openLobby();
-    tapPart(*lobby, "newChallenge");
+    Startup::MULTIPLAYER_DATA.clear();
+    lobby->dispatchEvent(pf::Event(MultiplayerMenu::CHOOSE_PLAYER));
     Startup::MULTIPLAYER_DATA = "a challenge record";
     Tile::INVERT_OWNED_TILES = true;
     choose("vadodo");

@@ -1,0 +1,46 @@
+#include "online/OnlineScreens.hpp"
+
+#include "platform/library.hpp"
+#include "shell/Startup.hpp"
+#include "ui/ScrollablePane.hpp"
+#include "ui/TitleBar.hpp"
+
+#include <stdexcept>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+std::vector<std::string> splitReply(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (auto at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+pf::DisplayObjectPtr makeScreenBackdrop() {
+    auto backdrop = pf::Library::create("blackMask");
+    if (!backdrop) throw std::invalid_argument("no clip art is registered as 'blackMask'");
+    const auto& area = Startup::DEVICE_RECT;
+    backdrop->setName("backdrop");
+    backdrop->setPosition(area.x, area.y);
+    backdrop->setWidth(area.width);
+    backdrop->setHeight(area.height);
+    return backdrop;
+}
+
+std::shared_ptr<ScrollablePane> makeScreenList() {
+    const auto& area = Startup::DEVICE_RECT;
+    auto list = std::make_shared<ScrollablePane>();
+    list->setName("gameList");
+    list->setSize(area.width, area.height - TitleBar::ACTIVE_HEIGHT);
+    list->setPosition(area.x, area.y + TitleBar::ACTIVE_HEIGHT);
+    return list;
+}
+
+} // namespace vz
