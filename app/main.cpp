@@ -1,3 +1,4 @@
+#include "economy/Tapjoy.hpp"
 #include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/GravatarImage.hpp"
@@ -80,6 +81,7 @@ int run(const pf::Settings& settings) {
     if (auto page = settings.get("sharePage"); !page.empty()) vz::MainTitle::SHARE_PAGE = page;
     if (auto page = settings.get("tweetPage"); !page.empty()) vz::MainTitle::TWEET_PAGE = page;
     vz::FriendLineItem::PICTURE_SERVER = settings.get("friendPictureServer");
+    vz::Tapjoy::SERVICE_KEY = settings.get("adKey");
     pf::Runtime rt;
     vz::registerGameClasses();
     auto& app = rt.application();

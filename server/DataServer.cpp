@@ -42,6 +42,9 @@ DataServer::DataServer(const Options& options)
     http_->set_payload_max_length(MAX_REQUEST);
     addLoginScript(router_, services_);
     addCloudSaveScript(router_, services_);
+    addCreditsScript(router_, services_);
+    addTransactionScript(router_, services_);
+    addTapjoyScript(router_, services_);
     addGetGamesScript(router_, services_);
     addCheckChallengeScript(router_, services_);
     addLeaderboardScript(router_, services_);

@@ -30,15 +30,15 @@ bool Router::versionAccepted(const std::string& text) {
     return error == std::errc() && end == text.data() + text.size() && version >= PROTOCOL_VERSION;
 }
 
-void Router::add(const std::string& script, Script handler) {
-    auto serve = [script, handler = std::move(handler)](const httplib::Request& request,
-                                                        httplib::Response& response) {
+void Router::add(const std::string& script, Script handler, const std::string& type) {
+    auto serve = [script, type, handler = std::move(handler)](const httplib::Request& request,
+                                                              httplib::Response& response) {
         try {
-            response.set_content(handler(ScriptRequest(request)), "text/plain; charset=utf-8");
+            response.set_content(handler(ScriptRequest(request)), type);
         } catch (const std::exception& e) {
             std::cerr << "vocabrazor-server: " << script << " failed: " << e.what() << '\n';
             response.status = 500;
-            response.set_content("server error", "text/plain; charset=utf-8");
+            response.set_content("server error", PLAIN_TEXT);
         }
     };
     server_.Get(pattern(FOLDER + script), serve);

@@ -16,6 +16,7 @@ public:
     // The first value given under the name; "" when none.
     std::string get(const std::string& name) const;
     bool has(const std::string& name) const { return request_.has_param(name.c_str()); }
+    bool isPost() const { return request_.method == "POST"; }
 
 private:
     const httplib::Request& request_;
@@ -37,6 +38,8 @@ public:
 
     static inline const std::string FOLDER = "/1.0.0/";
     static inline const std::string INVALID_CREDENTIALS = "invalid credentials";
+    static inline const std::string PLAIN_TEXT = "text/plain; charset=utf-8";
+    static inline const std::string HTML = "text/html; charset=utf-8";
     static inline const std::string BAD_VERSION = "badVersion";
     static constexpr int PROTOCOL_VERSION = 15;
 
@@ -44,7 +47,7 @@ public:
     static bool versionAccepted(const std::string& text);
 
     explicit Router(httplib::Server& server) : server_(server) {}
-    void add(const std::string& script, Script handler);
+    void add(const std::string& script, Script handler, const std::string& type = PLAIN_TEXT);
 
 private:
     httplib::Server& server_;
@@ -53,6 +56,11 @@ private:
 // The scripts, one file each; every one makes the tables it keeps.
 void addLoginScript(Router& router, Services& services);
 void addCloudSaveScript(Router& router, Services& services);
+// credits.php keeps the balances that the purchase adds to, so it comes before transaction.php.
+void addCreditsScript(Router& router, Services& services);
+// transaction.php and the payment page purchaseCredits.html.
+void addTransactionScript(Router& router, Services& services);
+void addTapjoyScript(Router& router, Services& services);
 void addGetGamesScript(Router& router, Services& services);
 void addCheckChallengeScript(Router& router, Services& services);
 void addLeaderboardScript(Router& router, Services& services);

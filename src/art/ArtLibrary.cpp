@@ -24,6 +24,7 @@
 #include "art/RobotArt.hpp"
 #include "art/ShotArt.hpp"
 #include "art/StartupClips.hpp"
+#include "art/StoreArt.hpp"
 #include "art/TileArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "art/TransitionArt.hpp"
@@ -111,6 +112,7 @@ void registerAll() {
     registerCharacterArt();
     registerChampionSelectArt();
     registerPaneArt();
+    registerStoreArt();
     registerListRowArt();
     registerLobbyArt();
     registerDialogArt();

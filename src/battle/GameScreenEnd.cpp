@@ -4,6 +4,7 @@
 #include "battle/TurnTimer.hpp"
 #include "content/Achievement.hpp"
 #include "content/MatchRobot.hpp"
+#include "economy/IAP.hpp"
 #include "effects/MatchScreens.hpp"
 #include "frontend/PauseMenu.hpp"
 #include "online/UserAuthentication.hpp"
@@ -189,6 +190,8 @@ void GameScreen::eventClosingDialogComplete() {
         addChild(activeEndMatchScreen);
         activeEndMatchScreen->addEventListener(EndMatchScreen::END_MATCH, this,
                                                &GameScreen::eventEndMatch);
+        // A rewarded video, when one is ready, plays over the end of the match.
+        if (Startup::CURRENT_IAP) Startup::CURRENT_IAP->showAd();
     }
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
                         &GameScreen::eventClosingDialogComplete);

@@ -119,6 +119,22 @@ void CreditsLedger::sendBalanceRead() {
          UserAuthentication::scriptRequest(UserAuthentication::CREDITS_SCRIPT, credentials()));
 }
 
+bool CreditsLedger::sendProductList(ListAnswer answered) {
+    if (busy()) return false;
+    listAnswer_ = std::move(answered);
+    auto parameters = credentials();
+    parameters.back() = {"l", "YES"};
+    send(Kind::ProductList,
+         UserAuthentication::scriptRequest(UserAuthentication::CREDITS_SCRIPT, parameters));
+    return true;
+}
+
+void CreditsLedger::answeredList(const std::string* reply) {
+    auto answered = std::move(listAnswer_);
+    listAnswer_ = nullptr;
+    if (answered) answered(reply);
+}
+
 void CreditsLedger::dropRequestsInFlight() {
     auto dropped = std::move(inFlight_);
     inFlight_.clear();
@@ -149,7 +165,9 @@ void CreditsLedger::eventAnswer() {
     // Held until the answer is handled, even when the wallet has been replaced.
     const auto self = settleRequest();
     const std::string reply = loader_.data();
-    if (kind_ == Kind::Read) {
+    if (kind_ == Kind::ProductList) {
+        answeredList(&reply);
+    } else if (kind_ == Kind::Read) {
         answeredRead(reply);
     } else {
         answeredUpdate(reply);
@@ -192,6 +210,11 @@ void CreditsLedger::answeredUpdate(const std::string& reply) {
 
 void CreditsLedger::eventFailure() {
     const auto self = settleRequest();
+    if (kind_ == Kind::ProductList) {
+        std::cerr << "The store's product list could not be had from the data server.\n";
+        answeredList(nullptr);
+        return;
+    }
     if (loggedIn()) {
         std::cerr << "The credits request to the data server failed"
                   << (UserAuthentication::AUTH_SERVER.empty()

@@ -3,6 +3,7 @@
 #include "platform/http.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     std::int32_t adjustCredits(std::int32_t change);
     // Asks the data server for the balance when no request is in flight.
     void sendBalanceRead();
+    // Takes the request slot for the store's product list; false while it is taken. The answer
+    // (none when the request failed) comes with the slot already free, and raises no credits event.
+    using ListAnswer = std::function<void(const std::string* reply)>;
+    bool sendProductList(ListAnswer answered);
     bool busy() const { return busy_; }
     // The wallet holding the ledger has been replaced: the request in flight is still settled and
     // reported, but nothing more is sent.
@@ -45,13 +50,14 @@ public:
     bool creditsReadyToView = false;
 
 private:
-    enum class Kind { Read, Update };
+    enum class Kind { Read, Update, ProductList };
 
     void send(Kind kind, const platform::URLRequest& request);
     void eventAnswer();
     void eventFailure();
     void answeredRead(const std::string& reply);
     void answeredUpdate(const std::string& reply);
+    void answeredList(const std::string* reply);
     // Gives the amount in flight back to the pending changes, all but a spend whose caller was
     // told it failed.
     void returnUnsentAmount();
@@ -63,6 +69,7 @@ private:
 
     platform::URLLoader loader_;
     Kind kind_ = Kind::Read;
+    ListAnswer listAnswer_;
     bool busy_ = false;
     // The spend of the call that sent the update in flight; its caller waits for the outcome.
     std::int32_t awaitedSpend_ = 0;

@@ -1,23 +1,19 @@
 #include "economy/IAP.hpp"
 
 #include "economy/CreditsLedger.hpp"
+#include "economy/Store.hpp"
+#include "economy/Tapjoy.hpp"
 #include "online/UserAuthentication.hpp"
-#include "platform/application.hpp"
 #include "platform/crypto.hpp"
 #include "platform/runtime.hpp"
 #include "platform/value.hpp"
 #include "shell/Startup.hpp"
-#include "ui/ModalDialog.hpp"
-
-#include <iostream>
 
 namespace vz {
 
 namespace pf = vz::platform;
 
 namespace {
-
-const std::string STORE_UNAVAILABLE = "The credits store is not open yet.";
 
 // A new id for each run, from a random number and the shared salt; never stored.
 std::string anonymousId() {
@@ -27,8 +23,13 @@ std::string anonymousId() {
 
 } // namespace
 
-IAP::IAP() : ledger_(std::make_shared<CreditsLedger>()) {
+IAP::IAP() {
     if (idNotLoggedIn == "no") idNotLoggedIn = anonymousId();
+    ledger_ = std::make_shared<CreditsLedger>();
+    store_ = std::make_unique<Store>(ledger_);
+    tapjoy_ = std::make_shared<Tapjoy>();
+    updateAdUserID();
+    tapjoy_->connect(AD_PLACEMENT);
     ledger_->sendBalanceRead();
 }
 
@@ -74,22 +75,27 @@ std::int32_t IAP::pendingCreditsInTransaction() const {
 }
 
 void IAP::showPurchaseScreen() {
-    if (isPurchaseScreenShowing() || !Startup::ACTIVE_STAGE) return;
-    std::cerr << STORE_UNAVAILABLE << "\n";
-    auto dialog = std::make_shared<ModalDialog>();
-    dialog->displayDialog(STORE_UNAVAILABLE, true);
-    Startup::ACTIVE_STAGE->addChild(dialog);
-    purchaseScreen_ = dialog;
+    store_->showPurchaseScreen();
 }
 
-bool IAP::isPurchaseScreenShowing() const {
-    auto dialog = purchaseScreen_.lock();
-    return dialog && dialog->parent();
+void IAP::hidePurchaseScreen() {
+    store_->hidePurchaseScreen();
+}
+
+bool IAP::isPurchaseScreenShowing() {
+    return Startup::CURRENT_IAP && Startup::CURRENT_IAP->store_->showing();
+}
+
+void IAP::updateAdUserID() {
+    tapjoy_->setUserID();
+}
+
+void IAP::showAd() {
+    tapjoy_->displayAd();
 }
 
 void IAP::hideAd() {
-    auto& video = platform::Application::current().rewardedVideo();
-    if (video.isAvailable()) video.dismiss();
+    tapjoy_->dismissAd();
 }
 
 } // namespace vz

@@ -9,7 +9,8 @@
 namespace vz {
 
 class CreditsLedger;
-class ModalDialog;
+class Store;
+class Tapjoy;
 
 // The credits wallet: the one object is CURRENT_IAP of Startup, made at start-up and anew at
 // log-in and log-out. Logged in means UserAuthentication::hasAuthenticated at the moment of each
@@ -46,16 +47,28 @@ public:
     std::int32_t serverCredits() const;
     std::int32_t pendingCreditsInTransaction() const;
 
-    // The store: until it is built, a message that says so.
+    // The store: fetches the product list, then shows the store, or the purchase status screen
+    // when the list cannot be had or nobody is logged in.
     void showPurchaseScreen();
-    bool isPurchaseScreenShowing() const;
+    void hidePurchaseScreen();
+    // A wallet exists and its store screen is on the display tree.
+    static bool isPurchaseScreenShowing();
+    Store& store() { return *store_; }
 
+    // The placement the wallet's rewarded-video wrapper preloads.
+    static inline const std::string AD_PLACEMENT = "matchEndVideo";
+    // Gives the rewarded-video wrapper the current user id.
+    void updateAdUserID();
+    // Shows a rewarded video when one is ready; otherwise nothing.
+    void showAd();
     // Dismisses rewarded-video content that is ready; otherwise nothing.
     void hideAd();
+    const std::shared_ptr<Tapjoy>& tapjoyInterface() const { return tapjoy_; }
 
 private:
     std::shared_ptr<CreditsLedger> ledger_;
-    std::weak_ptr<ModalDialog> purchaseScreen_;
+    std::unique_ptr<Store> store_;
+    std::shared_ptr<Tapjoy> tapjoy_;
 };
 
 } // namespace vz

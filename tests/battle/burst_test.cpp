@@ -91,7 +91,9 @@ TEST_F(BurstTest, NotEnoughCreditsOpensTheStoreAndGivesNothing) {
     walletWithLocalCredits(79999);
     openPanel();
     tap(*screen->healBurstButton);
-    EXPECT_TRUE(Startup::CURRENT_IAP->isPurchaseScreenShowing());
+    // Without a data server the store answers with its status screen once the list fails.
+    runFrames(2);
+    EXPECT_TRUE(Startup::ACTIVE_STAGE->getChildByName("purchaseProgressInfo"));
     EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, 100);
     EXPECT_TRUE(moves().empty());
     EXPECT_TRUE(screen->allowInterfaceActions);

@@ -181,21 +181,26 @@ TEST_F(CreditsDisplayTest, ATapOpensTheStoreOrTheLootBox) {
     counter->eventUpdateCredits();
     const auto loot = counter->getChildByName("lootMaskClickArea")->getBounds(nullptr);
     const auto credits = counter->getChildByName("creditAmount")->getBounds(nullptr);
+    // Without a data server the store answers with its status screen once the list fails.
+    const auto storeOpened = [&] {
+        runFrames(2);
+        const bool shown = root().getChildByName("purchaseProgressInfo") != nullptr;
+        root().removeChildren();
+        root().addChild(counter);
+        return shown;
+    };
 
     clickAt(loot.x + loot.width / 2, loot.y + loot.height / 2);
-    EXPECT_TRUE(Startup::CURRENT_IAP->isPurchaseScreenShowing()) << "no tiles waiting: the store";
+    EXPECT_TRUE(storeOpened()) << "no tiles waiting: the store";
     EXPECT_EQ(boxes, 0);
-    root().removeChildren();
-    root().addChild(counter);
-    EXPECT_FALSE(Startup::CURRENT_IAP->isPurchaseScreenShowing());
 
     Startup::CURRENT_LOOT_AVAILABLE = 2;
     clickAt(loot.x + loot.width / 2, loot.y + loot.height / 2);
     clickAt(loot.x + loot.width / 2, loot.y + loot.height / 2);
     EXPECT_EQ(boxes, 1) << "one loot box at a time";
-    EXPECT_FALSE(Startup::CURRENT_IAP->isPurchaseScreenShowing());
+    EXPECT_FALSE(storeOpened());
     clickAt(credits.x + 4, credits.y + credits.height / 2);
-    EXPECT_TRUE(Startup::CURRENT_IAP->isPurchaseScreenShowing());
+    EXPECT_TRUE(storeOpened());
 }
 
 TEST_F(CreditsDisplayTest, Snapshot) {

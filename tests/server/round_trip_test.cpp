@@ -2,6 +2,7 @@
 #include "platform/http_transport.hpp"
 #include "running_server.hpp"
 #include "shell/DataManager.hpp"
+#include "shell/GameClasses.hpp"
 #include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/local_server.hpp"
@@ -15,6 +16,8 @@ namespace {
 // The game's client against the real data server, through curl on 127.0.0.1.
 class RoundTripTest : public RuntimeFixture {
 protected:
+    // A log-in makes a wallet, whose store draws its status screen from the art.
+    static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("vz-round-trip-" + std::to_string(::getpid()));
