@@ -2,6 +2,7 @@
 
 #include "Database.hpp"
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ std::optional<Player> player(Database& db, const std::string& name);
 void makeBlocksTable(Database& db);
 // Whether `blocker` has blocked `blocked` (names in any case).
 bool blocks(Database& db, const std::string& blocker, const std::string& blocked);
+
+// How long a player has to answer a challenge or to make a turn's moves, in milliseconds. The
+// lobby shows what is left; nothing ends a match when it runs out.
+inline constexpr std::int64_t TURN_TIME_MS = 7LL * 24 * 60 * 60 * 1000;
 
 // Held by every script that reads a match's record and writes it back, so that two requests
 // cannot both change the record as it was.

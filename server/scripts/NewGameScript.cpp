@@ -81,14 +81,16 @@ std::string issue(Services& services, Games& games, const online::Player& challe
         // A blocked challenger is not told.
         if (online::blocks(services.db, opponent->name, challenger.name)) return "OK";
     } else if (const auto waiting = waitingRandomChallenge(services, challenger.name)) {
-        if (const auto held = games.recordFor(waiting->first, waiting->second, 0)) {
+        if (const auto held = games.recordFor(waiting->first, waiting->second, Games::nowMs())) {
             auto fields = Games::headerFields(*held);
             fields[Games::SECOND_PLAYER] = challenger.name;
             fields[Games::CURRENT_TURN] = challenger.name;
             fields[12] = challenger.email;
             const auto cut = held->find(';');
-            games.replace(waiting->first, Games::joinFields(fields) +
-                                              (cut == std::string::npos ? "" : held->substr(cut)));
+            games.replace(waiting->first,
+                          Games::joinFields(fields) +
+                              (cut == std::string::npos ? "" : held->substr(cut)),
+                          Games::nowMs() + online::TURN_TIME_MS);
             return "OK";
         }
     }
@@ -114,7 +116,7 @@ std::string issue(Services& services, Games& games, const online::Player& challe
                                           "0",
                                           "0",
                                           "0"};
-    games.add(Games::joinFields(fields));
+    games.add(Games::joinFields(fields), Games::nowMs() + online::TURN_TIME_MS);
     return "OK";
 }
 
@@ -136,8 +138,8 @@ std::string accept(Games& games, const online::Player& player, const ScriptReque
     const auto cut = record->find(';');
     const std::string started =
         Games::joinFields(fields) + (cut == std::string::npos ? "" : record->substr(cut));
-    if (!games.replace(*id, started)) return NOT_OPEN;
-    return "OK;" + games.recordFor(*id, player.name, 0).value_or(started);
+    if (!games.replace(*id, started, Games::nowMs() + online::TURN_TIME_MS)) return NOT_OPEN;
+    return "OK;" + games.recordFor(*id, player.name, Games::nowMs()).value_or(started);
 }
 
 } // namespace

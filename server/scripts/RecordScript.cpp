@@ -80,7 +80,8 @@ std::string move(Services& services, Games& games, const std::string& name,
     const auto index = number(request.get("x"));
     if (!id || !index) return NO_SUCH_MATCH;
     const std::lock_guard<std::mutex> one(online::matchChanges());
-    const auto record = games.recordFor(*id, name, 0);
+    const std::int64_t now = Games::nowMs();
+    const auto record = games.recordFor(*id, name, now);
     if (!record) return NO_SUCH_MATCH;
     auto fields = Games::headerFields(*record);
     const auto cut = record->find(';');
@@ -117,7 +118,14 @@ std::string move(Services& services, Games& games, const std::string& name,
     }
     const std::string kept = Games::joinFields(fields) +
                              (cut == std::string::npos ? "" : record->substr(cut)) + appended;
-    return games.replace(*id, kept) ? "OK" : NO_SUCH_MATCH;
+    // The clock starts again for the player to move; a move within a turn leaves it running.
+    std::int64_t left = 0;
+    const std::string& field = fields[Games::ACTION_TIMEOUT];
+    std::from_chars(field.data(), field.data() + field.size(), left);
+    const bool turnChanged = !sameName(fields[Games::CURRENT_TURN], name);
+    const std::int64_t deadline =
+        turnChanged ? now + online::TURN_TIME_MS : now + std::max<std::int64_t>(left, 0);
+    return games.replace(*id, kept, deadline) ? "OK" : NO_SUCH_MATCH;
 }
 
 std::string word(Services& services, const ScriptRequest& request) {

@@ -124,6 +124,7 @@ TEST_F(MatchScriptsTest, AChallengeIsAcceptedOnlyByTheChallengedPlayerWithItsTok
     EXPECT_EQ(challenge[3].size(), 36u) << "the letters are dealt by the server";
     EXPECT_EQ(challenge[6], "vadodo");
     EXPECT_EQ(challenge[8], "0");
+    EXPECT_GT(std::stoll(challenge[14]), 6LL * 24 * 60 * 60 * 1000) << "a week to answer";
     EXPECT_EQ(challenge[15], "1.2");
     EXPECT_EQ(challenge[16], "foundry");
     const std::string id = challenge[5], token = challenge[4];
@@ -137,7 +138,7 @@ TEST_F(MatchScriptsTest, AChallengeIsAcceptedOnlyByTheChallengedPlayerWithItsTok
     EXPECT_EQ(header[7], "vivi");
     EXPECT_EQ(header[8], "1");
     EXPECT_EQ(header[9], "Ann") << "the challenger moves first";
-    EXPECT_EQ(accepted.substr(3), record("Bob", id).substr(3));
+    EXPECT_EQ(split(record("Bob", id).substr(3), ',')[8], "1") << "the server keeps it started";
     EXPECT_EQ(accept("Bob", id, token), "That challenge is no longer open.") << "once";
     EXPECT_EQ(accept("Bob", id, token.substr(0, 4)), "That challenge is no longer open.");
     EXPECT_EQ(get("newGame.php", {{"p", "Bob"},
