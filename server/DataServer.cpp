@@ -50,6 +50,10 @@ DataServer::DataServer(const Options& options)
     addLeaderboardScript(router_, services_);
     addMpStatusScript(router_, services_);
     addApnsSubscribeScript(router_, services_);
+    addNewGameScript(router_, services_);
+    addRecordScript(router_, services_);
+    addBlockScript(router_, services_);
+    addDeclineScript(router_, services_);
     addClaimLootScript(router_, services_);
     addLootDetailsScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)

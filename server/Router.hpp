@@ -66,6 +66,10 @@ void addCheckChallengeScript(Router& router, Services& services);
 void addLeaderboardScript(Router& router, Services& services);
 void addMpStatusScript(Router& router, Services& services);
 void addApnsSubscribeScript(Router& router, Services& services);
+void addNewGameScript(Router& router, Services& services);
+void addRecordScript(Router& router, Services& services);
+void addBlockScript(Router& router, Services& services);
+void addDeclineScript(Router& router, Services& services);
 void addClaimLootScript(Router& router, Services& services);
 void addLootDetailsScript(Router& router, Services& services);
 

@@ -7,12 +7,16 @@
 // elsewhere; otherwise the reply is the counts, separated by "`": online matches awaiting the
 // player, the news flag and the loot awards waiting to be claimed.
 //
-// The move count answers the number of moves of the match as a decimal number.
+// The move count answers the number of moves of the match as a decimal number: 0 for a match the
+// player does not play in.
 
+#include "Games.hpp"
 #include "LootTable.hpp"
 #include "Router.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <ctime>
 #include <sodium.h>
 #include <stdexcept>
@@ -85,12 +89,20 @@ std::string poll(Services& services, const ScriptRequest& request) {
     return counts(services, account->name);
 }
 
-std::string moveCount(Services& services, const ScriptRequest& request) {
+// A match the player does not play in, or an id that is no number, has no moves.
+std::string moveCount(Services& services, Games& games, const ScriptRequest& request) {
     if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
-    if (!services.accounts.authenticate(request.get("p"), request.get("a")))
-        return Router::INVALID_CREDENTIALS;
-    // No online match has moves until matches are kept.
-    return "0";
+    auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
+    if (!account) return Router::INVALID_CREDENTIALS;
+    const std::string g = request.get("g");
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(g.data(), g.data() + g.size(), id);
+    if (error != std::errc() || end != g.data() + g.size()) return "0";
+    const auto record = games.recordFor(id, account->name, 0);
+    if (!record) return "0";
+    const auto moves = record->find(';');
+    return std::to_string(
+        moves == std::string::npos ? 0 : std::count(record->begin() + moves, record->end(), ';'));
 }
 
 } // namespace
@@ -104,8 +116,9 @@ void addMpStatusScript(Router& router, Services& services) {
                      " digest TEXT NOT NULL,"
                      " PRIMARY KEY (name, device))");
     }
-    router.add("mpStatus.php", [&services](const ScriptRequest& request) -> std::string {
-        return request.has("g") ? moveCount(services, request) : poll(services, request);
+    auto games = std::make_shared<Games>(services.db);
+    router.add("mpStatus.php", [&services, games](const ScriptRequest& request) -> std::string {
+        return request.has("g") ? moveCount(services, *games, request) : poll(services, request);
     });
 }
 

@@ -18,6 +18,7 @@
 #include "art/LootScreensArt.hpp"
 #include "art/MenuArt.hpp"
 #include "art/OneShotArt.hpp"
+#include "art/OnlineNoticeArt.hpp"
 #include "art/OptionsArt.hpp"
 #include "art/PaneArt.hpp"
 #include "art/ParticleArt.hpp"
@@ -118,6 +119,7 @@ void registerAll() {
     registerDialogArt();
     registerHelpArt();
     registerBannerArt();
+    registerOnlineNoticeArt();
     registerBattleArt();
     registerBattleWidgetsArt();
     registerBurstArt();

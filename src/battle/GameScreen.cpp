@@ -154,10 +154,12 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     turnActionTimer_->bind("stepThroughReplay", [this] { stepThroughReplay(); });
     turnActionTimer_->bind("replayClicks", [this] { replayClicks(); });
     turnActionTimer_->bind("replaySubmitWord", [this] { replaySubmitWord(); });
-    turnActionTimer_->bind("holdEnemyTurn", [this] { EnemyTurn(); });
+    turnActionTimer_->bind("holdEnemyTurn", [this] { eventHoldEnemyTurn(); });
+    turnActionTimer_->bind("checkForMpTurn", [this] { eventCheckForMpTurn(); });
     turnActionTimer_->bind("buildEnemyWord", [this] { enemyClicks(); });
     turnActionTimer_->bind("holdBuildEnemyWord", [this] { enemyClicks(); });
     weaponEffectSource = std::make_shared<WeaponEffect>();
+    listenForOnlineStatus();
     // Every build takes the touch gestures: a release on a robot fires or opens the reload panel.
     addEventListener(pf::MouseEvent::MOUSE_UP, this, &GameScreen::eventPointerReleased);
     if (help) {

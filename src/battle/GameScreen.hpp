@@ -16,6 +16,10 @@
 
 namespace vz {
 
+namespace platform {
+class URLLoader;
+}
+
 class ActionTimer;
 class Cutscene;
 class DialogWindow;
@@ -41,7 +45,8 @@ class XMLHandler;
 // the reload panel), GameScreenEnemy.cpp (the computer's turn), GameScreenEnd.cpp (the end of
 // the match, leaving for the menu), GameScreenLeave.cpp (the pause button, the drop),
 // GameScreenPowers.cpp (the power buttons and activations), GameScreenRecord.cpp (the match
-// record: save and the silent resume), GameScreenWords.cpp (the played-word entries and the
+// record: save and the silent resume), GameScreenOnline.cpp (the online move queue, the victory
+// claim and the wait for the other player), GameScreenWords.cpp (the played-word entries and the
 // word query window) and GameScreenBursts.cpp (the heal and energy bursts).
 class GameScreen : public platform::MovieClip {
 public:
@@ -246,6 +251,22 @@ public:
     std::int32_t actionIndex = 0;
     std::int32_t currentReplayIndex = -1;
 
+    // Online: the move requests waiting to be sent, oldest first, and whether one is in flight
+    // (it stays set once the queue stopped at a failure); the wait for the other player's move.
+    std::vector<std::string> serverDataQueue;
+    bool savingDataToServer = false;
+    bool isAwaitingMpTurn = false;
+    bool hasReceivedMpStatusAlert = false;
+    // The count of online matches awaiting the player that the battle last acknowledged.
+    std::int32_t currentMpStatusCount = 0;
+    std::shared_ptr<platform::URLLoader> gameLoader, loaderForMpEnemyAction;
+    std::string gameLoaderURL;
+    platform::DisplayObjectPtr enemyTurnDisplay;
+    std::shared_ptr<platform::MovieClip> multiplayerNotificationDisplay;
+    // Queues the victory claim on the next frame (an online victory over a record without a
+    // winner).
+    void claimOnlineVictory();
+
 private:
     // Entry.
     void loadTimerTick();
@@ -357,8 +378,28 @@ private:
 
     // The record.
     static std::string localRecordKey();
-    // The online move queue's entry; online matches send nothing yet.
-    void submitTurnToServer(const std::string& move, bool endsTurn, const std::string& forfeit);
+    // The online move queue: each of the player's moves, signed, to record.php, one request in
+    // flight at a time; a failure or any reply but "OK" stops it behind the error notice.
+    void submitTurnToServer(const std::string& move, bool endsTurn = false,
+                            const std::string& forfeit = "0");
+    void sendNextServerSave();
+    void eventTurnDataSent();
+    void eventIOError();
+    void eventMultiplayerSendVictoryData();
+    // The wait for the other player's move: the notice, the move count every 5000 ms (30000 ms
+    // after a failure), the newer record and the replay of its new moves.
+    void startMpWait();
+    void showMultiplayerEnemyTurnNotifier();
+    void eventAPNSReceived();
+    void eventCheckForMpTurn();
+    void eventEnemyActionIOError();
+    void eventEnemyActionDataReceived();
+    void loadNewGameData();
+    void eventGetGameResponse();
+    void eventHoldEnemyTurn();
+    // The online listeners and requests end with the match.
+    void listenForOnlineStatus();
+    void endOnlineRequests();
     std::string storedRecordText() const;
     // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
     // its moves silently; ends the loading state.

@@ -142,6 +142,7 @@ void GameScreen::endgameState(const std::string& result) {
         SoundManager::playMusicByName("defeat1");
         celebrate(enemy);
     } else {
+        claimOnlineVictory();
         if (activeEndMatchScreen) setEndGameText(*activeEndMatchScreen, "VICTORY");
         enemyCharacter->setCurHealth(0);
         SoundManager::playMusicByName("victoryStart");

@@ -103,7 +103,10 @@ void GameScreen::EnemyTurn() {
         tileBoard_->enableTiles(false);
         return;
     }
-    if (Startup::IS_MULTIPLAYER_GAME) return;
+    if (Startup::IS_MULTIPLAYER_GAME) {
+        if (!replayMode) startMpWait();
+        return;
+    }
     ComputerOpponent& computer = computerOpponent();
     auto usePower = [this](const ComputerOpponent::PowerTry& power) {
         return enemyCharacter->aiActivateAbility(tileBoard_.get(), wordRow_.get(), power.seed,

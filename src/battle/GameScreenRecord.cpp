@@ -66,10 +66,6 @@ void GameScreen::saveGameData(const std::string& action, const std::string& data
     }
 }
 
-void GameScreen::submitTurnToServer(const std::string&, bool, const std::string&) {
-    // The online move queue arrives with the online match; nothing is sent from here yet.
-}
-
 std::string GameScreen::storedRecordText() const {
     if (Startup::IS_MULTIPLAYER_GAME) return Startup::MULTIPLAYER_DATA;
     if (!Startup::CURRENT_DATA) return {};

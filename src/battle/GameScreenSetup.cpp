@@ -117,6 +117,9 @@ void GameScreen::startGameAfterLoad() {
                                 std::dynamic_pointer_cast<MatchHealthBar>(enemyHealth), enemyMecha);
     setupPowerButtons();
     offensiveWords = buildOffensiveWordList();
+    if (UserAuthentication::MP_STATUS_FLAG && UserAuthentication::MP_STATUS_COUNT > 0) {
+        eventAPNSReceived();
+    }
 }
 
 void GameScreen::placeSide(bool player) {

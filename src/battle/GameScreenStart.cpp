@@ -351,6 +351,11 @@ void GameScreen::eventBeginMatch() {
         openTiles(currentTurn_);
     }
     if (online && currentTurn_) startOfBattleListeners();
+    // The moves the player has not seen come first; the replay hands the turn on.
+    if (online && replayMode) {
+        stepThroughReplay();
+        return;
+    }
     // A power held back by the resume takes the place of the opening aim.
     if (forceTurnActionAtEndOfLoad) {
         forceLoadAbility();

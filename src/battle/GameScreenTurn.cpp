@@ -63,6 +63,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
     activeGunType = side.attackType;
     activeChargeType = side.chargeType;
     if (currentTurn_) {
+        isAwaitingMpTurn = false;
         if (!isLoadingData && !replayMode && helpButton) helpButton->setVisible(true);
         removeHelpInterface();
         if (tileBoard_) tileBoard_->updateModifiers();

@@ -68,6 +68,7 @@ void CharacterSelectMenu::eventClickCharacterButton(ButtonClass& portrait) {
     selectedPlayerHighlight_->setScaleX(portrait.scaleX());
     selectedPlayerHighlight_->setScaleY(portrait.scaleY());
     activeDisplay->addChild(selectedPlayerHighlight_);
+    if (accepting_) keepOpponentMarker(portrait.scaleX());
     chosenPortrait_ = portrait.self<ButtonClass>();
     removeActiveCharacterInfo();
     activeCharacter_ = Startup::getCharacter(portrait.name());
@@ -176,11 +177,6 @@ void CharacterSelectMenu::eventStartGame() {
         return;
     }
     if (activeCharacter_->id == DECOY) silenceDecoyTitle();
-    raise(START_TOURNAMENT);
-}
-
-void CharacterSelectMenu::eventStartOnline() {
-    if (!activeCharacter_) return;
     raise(START_TOURNAMENT);
 }
 

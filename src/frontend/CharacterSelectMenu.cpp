@@ -145,8 +145,13 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
     placeButton(*activeStartButton_, layout_.startButtonX, layout_.startButtonY,
                 layout_.startButtonScale, layout_.startButtonBottom);
     activeStartButton_->clickSound = layout_.startButtonSound;
+    if (online_) {
+        buildOnlineControls();
+        buildOnlineArena();
+    }
 
     createPortraits(layout);
+    if (online_) markOpponentPortrait();
 
     if (!online_) {
         activeTitleBar_->setText("SELECT CHAMPION", caption::CYAN);
@@ -156,6 +161,7 @@ void CharacterSelectMenu::initialize(const pf::XmlElement& layout) {
         activeTitleBar_->setText("VS. " + Startup::MULTIPLAYER_OPPONENT_SEARCH, caption::PINK);
     }
     activeDisplay->addChild(activeTitleBar_);
+    if (online_) finishOnlineScreen();
     // After the bar's own listener, so that the title follows the bar once it has moved.
     pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
                                            &CharacterSelectMenu::eventVisibleAreaChanged);

@@ -4,16 +4,24 @@
 #include "platform/movie_clip.hpp"
 #include "platform/sprite.hpp"
 #include "platform/xml_element.hpp"
+#include "shell/GameData.hpp"
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vz {
 
+namespace platform {
+class URLLoader;
+}
+
 class ButtonClass;
 class Character;
+class City;
+class TileBoard;
 class ModalDialog;
 class SquareButton;
 class TitleBar;
@@ -85,6 +93,28 @@ public:
     void eventStartGame();
     void eventCancelGame();
 
+    // Online: the record whose challenge is answered (accept mode), the arena with its panel and
+    // board preview, the communicating overlay, the opponent's portrait, and the confirm-twice
+    // block and decline buttons (accept mode).
+    GameData workingGameData;
+    std::shared_ptr<City> currentMpCity;
+    std::shared_ptr<platform::MovieClip> activeMultiplayerStageInfo;
+    std::shared_ptr<TileBoard> multiplayerTileboardSetup;
+    std::shared_ptr<platform::MovieClip> loadingNotice;
+    platform::DisplayObjectPtr selectedOpponentHighlight;
+    std::shared_ptr<SquareButton> activeDeclineButton, activeBlockButton;
+    // The opponent's portrait (accept mode): none while no portrait shows it.
+    struct Rect {
+        double x = 0, y = 0, width = 0, height = 0, scale = 1;
+    };
+    std::optional<Rect> selectedOpponentRect;
+    // The address of the request in flight or last sent.
+    std::string requestURL;
+    // Online and answering a challenge.
+    bool accepting() const { return accepting_; }
+    // Shows the city as the arena (none: the current one).
+    void setMultiplayerStage(const std::shared_ptr<City>& city = nullptr);
+
 private:
     // Keeps the marker on its portrait and the title below the bar, which a new visible area
     // may have moved.
@@ -102,9 +132,26 @@ private:
     void playSelectMusic();
     // Sends the decoy's title and its music track to frame 1, stopped, and takes it off.
     void silenceDecoyTitle();
-    // Until the online set-up's requests exist, its start button hands the choice on at once.
-    void eventStartOnline();
     void raise(const std::string& type);
+
+    // The online set-up.
+    enum class Request { Issue, Accept, Block, Decline };
+    void buildOnlineControls();
+    void buildOnlineArena();
+    void finishOnlineScreen();
+    void markOpponentPortrait();
+    void keepOpponentMarker(double scale);
+    void eventStartOnline();
+    void eventConfirmTwice(Request request);
+    void sendRequest(Request request);
+    void eventRequestReply();
+    void eventRequestFailed();
+    void showErrorFrame(const std::string& label);
+    void eventServerMessageDismissed();
+    std::shared_ptr<platform::URLLoader> request_;
+    Request pending_ = Request::Issue;
+    bool accepting_ = false;
+    int declinePresses_ = 0, blockPresses_ = 0;
 
     Layout layout_;
     bool online_ = false;

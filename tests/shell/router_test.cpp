@@ -7,6 +7,7 @@
 #include "online/MultiplayerMenu.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/file_loader.hpp"
+#include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_fonts.hpp"
@@ -358,7 +359,20 @@ protected:
         RouterTest::SetUp();
         UserAuthentication::hasAuthenticated = true;
         UserAuthentication::username = "pilot";
+        // The data server takes every challenge: an accepted one is answered with its record.
+        UserAuthentication::AUTH_SERVER = "https://data.test/";
+        server->answer("https://data.test/newGame.php",
+                       [](const pf::HttpRequest&) -> std::optional<pf::HttpReply> {
+                           return pf::HttpReply{.status = 200,
+                                                .body = "OK;" + Startup::MULTIPLAYER_DATA};
+                       });
+        pf::setTransport(server);
     }
+    void TearDown() override {
+        pf::setTransport(nullptr);
+        RouterTest::TearDown();
+    }
+    std::shared_ptr<pf::FakeTransport> server = std::make_shared<pf::FakeTransport>();
     std::shared_ptr<MultiplayerMenu> openLobby() {
         menu("multiplayerButton");
         settle();
@@ -379,6 +393,7 @@ TEST_F(OnlineRouterTest, AnIssuedChallengeIsAcknowledgedThenTheMenuReturns) {
     auto select = root->characterSelect()->activeDisplay;
     ASSERT_TRUE(shown(select));
     choose("vadodo");
+    runFrames(2);
     auto dialog = root->routerDialog();
     ASSERT_TRUE(shown(dialog));
     EXPECT_NE(dialog->messageText()->text().find(Startup::CHALLENGE_ISSUED), std::string::npos);

@@ -1,0 +1,247 @@
+#include "battle/ActionTimer.hpp"
+#include "battle/GameScreen.hpp"
+#include "battle/MatchRecorder.hpp"
+#include "battle/OnlineWait.hpp"
+#include "content/Tile.hpp"
+#include "online/UserAuthentication.hpp"
+#include "platform/application.hpp"
+#include "platform/event.hpp"
+#include "platform/http.hpp"
+#include "platform/library.hpp"
+#include "ui/ButtonClass.hpp"
+
+#include <iostream>
+
+namespace vz {
+
+namespace pf = vz::platform;
+
+namespace {
+
+std::shared_ptr<pf::URLLoader> newLoader() {
+    return std::make_shared<pf::URLLoader>();
+}
+
+void playFrom(const pf::DisplayObjectPtr& notice, const std::string& label) {
+    auto* clip = dynamic_cast<pf::MovieClip*>(notice.get());
+    if (!clip) return;
+    if (label.empty()) {
+        clip->gotoAndPlay(1);
+    } else if (clip->hasLabel(label)) {
+        clip->gotoAndStop(label);
+    }
+}
+
+} // namespace
+
+void GameScreen::listenForOnlineStatus() {
+    currentMpStatusCount = UserAuthentication::MP_STATUS_COUNT;
+    UserAuthentication::MP_STATUS_DISPATCHER->addEventListener(
+        UserAuthentication::MP_STATUS_ALERT, this, &GameScreen::eventAPNSReceived);
+}
+
+void GameScreen::endOnlineRequests() {
+    UserAuthentication::MP_STATUS_DISPATCHER->removeEventListener(
+        UserAuthentication::MP_STATUS_ALERT, this, &GameScreen::eventAPNSReceived);
+    pf::Application::current().pushNotifications().removeEventListener(
+        pf::PushNotificationEvent::NOTIFICATION, this, &GameScreen::eventAPNSReceived);
+    for (const auto& loader : {gameLoader, loaderForMpEnemyAction}) {
+        if (loader) loader->close();
+    }
+    serverDataQueue.clear();
+}
+
+void GameScreen::submitTurnToServer(const std::string& move, bool endsTurn,
+                                    const std::string& forfeit) {
+    if (!gameData) return;
+    const OnlineWait::Move request{
+        .move = move,
+        .opponent = endsTurn ? gameData->enemyUsername(UserAuthentication::username) : "",
+        .gameID = gameData->gameID,
+        .actionIndex = actionIndex,
+        .forfeit = forfeit};
+    serverDataQueue.push_back(OnlineWait::moveAddress(request));
+    sendNextServerSave();
+}
+
+void GameScreen::sendNextServerSave() {
+    if (savingDataToServer || serverDataQueue.empty() || hasBeenEnded) return;
+    savingDataToServer = true;
+    playFrom(loadingNotice, "");
+    gameLoaderURL = serverDataQueue.front();
+    serverDataQueue.erase(serverDataQueue.begin());
+    gameLoader = newLoader();
+    gameLoader->addEventListener(pf::Event::COMPLETE, this, &GameScreen::eventTurnDataSent);
+    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &GameScreen::eventIOError);
+    gameLoader->load(pf::URLRequest(gameLoaderURL));
+    ++actionIndex;
+    if (loadingNotice) addChild(loadingNotice);
+}
+
+void GameScreen::eventTurnDataSent() {
+    if (!gameLoader || gameLoader->data() != "OK") {
+        std::cerr << "vocabrazor: the data server did not take the move: \""
+                  << (gameLoader ? gameLoader->data() : std::string()) << "\"\n";
+        eventIOError();
+        return;
+    }
+    if (loadingNotice && loadingNotice->parent() == this) removeChild(loadingNotice.get());
+    savingDataToServer = false;
+    sendNextServerSave();
+}
+
+void GameScreen::eventIOError() {
+    if (!loadingNotice) return;
+    addChild(loadingNotice);
+    playFrom(loadingNotice, "errorState");
+    loadingNotice->addEventListener(pf::MouseEvent::MOUSE_UP, this,
+                                    &GameScreen::eventReturnToMainMenu);
+}
+
+void GameScreen::claimOnlineVictory() {
+    if (!Startup::IS_MULTIPLAYER_GAME || !gameData || !gameData->winner.empty()) return;
+    addEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventMultiplayerSendVictoryData);
+}
+
+void GameScreen::eventMultiplayerSendVictoryData() {
+    removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventMultiplayerSendVictoryData);
+    submitTurnToServer("V", true, "0");
+}
+
+void GameScreen::startMpWait() {
+    allowInterfaceActions = false;
+    if (tileBoard_) tileBoard_->enableTiles(false);
+    enablePlayerPowerButton(false);
+    showMultiplayerEnemyTurnNotifier();
+    isAwaitingMpTurn = true;
+    hasReceivedMpStatusAlert = false;
+    eventCheckForMpTurn();
+}
+
+void GameScreen::showMultiplayerEnemyTurnNotifier() {
+    auto notice = std::make_shared<ButtonClass>();
+    enemyTurnDisplay = notice;
+    if (replayMode || isLoadingData) return;
+    if (pf::Library::has("enemyTurnNotifier"))
+        notice->addChild(pf::Library::create("enemyTurnNotifier"));
+    --UserAuthentication::MP_STATUS_COUNT;
+    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventReturnToMainMenu);
+    notice->setRollover(0xFFFFFF, 0, 0);
+    addChild(notice);
+    pf::Application::current().pushNotifications().addEventListener(
+        pf::PushNotificationEvent::NOTIFICATION, this, &GameScreen::eventAPNSReceived);
+}
+
+void GameScreen::eventCheckForMpTurn() {
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (!gameData) return;
+    loaderForMpEnemyAction = newLoader();
+    loaderForMpEnemyAction->addEventListener(pf::Event::COMPLETE, this,
+                                             &GameScreen::eventEnemyActionDataReceived);
+    loaderForMpEnemyAction->addEventListener(pf::IOErrorEvent::IO_ERROR, this,
+                                             &GameScreen::eventEnemyActionIOError);
+    loaderForMpEnemyAction->load(UserAuthentication::scriptRequest(
+        UserAuthentication::MP_STATUS_SCRIPT, {{"p", UserAuthentication::username},
+                                               {"a", UserAuthentication::passwordHash},
+                                               {"g", std::to_string(gameData->gameID)},
+                                               {"v", std::to_string(Startup::MULTIPLAYER_VERSION)},
+                                               {"d", Startup::DEVICE_IDENTIFIER}}));
+}
+
+void GameScreen::eventEnemyActionIOError() {
+    setTimerAction("checkForMpTurn", OnlineWait::RETRY_MS);
+}
+
+void GameScreen::eventEnemyActionDataReceived() {
+    const std::int32_t count = OnlineWait::moveCount(loaderForMpEnemyAction->data());
+    const auto known = static_cast<std::int32_t>(gameData->gameMoves.size());
+    if (count > known) {
+        hasReceivedMpStatusAlert = false;
+        currentReplayIndex = known - 1;
+        actionIndex = count;
+        loadNewGameData();
+        return;
+    }
+    if (hasReceivedMpStatusAlert) {
+        isAwaitingMpTurn = false;
+        eventAPNSReceived();
+        isAwaitingMpTurn = true;
+        hasReceivedMpStatusAlert = false;
+    }
+    setTimerAction("checkForMpTurn", OnlineWait::POLL_MS);
+}
+
+void GameScreen::loadNewGameData() {
+    setTimerAction(ActionTimer::STOP_ALL);
+    if (enemyTurnDisplay && enemyTurnDisplay->parent() == this) removeChild(enemyTurnDisplay.get());
+    if (aiThoughtBubble && aiThoughtBubble->hasLabel("foundWord")) {
+        aiThoughtBubble->gotoAndPlay("foundWord");
+    }
+    gameLoader = newLoader();
+    gameLoader->addEventListener(pf::Event::COMPLETE, this, &GameScreen::eventGetGameResponse);
+    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &GameScreen::eventIOError);
+    const auto request =
+        UserAuthentication::scriptRequest(UserAuthentication::GAME_LOAD_SCRIPT,
+                                          {{"p", UserAuthentication::username},
+                                           {"a", UserAuthentication::passwordHash},
+                                           {"g", std::to_string(gameData->gameID)},
+                                           {"v", std::to_string(Startup::MULTIPLAYER_VERSION)}});
+    gameLoaderURL = pf::toHttpRequest(request).url;
+    gameLoader->load(request);
+}
+
+// Only a record of this match that holds more moves than the battle knows can go on: the new
+// moves are those after the ones the battle has already applied.
+void GameScreen::eventGetGameResponse() {
+    std::string text;
+    std::string problem;
+    std::optional<GameData> record;
+    if (!OnlineWait::recordText(gameLoader->data(), text)) {
+        problem = "the data server answered \"" + gameLoader->data().substr(0, 40) + "\"";
+    } else if (record = MatchRecorder::readRecord(text, problem); !record) {
+        problem = "its record cannot be played: " + problem;
+    } else if (record->gameID != gameData->gameID) {
+        problem = "the data server sent another match's record";
+    } else if (record->gameMoves.size() <= gameData->gameMoves.size()) {
+        problem = "the data server's record holds no moves beyond the " +
+                  std::to_string(gameData->gameMoves.size()) + " the battle knows";
+    }
+    if (!problem.empty()) {
+        std::cerr << "vocabrazor: the online match cannot go on: " << problem << '\n';
+        eventIOError();
+        return;
+    }
+    Startup::MULTIPLAYER_DATA = text;
+    *gameData = std::move(*record);
+    replayMode = true;
+    stepThroughReplay();
+}
+
+void GameScreen::eventAPNSReceived() {
+    if (isAwaitingMpTurn) {
+        hasReceivedMpStatusAlert = true;
+        return;
+    }
+    if (!UserAuthentication::MP_STATUS_FLAG ||
+        UserAuthentication::MP_STATUS_COUNT <= currentMpStatusCount) {
+        return;
+    }
+    currentMpStatusCount = UserAuthentication::MP_STATUS_COUNT;
+    if (multiplayerNotificationDisplay) {
+        if (multiplayerNotificationDisplay->hasLabel("flashNotifier")) {
+            multiplayerNotificationDisplay->gotoAndPlay("flashNotifier");
+        }
+        return;
+    }
+    if (!pf::Library::has("apnsUpdateNotifier")) return;
+    auto notice = std::make_shared<ButtonClass>("apnsUpdateNotifier");
+    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventReturnToMainMenu);
+    multiplayerNotificationDisplay = notice;
+    addChild(notice);
+}
+
+void GameScreen::eventHoldEnemyTurn() {
+    EnemyTurn();
+}
+
+} // namespace vz
