@@ -69,19 +69,19 @@ std::optional<std::string> copyFromElsewhere(Services& services, const std::stri
     return data;
 }
 
-// Online matches, news and loot awards are not kept by this server yet: none awaits anyone.
-std::string counts() {
-    const std::string awaiting = "0";
+// News and loot awards are not kept by this server yet: none awaits anyone.
+std::string counts(Games& games, const std::string& player) {
+    const std::string awaiting = std::to_string(games.awaitingCount(player));
     const std::string news = "0";
     const std::string loot = "0";
     return awaiting + "`" + news + "`" + loot;
 }
 
-std::string poll(Services& services, const ScriptRequest& request) {
+std::string poll(Services& services, Games& games, const ScriptRequest& request) {
     auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
     if (!account) return FAIL;
     if (auto copy = copyFromElsewhere(services, account->name, request.get("d"))) return *copy;
-    return counts();
+    return counts(games, account->name);
 }
 
 // A match the player does not play in, or an id that is no number, has no moves.
@@ -113,7 +113,8 @@ void addMpStatusScript(Router& router, Services& services) {
     }
     auto games = std::make_shared<Games>(services.db);
     router.add("mpStatus.php", [&services, games](const ScriptRequest& request) -> std::string {
-        return request.has("g") ? moveCount(services, *games, request) : poll(services, request);
+        return request.has("g") ? moveCount(services, *games, request)
+                                : poll(services, *games, request);
     });
 }
 

@@ -182,6 +182,11 @@ TEST_F(MatchScriptsTest, MovesAreTakenSignedInTurnAndInOrderAndTheCountFollowsTh
     EXPECT_EQ(move("Ann", id, annsWord, 2, "Bob"), "It is not your turn.");
     EXPECT_EQ(count("Bob"), "2");
     EXPECT_EQ(count("Ann"), "2");
+    auto poll = [&](const std::string& player) {
+        return get("mpStatus.php", {{"p", player}, {"a", hashOf(player)}, {"d", "device"}});
+    };
+    EXPECT_EQ(poll("Bob"), "1`0`0") << "the match awaits Bob's move";
+    EXPECT_EQ(poll("Ann"), "0`0`0");
     const std::string kept = record("Bob", id);
     EXPECT_NE(kept.find(";EEE:4242:0:Ann;" + annsWord), std::string::npos) << kept;
 
