@@ -70,5 +70,6 @@ void addNewGameScript(Router& router, Services& services);
 void addRecordScript(Router& router, Services& services);
 void addBlockScript(Router& router, Services& services);
 void addDeclineScript(Router& router, Services& services);
+void addPagesScript(Router& router, Services& services);
 
 } // namespace vz::server
