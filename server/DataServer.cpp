@@ -54,6 +54,7 @@ DataServer::DataServer(const Options& options)
     addRecordScript(router_, services_);
     addBlockScript(router_, services_);
     addDeclineScript(router_, services_);
+    addPagesScript(router_, services_);
     addClaimLootScript(router_, services_);
     addLootDetailsScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)

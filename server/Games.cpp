@@ -166,6 +166,14 @@ std::vector<std::string> Games::finishedHeaders(const std::string& player, std::
     return headers;
 }
 
+std::int64_t Games::awaitingCount(const std::string& player) {
+    Database::Lock lock(db_);
+    auto row = lock.prepare("SELECT COUNT(*) FROM games WHERE winner = '' AND current_turn = ?1 "
+                            "AND (starting_player = ?1 OR second_player = ?1)");
+    row.bind(1, player);
+    return row.step() ? row.integer(0) : 0;
+}
+
 std::vector<Games::Result> Games::results() {
     Database::Lock lock(db_);
     auto rows = lock.prepare(

@@ -40,6 +40,8 @@ public:
     // first within each, and of those with a winner, the latest finished first (at most `limit`).
     std::vector<std::string> activeHeaders(const std::string& player, std::int64_t now);
     std::vector<std::string> finishedHeaders(const std::string& player, std::size_t limit);
+    // How many of the player's matches without a winner wait for the player to move or to answer.
+    std::int64_t awaitingCount(const std::string& player);
 
     struct Result {
         std::string winner;

@@ -70,6 +70,7 @@ void addNewGameScript(Router& router, Services& services);
 void addRecordScript(Router& router, Services& services);
 void addBlockScript(Router& router, Services& services);
 void addDeclineScript(Router& router, Services& services);
+void addPagesScript(Router& router, Services& services);
 void addClaimLootScript(Router& router, Services& services);
 void addLootDetailsScript(Router& router, Services& services);
 

@@ -71,22 +71,21 @@ std::optional<std::string> copyFromElsewhere(Services& services, const std::stri
     return data;
 }
 
-// Online matches and news are not kept by this server yet: none awaits anyone. The loot count
-// includes a free award that has come due.
-std::string counts(Services& services, const std::string& name) {
-    const std::string awaiting = "0";
+// News is not kept by this server yet. The loot count includes a free award that has come due.
+std::string counts(Services& services, Games& games, const std::string& player) {
+    const std::string awaiting = std::to_string(games.awaitingCount(player));
     const std::string news = "0";
     Database::Lock lock(services.db);
-    grantFreeLootAward(lock, name, std::time(nullptr));
-    const std::string loot = std::to_string(unclaimedLootCount(lock, name));
+    grantFreeLootAward(lock, player, std::time(nullptr));
+    const std::string loot = std::to_string(unclaimedLootCount(lock, player));
     return awaiting + "`" + news + "`" + loot;
 }
 
-std::string poll(Services& services, const ScriptRequest& request) {
+std::string poll(Services& services, Games& games, const ScriptRequest& request) {
     auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
     if (!account) return FAIL;
     if (auto copy = copyFromElsewhere(services, account->name, request.get("d"))) return *copy;
-    return counts(services, account->name);
+    return counts(services, games, account->name);
 }
 
 // A match the player does not play in, or an id that is no number, has no moves.
@@ -118,7 +117,8 @@ void addMpStatusScript(Router& router, Services& services) {
     }
     auto games = std::make_shared<Games>(services.db);
     router.add("mpStatus.php", [&services, games](const ScriptRequest& request) -> std::string {
-        return request.has("g") ? moveCount(services, *games, request) : poll(services, request);
+        return request.has("g") ? moveCount(services, *games, request)
+                                : poll(services, *games, request);
     });
 }
 

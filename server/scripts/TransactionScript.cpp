@@ -9,6 +9,7 @@
 // account, once, whatever the number of posts. Bought loot tiles stay recorded with the paid
 // purchase, for the loot awards to hand out.
 
+#include "Html.hpp"
 #include "Router.hpp"
 
 #include <charconv>
@@ -105,32 +106,6 @@ std::optional<Purchase> pay(Database& db, const std::string& token) {
     return purchase;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string dollars(std::int64_t cents) {
     char text[32];
     std::snprintf(text, sizeof text, "$%lld.%02lld", static_cast<long long>(cents / 100),
@@ -148,11 +123,11 @@ std::string whatIsBought(const Purchase& purchase) {
 
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vocabrazor - " +
-           escaped(title) +
+           htmlEscaped(title) +
            "</title><style>body{font-family:sans-serif;background:#10151c;color:#eee;"
            "max-width:32em;margin:3em auto}button{font-size:1.2em;padding:.5em 1.5em}"
            "</style></head><body><h1>" +
-           escaped(title) + "</h1>" + body + "</body></html>";
+           htmlEscaped(title) + "</h1>" + body + "</body></html>";
 }
 
 std::string paymentPage(Services& services, const ScriptRequest& request) {
@@ -161,8 +136,8 @@ std::string paymentPage(Services& services, const ScriptRequest& request) {
         const auto purchase = pay(services.db, token);
         if (!purchase) return page("Purchase not found", "<p>This purchase is not known.</p>");
         return page("Payment complete",
-                    "<p>Thank you! " + escaped(whatIsBought(*purchase)) + " for " +
-                        escaped(purchase->name) +
+                    "<p>Thank you! " + htmlEscaped(whatIsBought(*purchase)) + " for " +
+                        htmlEscaped(purchase->name) +
                         ".</p><p>Return to Vocabrazor and select CONTINUE.</p>");
     }
     std::optional<Purchase> purchase;
@@ -175,11 +150,12 @@ std::string paymentPage(Services& services, const ScriptRequest& request) {
         return page("Already paid", "<p>This purchase is complete. Return to Vocabrazor and "
                                     "select CONTINUE.</p>");
     return page("Complete your purchase",
-                "<p>" + escaped(whatIsBought(*purchase)) + " for " + escaped(purchase->name) +
+                "<p>" + htmlEscaped(whatIsBought(*purchase)) + " for " +
+                    htmlEscaped(purchase->name) +
                     ".</p><p>This is the local stand-in for the card payment: no card is "
                     "charged.</p><form method=\"post\"><input type=\"hidden\" name=\"e\" value=\"" +
-                    escaped(token) + "\"><button type=\"submit\">Pay " +
-                    escaped(dollars(purchase->price)) + "</button></form>");
+                    htmlEscaped(token) + "\"><button type=\"submit\">Pay " +
+                    htmlEscaped(dollars(purchase->price)) + "</button></form>");
 }
 
 } // namespace

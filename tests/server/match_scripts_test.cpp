@@ -182,6 +182,12 @@ TEST_F(MatchScriptsTest, MovesAreTakenSignedInTurnAndInOrderAndTheCountFollowsTh
     EXPECT_EQ(move("Ann", id, annsWord, 2, "Bob"), "It is not your turn.");
     EXPECT_EQ(count("Bob"), "2");
     EXPECT_EQ(count("Ann"), "2");
+    auto poll = [&](const std::string& player) {
+        return get("mpStatus.php", {{"p", player}, {"a", hashOf(player)}, {"d", "device"}});
+    };
+    // Each new account's free loot award waits too.
+    EXPECT_EQ(poll("Bob"), "1`0`1") << "the match awaits Bob's move";
+    EXPECT_EQ(poll("Ann"), "0`0`1");
     const std::string kept = record("Bob", id);
     EXPECT_NE(kept.find(";EEE:4242:0:Ann;" + annsWord), std::string::npos) << kept;
 
