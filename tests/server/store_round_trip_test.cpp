@@ -90,7 +90,9 @@ TEST_F(StoreRoundTripTest, ReadTheBalanceBuyCreditsThroughThePaymentPageAndSpend
     ASSERT_TRUE(paid);
     EXPECT_NE(paid->body.find("Payment complete"), std::string::npos);
 
-    // CONTINUE reads the balance again.
+    // CONTINUE reads the balance again, once the wallet's one request slot is free (a refresh
+    // asked for while it is taken sends nothing).
+    ASSERT_TRUE(await([&] { return !wallet().isProcessingCreditTransaction(); }));
     store.statusScreen()
         ->child<SquareButton>("actionButton")
         ->dispatchEvent(pf::Event(ButtonClass::BUTTON_CLICK));
