@@ -5,6 +5,7 @@
 #include "content/TileBoard.hpp"
 #include "platform/runtime.hpp"
 #include "shell/Startup.hpp"
+#include "shell/StringUtils.hpp"
 
 #include <cmath>
 #include <functional>
@@ -60,17 +61,6 @@ const char* const FIELDS_AFTER_ACTIVATION_COST[] = {"wordCount",
                                                     "resetModifiers"};
 
 constexpr double SEED_RANGE = 987654321;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 // The text before and after the first ":"; none when there is no ":".
 std::optional<std::pair<std::string, std::string>> splitPair(const std::string& text) {
@@ -229,8 +219,9 @@ void Ability::applyBoardMethod(Moment when, Character& owner, TileBoard* board,
         {"convertNormalToPowerTiles", Moment::Activation,
          [](const Operands& o) {
              if (auto lists = splitPair(o.power.tileModifier)) {
-                 o.board.convertNormalToSpecial(o.power.tileModifierCount, split(lists->first, ','),
-                                                split(lists->second, ','));
+                 o.board.convertNormalToSpecial(o.power.tileModifierCount,
+                                                StringUtils::split(lists->first, ','),
+                                                StringUtils::split(lists->second, ','));
              }
          }},
         {"useable", Moment::Activation,

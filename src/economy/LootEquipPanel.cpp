@@ -11,6 +11,7 @@
 #include "platform/library.hpp"
 #include "platform/timer.hpp"
 #include "shell/Startup.hpp"
+#include "shell/StringUtils.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
@@ -35,17 +36,6 @@ const std::string MAX = "MAX";
 
 std::string cr(std::int32_t credits) {
     return CreditsDisplay::compressNumber(std::to_string(credits)) + " Cr";
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
 }
 
 // Redraws the inventory tiles held in that slot of the character after they lose it.
@@ -236,7 +226,7 @@ void LootEquipPanel::refreshSlots() {
         icon->showRarityOnly(true);
     }
     for (const auto& tile : LootIcon::lootIcons) {
-        const auto parts = split(tile->assigned.value_or(""), '_');
+        const auto parts = StringUtils::split(tile->assigned.value_or(""), '_');
         if (parts.size() != 2 || parts[0] != characterID_) continue;
         if (parts[1].size() != 1 || parts[1][0] < '0' || parts[1][0] > '2') continue;
         auto& icon = *slotIcons_[static_cast<std::size_t>(parts[1][0] - '0')];

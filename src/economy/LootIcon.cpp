@@ -12,6 +12,7 @@
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
 #include "shell/Startup.hpp"
+#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <array>
@@ -34,17 +35,6 @@ const std::string CREDITS_TYPE = "credits";
 const std::string BONUS_MARK = "%%";
 const std::array<std::string, 4> BORDER_TEXTS = {"borderText1", "borderText2", "borderText3",
                                                  "borderText4"};
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 // The server's decimal text as a tile number: not a number gives 0, fractions are cut toward zero.
 std::int32_t serverInteger(const std::string& text) {
@@ -114,7 +104,7 @@ void eventInventoryLoaded() {
         return;
     }
     std::vector<std::shared_ptr<LootIcon>> tiles;
-    for (const std::string& item : split(reply.substr(INVENTORY_REPLY.size()), '|')) {
+    for (const std::string& item : StringUtils::split(reply.substr(INVENTORY_REPLY.size()), '|')) {
         auto tile = std::make_shared<LootIcon>();
         tile->SetValuesFromServerString(item);
         tiles.push_back(std::move(tile));
@@ -200,7 +190,7 @@ void LootIcon::resetFields() {
 }
 
 void LootIcon::SetValuesFromServerString(const std::string& item) {
-    const std::vector<std::string> parts = split(item, '`');
+    const std::vector<std::string> parts = StringUtils::split(item, '`');
     resetFields();
     if (parts.size() != SERVER_FIELDS) {
         description = LOAD_ERROR_DESCRIPTION;

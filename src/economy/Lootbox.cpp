@@ -12,6 +12,7 @@
 #include "platform/timer.hpp"
 #include "shell/SoundManager.hpp"
 #include "shell/Startup.hpp"
+#include "shell/StringUtils.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/TitleBar.hpp"
@@ -52,17 +53,6 @@ constexpr Stop STOPS[] = {{65, "standard", 0.25},
                           {89, "epic", 1},
                           {98, "legendary", 1}};
 constexpr int FIRST_HIT = 59, LAST_FRAME = 105, WAIT_END = 57, INTRO_END = 13;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 std::string replaceAll(std::string text, const std::string& mark, const std::string& with) {
     for (std::size_t at = text.find(mark); at != std::string::npos;
@@ -250,7 +240,7 @@ void Lootbox::eventFetched() {
         boxTaps_ = true;
         return;
     }
-    const auto fields = split(reply, '`');
+    const auto fields = StringUtils::split(reply, '`');
     if (fields.size() != AWARD_FIELDS) {
         std::cerr << "The loot box could not read the award the data server sent.\n";
         describe(LOAD_ERROR);

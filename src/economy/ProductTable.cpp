@@ -1,5 +1,7 @@
 #include "economy/ProductTable.hpp"
 
+#include "shell/StringUtils.hpp"
+
 #include <charconv>
 
 namespace vz {
@@ -7,18 +9,6 @@ namespace vz {
 namespace {
 
 constexpr std::size_t FIELDS = 7;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (auto at = text.find(separator); at != std::string::npos;
-         at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 template <class Number> std::optional<Number> number(const std::string& text) {
     Number value{};
@@ -32,7 +22,7 @@ bool allDigits(const std::string& text) {
 }
 
 std::optional<Product> record(const std::string& text) {
-    const auto fields = split(text, ',');
+    const auto fields = StringUtils::split(text, ',');
     if (fields.size() < FIELDS || !allDigits(fields[2])) return std::nullopt;
     const auto id = number<std::int32_t>(fields[0]);
     const auto price = number<std::int32_t>(fields[2]);
@@ -62,7 +52,7 @@ std::vector<Product> ProductTable::initial() {
 std::optional<std::vector<Product>> ProductTable::parse(const std::string& list) {
     if (list.empty() || list == "fail") return std::nullopt;
     std::vector<Product> products;
-    for (const auto& text : split(list, '|')) {
+    for (const auto& text : StringUtils::split(list, '|')) {
         auto product = record(text);
         if (!product) return std::nullopt;
         products.push_back(std::move(*product));

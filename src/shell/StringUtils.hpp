@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz {
 
-// Text helpers for tile tags, friend-picker entries and the computer opponent's word choice.
+// Text helpers for tile tags, friend-picker entries, server replies and the computer opponent's
+// word choice.
 class StringUtils {
 public:
     StringUtils() = delete;
@@ -16,6 +18,8 @@ public:
     static std::string trim(std::optional<std::string_view> text);
     // True when the text holds one of a, e, i, o, u, y. Lower case only: callers lower-case first.
     static bool containsVowel(std::string_view text);
+    // The pieces between the separators, empty ones kept: "a,,b" gives "a", "", "b".
+    static std::vector<std::string> split(std::string_view text, char separator);
 };
 
 } // namespace vz
