@@ -2,10 +2,8 @@
 
 #include "content/Character.hpp"
 #include "content/XMLHandler.hpp"
-#include "economy/CharacterLootPanel.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootAwardPanel.hpp"
-#include "economy/LootEquipPanel.hpp"
 #include "economy/Lootbox.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
@@ -158,10 +156,6 @@ std::int32_t LootIcon::getStatistic(const std::string& characterID, const std::s
 }
 
 void LootIcon::resetShared() {
-    Lootbox::resetShared();
-    LootAwardPanel::resetShared();
-    LootEquipPanel::resetShared();
-    CharacterLootPanel::resetShared();
     lootIcons.clear();
     inventoryLoad() = {};
 }

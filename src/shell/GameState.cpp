@@ -5,9 +5,13 @@
 #include "content/City.hpp"
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
+#include "economy/CharacterLootPanel.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
+#include "economy/LootAwardPanel.hpp"
+#include "economy/LootEquipPanel.hpp"
 #include "economy/LootIcon.hpp"
+#include "economy/Lootbox.hpp"
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "online/FriendLineItem.hpp"
@@ -40,6 +44,11 @@ void resetGameState() {
     TitleBar::resetShared();
     CreditsDisplay::resetShared();
     IAP::resetShared();
+    // The loot screens before the tiles they show.
+    Lootbox::resetShared();
+    LootAwardPanel::resetShared();
+    LootEquipPanel::resetShared();
+    CharacterLootPanel::resetShared();
     LootIcon::resetShared();
     Particle::resetShared();
     Tile::resetShared();
