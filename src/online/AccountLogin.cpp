@@ -156,7 +156,6 @@ void AccountLogin::eventAuthenticated() {
     }
     dispatchEvent(pf::Event(USER_AUTHENTICATED));
     removeSelf();
-    if (auto& wallet = Startup::CURRENT_IAP) wallet->getCredits(true);
 }
 
 void AccountLogin::eventNotAuthenticated() {

@@ -27,7 +27,7 @@ void sendPendingCredits() {
 }
 
 void refreshCredits() {
-    // The wallet keeps no balance of the server's yet; the counter shows what it knows.
+    if (auto& wallet = Startup::CURRENT_IAP) wallet->getCredits(true);
     if (auto display = CreditsDisplay::activeCreditsDisplay.lock()) display->eventUpdateCredits();
 }
 
