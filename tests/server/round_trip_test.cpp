@@ -1,3 +1,4 @@
+#include "client_fixture.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/http_transport.hpp"
 #include "running_server.hpp"
@@ -14,46 +15,9 @@ namespace vz::test {
 namespace {
 
 // The game's client against the real data server, through curl on 127.0.0.1.
-class RoundTripTest : public RuntimeFixture {
+class RoundTripTest : public ClientAgainstServerFixture {
 protected:
-    // A log-in makes a wallet, whose store draws its status screen from the art.
-    static void SetUpTestSuite() { registerGameClasses(); }
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-round-trip-" + std::to_string(::getpid()));
-        pf::SharedObject::setStorageFolder(folder.string());
-        pf::setTransport(nullptr);
-        setenv("no_proxy", "127.0.0.1", 1);
-        UserAuthentication::AUTH_SERVER = server.base();
-        UserAuthentication::SALT = SERVER_SALT;
-        Startup::DEVICE_IDENTIFIER = "first-device";
-        Startup::CURRENT_DATA = std::make_shared<DataManager>();
-        for (const auto& type :
-             {UserAuthentication::USER_AUTHENTICATED, UserAuthentication::USER_NOT_AUTHENTICATED,
-              UserAuthentication::USER_CREATED, UserAuthentication::USER_EXISTS,
-              UserAuthentication::USER_UPDATED, UserAuthentication::USER_UPDATE_FAILED,
-              UserAuthentication::CONNECTION_ERROR})
-            events.listen(*request, type);
-    }
-    void TearDown() override {
-        request.reset();
-        RuntimeFixture::TearDown();
-        pf::SharedObject::setStorageFolder("");
-        std::filesystem::remove_all(folder);
-    }
-    // Waits for the next event of the request object and answers it.
-    std::string next() {
-        const std::size_t seen = events.entries.size();
-        if (!runUntil(
-                rt, [&] { return events.entries.size() > seen; }, std::chrono::seconds(10)))
-            return "<none>";
-        return events.entries.back();
-    }
-
-    RunningServer server{"round-trip"};
-    std::filesystem::path folder;
-    std::shared_ptr<UserAuthentication> request = std::make_shared<UserAuthentication>();
-    EventLog events;
+    RoundTripTest() : ClientAgainstServerFixture("round-trip", "first-device") {}
 };
 
 TEST_F(RoundTripTest, CreateLogInChangeAndCarryTheAccountCopyToAnotherDevice) {

@@ -1,4 +1,5 @@
 #include "Database.hpp"
+#include "client_fixture.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/http_transport.hpp"
@@ -15,37 +16,9 @@ namespace vz::test {
 namespace {
 
 // The game's status poll and push subscription against the real data server, through curl.
-class StatusRoundTripTest : public RuntimeFixture {
+class StatusRoundTripTest : public ClientAgainstServerFixture {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-status-round-trip-" + std::to_string(::getpid()));
-        pf::SharedObject::setStorageFolder(folder.string());
-        pf::setTransport(nullptr);
-        setenv("no_proxy", "127.0.0.1", 1);
-        UserAuthentication::AUTH_SERVER = server.base();
-        UserAuthentication::APNS_SERVER = server.base();
-        UserAuthentication::SALT = SERVER_SALT;
-        Startup::DEVICE_IDENTIFIER = "poll-device";
-        Startup::CURRENT_DATA = std::make_shared<DataManager>();
-        for (const auto& type :
-             {UserAuthentication::USER_AUTHENTICATED, UserAuthentication::USER_CREATED,
-              UserAuthentication::CONNECTION_ERROR})
-            events.listen(*request, type);
-    }
-    void TearDown() override {
-        request.reset();
-        RuntimeFixture::TearDown();
-        pf::SharedObject::setStorageFolder("");
-        std::filesystem::remove_all(folder);
-    }
-    std::string next() {
-        const std::size_t seen = events.entries.size();
-        if (!runUntil(
-                rt, [&] { return events.entries.size() > seen; }, std::chrono::seconds(10)))
-            return "<none>";
-        return events.entries.back();
-    }
+    StatusRoundTripTest() : ClientAgainstServerFixture("status-round-trip", "poll-device") {}
     std::string keptToken() {
         server::Database db(server.database().string());
         server::Database::Lock lock(db);
@@ -53,11 +26,6 @@ protected:
         row.bind(1, std::string("Poller"));
         return row.step() ? row.text(0) : "";
     }
-
-    RunningServer server{"status-round-trip"};
-    std::filesystem::path folder;
-    std::shared_ptr<UserAuthentication> request = std::make_shared<UserAuthentication>();
-    EventLog events;
 };
 
 TEST_F(StatusRoundTripTest, AfterALogInThePollReachesTheServerAndTheTokenIsKept) {
