@@ -72,7 +72,7 @@ ComputerOpponent::Decision ComputerOpponent::tryPower(const std::string& moment,
                                                       bool wordFound) const {
     Decision decision;
     decision.wordFound = wordFound;
-    decision.power = {moment, drawSeed()};
+    decision.power = {moment, Ability::drawSeed()};
     decision.powerIndex = usePower ? usePower(decision.power) : -1;
     if (decision.powerIndex >= 0) decision.kind = Decision::Kind::UsePower;
     return decision;
@@ -224,10 +224,6 @@ std::int32_t ComputerOpponent::fireDelay(std::size_t length) {
 void ComputerOpponent::dropWord() {
     aiWordChosen.clear();
     enemyAttackWord.reset();
-}
-
-std::int32_t ComputerOpponent::drawSeed() {
-    return std::max(1, toInt32(std::ceil(platform::runtime().random() * SEED_RANGE)));
 }
 
 std::optional<std::string>

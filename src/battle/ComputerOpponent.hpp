@@ -21,7 +21,6 @@ namespace vz {
 // seeded generator is left to the powers the screen activates.
 class ComputerOpponent {
 public:
-    static constexpr double SEED_RANGE = 987654321;
     // The first letter follows the choice by this long; the shot waits fireDelay after the last.
     static constexpr std::int32_t FIRST_LETTER_DELAY = 1000;
     static constexpr std::int32_t DEFAULT_BUILD_DELAY = 400;
@@ -119,8 +118,6 @@ public:
     // Whether a pass that failed may run again.
     bool retryAfterError() { return ++retries_ <= MAX_PASS_RETRIES; }
 
-    // ceil(r x 987654321), never 0.
-    static std::int32_t drawSeed();
     // The player's best word: the highest score with the player's factors, the first of equals.
     static std::optional<std::string> getBestWordHint(const std::vector<std::string>& foundWords,
                                                       const std::vector<double>& playerGun);

@@ -52,7 +52,7 @@ void GameScreen::eventClickPowerButton(pf::Event& event) {
     if (!button) return;
     const auto power = playerCharacter->getAbilityByLabel(button->label());
     if (!power || power->auto_) return;
-    const std::int32_t seed = ComputerOpponent::drawSeed();
+    const std::int32_t seed = Ability::drawSeed();
     if (!playerCharacter->activateAbility(power->powerName, tileBoard_.get(), wordRow_.get(),
                                           seed)) {
         return;

@@ -7,6 +7,7 @@
 #include "shell/Startup.hpp"
 #include "shell/StringUtils.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -278,12 +279,17 @@ void Ability::applyBoardMethod(Moment when, Character& owner, TileBoard* board,
     }
 }
 
+std::int32_t Ability::drawSeed() {
+    return std::max(
+        1, static_cast<std::int32_t>(std::ceil(platform::runtime().random() * SEED_RANGE)));
+}
+
 std::int32_t Ability::startOfTurnAction(Character& owner, TileBoard* board, WordBoard* wordRow,
                                         std::int32_t seed) {
     if (owner.curHealth <= 0) return -1;
     if (owner.curEnergy < cost || !auto_ || activationCount >= maxActivations) return -1;
     if (seed == NO_SEED) {
-        seed = static_cast<std::int32_t>(std::ceil(platform::runtime().random() * SEED_RANGE));
+        seed = drawSeed();
     }
     // Activation goes by name: an earlier power of the same name that cannot be paid refuses it,
     // and then there is no move to record.

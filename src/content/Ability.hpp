@@ -22,6 +22,8 @@ public:
     // "Unlimited" for maxActivations; "all" for activationCost and enemyAddEnergy.
     static constexpr std::int32_t UNLIMITED = 8675309;
     static constexpr std::int32_t NO_SEED = -8675309;
+    // An activation seed: ceil(r x 987654321) of the platform's uniform draw, never 0.
+    static std::int32_t drawSeed();
 
     explicit Ability(platform::XmlElement element);
 

@@ -355,12 +355,7 @@ TEST_F(ComputerOpponentTest, AStumpedPowerUsedThroughTheCharacterQueuesItsName) 
     EXPECT_EQ(enemyRobot->queued, std::vector<std::string>{"Panic"});
 }
 
-TEST_F(ComputerOpponentTest, SeedsAndTheBestWordHint) {
-    draws({0, 0.5, 0.9999999999});
-    EXPECT_EQ(ComputerOpponent::drawSeed(), 1);
-    EXPECT_EQ(ComputerOpponent::drawSeed(), 493827161);
-    EXPECT_EQ(ComputerOpponent::drawSeed(), 987654321);
-
+TEST_F(ComputerOpponentTest, TheBestWordHint) {
     EXPECT_EQ(ComputerOpponent::getBestWordHint({}, {1, 1}), std::nullopt);
     EXPECT_EQ(ComputerOpponent::getBestWordHint({"!", "CAT", "TAC", "QI", "!"}, {1, 1}), "QI");
     EXPECT_EQ(ComputerOpponent::getBestWordHint({"CAT", "ACT"}, {1, 1}), "CAT");

@@ -215,6 +215,21 @@ TEST_F(AbilityTest, AutomaticPowersActivateOnceAtTheStartOfTheTurnWithAFreshSeed
     EXPECT_EQ(overdrive->startOfTurnAction(*player, board.get(), row.get(), 9), -1);
 }
 
+TEST_F(AbilityTest, SeedsRunFromOneToTheTopOfTheRangeAndAreNeverZero) {
+    startMatch(R"(<ability powerName="Overdrive" auto="1" cost="0"/>)");
+    std::vector<double> draws = {0, 0.5, 0.9999999999, 0};
+    platform::runtime().setRandomSource([&] {
+        const double r = draws.empty() ? 0.5 : draws.front();
+        if (!draws.empty()) draws.erase(draws.begin());
+        return r;
+    });
+    EXPECT_EQ(Ability::drawSeed(), 1);
+    EXPECT_EQ(Ability::drawSeed(), 493827161);
+    EXPECT_EQ(Ability::drawSeed(), 987654321);
+    // An automatic power draws its own seed the same way.
+    EXPECT_EQ(player->getAbilityByIndex(0)->startOfTurnAction(*player, board.get(), row.get()), 1);
+}
+
 TEST_F(AbilityTest, FlagsOfTheOwnerAndTheComputerAreSetOnActivation) {
     startMatch(R"(<ability powerName="Flags" energyToHealth="1" energyToAttack="1" )"
                R"(displayExtendedInfo="1" aiRecalculateWord="1"/>)");
