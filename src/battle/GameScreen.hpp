@@ -24,6 +24,7 @@ class ActionTimer;
 class Cutscene;
 class DialogWindow;
 class GameMain;
+class IAP;
 class ModalDialog;
 class ScrollablePane;
 class PowerButton;
@@ -352,6 +353,11 @@ private:
     void burstChargeSuccess(Burst burst);
     void burstChargeInsufficient(Burst burst);
     void burstChargeFail(Burst burst);
+    // A wallet event is the answer to the purchase only once the wallet asked is done with it:
+    // one raised meanwhile (a balance read, the credits counter) is someone else's.
+    bool burstWalletAnswered() const;
+    // Leaving ends a waiting purchase: its answer must not reach the torn-down match.
+    void endBurstPurchases();
     void eventHealButtonClicked();
     void eventHealButtonListenForRetry();
     void eventHealButtonChargeSuccess();
@@ -452,6 +458,8 @@ private:
     std::vector<std::string> enemyFoundWords_;
     // A submitted word waits for its robot's weapon event: no other input until the shot.
     bool shotInFlight_ = false;
+    // The wallet a burst purchase waits for.
+    std::weak_ptr<IAP> burstWallet_;
     bool glowAttached_ = false;
     bool tilesOpen_ = false;
     bool reloadButtonActive_ = false;

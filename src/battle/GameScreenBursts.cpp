@@ -112,6 +112,7 @@ void GameScreen::purchaseBurst(Burst burst) {
         playBurstLabel(burst, PROCESSING);
         break;
     case 0:
+        burstWallet_ = Startup::CURRENT_IAP;
         listenForWallet(burst, false, true);
         playBurstLabel(burst, PROCESSING);
         break;
@@ -130,6 +131,21 @@ void GameScreen::retryBurst(Burst burst) {
 void GameScreen::burstChargeAnswered(Burst burst) {
     allowInterfaceActions = true;
     listenForWallet(burst, false, false);
+    burstWallet_.reset();
+}
+
+bool GameScreen::burstWalletAnswered() const {
+    const auto wallet = burstWallet_.lock();
+    return !wallet || !wallet->isProcessingCreditTransaction();
+}
+
+void GameScreen::endBurstPurchases() {
+    detachBurstClicks();
+    for (Burst burst : {Burst::Heal, Burst::Energy}) {
+        listenForWallet(burst, true, false);
+        listenForWallet(burst, false, false);
+    }
+    burstWallet_.reset();
 }
 
 void GameScreen::burstChargeInsufficient(Burst burst) {
@@ -169,13 +185,13 @@ void GameScreen::eventHealButtonListenForRetry() {
     retryBurst(Burst::Heal);
 }
 void GameScreen::eventHealButtonChargeSuccess() {
-    burstChargeSuccess(Burst::Heal);
+    if (burstWalletAnswered()) burstChargeSuccess(Burst::Heal);
 }
 void GameScreen::eventHealButtonChargeInsufficient() {
-    burstChargeInsufficient(Burst::Heal);
+    if (burstWalletAnswered()) burstChargeInsufficient(Burst::Heal);
 }
 void GameScreen::eventHealButtonChargeFail() {
-    burstChargeFail(Burst::Heal);
+    if (burstWalletAnswered()) burstChargeFail(Burst::Heal);
 }
 void GameScreen::eventEnergyButtonClicked() {
     purchaseBurst(Burst::Energy);
@@ -184,13 +200,13 @@ void GameScreen::eventEnergyButtonListenForRetry() {
     retryBurst(Burst::Energy);
 }
 void GameScreen::eventEnergyButtonChargeSuccess() {
-    burstChargeSuccess(Burst::Energy);
+    if (burstWalletAnswered()) burstChargeSuccess(Burst::Energy);
 }
 void GameScreen::eventEnergyButtonChargeInsufficient() {
-    burstChargeInsufficient(Burst::Energy);
+    if (burstWalletAnswered()) burstChargeInsufficient(Burst::Energy);
 }
 void GameScreen::eventEnergyButtonChargeFail() {
-    burstChargeFail(Burst::Energy);
+    if (burstWalletAnswered()) burstChargeFail(Burst::Energy);
 }
 
 } // namespace vz

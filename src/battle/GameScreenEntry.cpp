@@ -262,6 +262,7 @@ void GameScreen::releaseAllTheThings() {
     setTimerAction(ActionTimer::STOP_ALL);
     turnActionTimer_->end();
     endOnlineRequests();
+    endBurstPurchases();
     if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) clock->stopTurnTimer();
     if (tileBoard_) tileBoard_->enableTiles(false);
     removeChildren();

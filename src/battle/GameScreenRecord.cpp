@@ -43,7 +43,8 @@ std::string GameScreen::localRecordKey() {
 
 void GameScreen::saveGameData(const std::string& action, const std::string& data,
                               const std::string& letters, bool endsTurn) {
-    if (isLoadingData || replayMode || !gameData) return;
+    // A torn-down match records nothing: a late answer must not change the stored record.
+    if (disposed_ || isLoadingData || replayMode || !gameData) return;
     const bool online = Startup::IS_MULTIPLAYER_GAME;
     const bool forfeit = action == TurnData::ACTION_FORFEIT;
     MatchRecorder::append(*gameData, action, data, letters,

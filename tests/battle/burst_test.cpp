@@ -211,6 +211,37 @@ TEST_F(BurstTest, ABusyWalletIsTriedAgainAfterItsNextEvent) {
     EXPECT_EQ(server.query(2), "u=pilot&p=" + std::string(40, 'c') + "&i=NO&a=-80000");
 }
 
+TEST_F(BurstTest, APurchaseLeftWaitingBySaveAndQuitReachesNeitherTheMatchNorItsRecord) {
+    CreditsServer server;
+    loggedInWallet(server, "OK:1000000");
+    // However the wallet answers after the match was left, the resumed match has no heal.
+    for (const std::string answer : {"FAIL:Server error.", "OK:920000"}) {
+        SCOPED_TRACE(answer);
+        screen->playerCharacter->curHealth = 100;
+        openPanel();
+        server.hold();
+        tap(*screen->healBurstButton);
+        ASSERT_EQ(label(screen->healBurstButton), "processing");
+        // The credits counter raises the wallet's event of its own accord: no answer to the spend.
+        Startup::ACTIVE_STAGE->dispatchEvent(pf::Event(IAP::CREDITS_UPDATED, true));
+        EXPECT_EQ(label(screen->healBurstButton), "processing");
+        EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, 100);
+        saveAndQuit(screen);
+        const auto left = screen;
+        screen.reset();
+        server.answer({answer});
+        server.release();
+        settle();
+        EXPECT_DOUBLE_EQ(left->playerCharacter->curHealth, 100);
+        EXPECT_TRUE(left->gameData->gameMoves.empty());
+        EXPECT_EQ(stored().find(":H:"), std::string::npos) << stored();
+        screen = startSkirmish();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(moves().empty());
+        EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, screen->playerCharacter->maxHealth);
+    }
+}
+
 TEST_F(BurstTest, AResumedMatchAppliesItsBurstsWithoutChargingAgain) {
     IAP& wallet = walletWithLocalCredits(100000);
     openPanel();
