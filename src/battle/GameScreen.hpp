@@ -410,9 +410,11 @@ private:
     // Reads the stored record (a bad local one is dropped and the match starts fresh) and applies
     // its moves silently; ends the loading state.
     void rebuildGameFromData();
-    // A new local match: the record takes the player's equipped loot bonuses, and the player's
-    // maximum health the health bonus.
-    void takeLootUpgrades();
+    // A local match: a new record takes the player's equipped loot bonuses; the player's maximum
+    // health takes the record's health bonus.
+    void takeLootUpgrades(bool resumed);
+    // Stops any heal the health bars are counting up, at each side's present health.
+    void abortHealingDisplays();
     void applyRecordedMove(const TurnData& move, bool last);
     // Spells a recorded word into the row (the side's last word when a power replays it) and
     // fires it silently.

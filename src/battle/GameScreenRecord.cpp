@@ -100,7 +100,7 @@ void GameScreen::rebuildGameFromData() {
         }
     }
     gameData = record;
-    if (!resumed && !online) takeLootUpgrades();
+    if (!online) takeLootUpgrades(resumed);
     std::int32_t replayFrom = MatchRecorder::replayStart(
         *gameData, online, online && Startup::IS_MULTIPLAYER_CONFIRM_LOSS);
     const auto& moves = gameData->gameMoves;
@@ -110,19 +110,36 @@ void GameScreen::rebuildGameFromData() {
     }
     actionIndex = static_cast<std::int32_t>(moves.size());
     isLoadingData = false;
+    if (extendedInfoPanel && playerCharacter && playerCharacter->displayExtendedInfo) {
+        extendedInfoPanel->setVisible(true);
+    }
     if (tileBoard_) tileBoard_->enableTiles(tilesOpen);
     if (replayFrom == 0 && moves.empty()) replayFrom = -1;
     updateEnergyReadouts();
     currentReplayIndex = replayFrom < 0 ? -1 : replayFrom - 1;
     replayMode = replayFrom >= 0;
+    // The bars show the health the moves left at once, not a heal counting up.
+    abortHealingDisplays();
 }
 
-// A new local match keeps the equipped loot bonuses it starts with in its record.
-void GameScreen::takeLootUpgrades() {
-    const std::string& character = Startup::CURRENT_CHARACTER;
-    gameData->playerUpgradeDamage = LootIcon::getStatistic(character, "damage");
-    gameData->playerUpgradeHealth = LootIcon::getStatistic(character, "health");
-    gameData->playerUpgradeEnergy = LootIcon::getStatistic(character, "energy");
+void GameScreen::abortHealingDisplays() {
+    for (const auto& [bar, side] :
+         {std::pair{playerHealth, playerCharacter}, std::pair{enemyHealth, enemyCharacter}}) {
+        if (auto* health = dynamic_cast<HealthBar*>(bar.get()); health && side) {
+            health->abortHealingDisplay(side->curHealth);
+        }
+    }
+}
+
+// A local match keeps the equipped loot bonuses it started with: a new one writes today's into
+// its record, a resumed one takes its record's health bonus back from loot changed since.
+void GameScreen::takeLootUpgrades(bool resumed) {
+    if (!resumed) {
+        const std::string& character = Startup::CURRENT_CHARACTER;
+        gameData->playerUpgradeDamage = LootIcon::getStatistic(character, "damage");
+        gameData->playerUpgradeHealth = LootIcon::getStatistic(character, "health");
+        gameData->playerUpgradeEnergy = LootIcon::getStatistic(character, "energy");
+    }
     if (playerCharacter) {
         playerCharacter->adjustMaxHealth(playerHealthFactor *
                                          getUpgradeModifier(*playerCharacter, "health"));
@@ -245,11 +262,7 @@ void GameScreen::replaySubmitWord() {
 void GameScreen::eventEndReplayMode() {
     removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
     replayMode = false;
-    for (const auto& bar : {playerHealth, enemyHealth}) {
-        if (auto* health = dynamic_cast<HealthBar*>(bar.get()))
-            health->abortHealingDisplay(bar == playerHealth ? playerCharacter->curHealth
-                                                            : enemyCharacter->curHealth);
-    }
+    abortHealingDisplays();
     setTimerAction(ActionTimer::STOP_ALL);
     if (currentTurn_) {
         startOfBattleListeners();

@@ -197,8 +197,10 @@ protected:
     // A stored skirmish of mel against vivi in the foundry, resumed by the router and run to
     // its match begin; none when it never begins.
     std::shared_ptr<GameScreen> startStoredSkirmish(const std::string& player = "mel",
-                                                    const std::string& opponent = "vivi") {
+                                                    const std::string& opponent = "vivi",
+                                                    std::int32_t lootHealth = 0) {
         GameData record;
+        record.playerUpgradeHealth = lootHealth;
         record.startingPlayer = player;
         record.secondPlayer = opponent;
         record.stageID = "foundry";

@@ -47,10 +47,15 @@ TEST_F(LootBattleTest, ANewLocalMatchTakesTheEquippedBonusesIntoItsRecord) {
 
 TEST_F(LootBattleTest, AResumedMatchKeepsTheBonusesOfItsRecord) {
     equipEveryone();
-    auto screen = startStoredSkirmish();
+    auto screen = startStoredSkirmish("mel", "vivi", 35);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->gameData->playerUpgradeDamage, 0) << "the record was stored without loot";
     EXPECT_DOUBLE_EQ(GameScreen::getUpgradeModifier(*screen->playerCharacter, "damage"), 1);
+    // The health bonus of the record, 35%, not the 20% worn today.
+    const Character& player = *screen->playerCharacter;
+    EXPECT_EQ(screen->gameData->playerUpgradeHealth, 35);
+    EXPECT_DOUBLE_EQ(player.maxHealth, player._coreMaxHealth * screen->playerHealthFactor * 1.35);
+    EXPECT_DOUBLE_EQ(player.curHealth, player.maxHealth);
 }
 
 } // namespace
