@@ -92,7 +92,10 @@ void GameScreen::runEnemyPass() {
 }
 
 void GameScreen::EnemyTurn() {
-    if (HELP_ENABLED && !HelpSystem::hasBeenTriggered("nextPlayerTurn2")) return;
+    if (HelpSystem::hasBeenTriggered("startGame") &&
+        HelpSystem::hasBeenTriggered("nextPlayerTurn2")) {
+        HelpSystem::showHelp("ability" + enemyCharacter->id);
+    }
     if (pauseMenuShown()) {
         setTimerAction("holdEnemyTurn", WAIT_STEP_MS);
         return;
@@ -119,11 +122,12 @@ void GameScreen::EnemyTurn() {
         enemyPowerFollowUp(decision);
         break;
     case Kind::ReplayLastWord:
+        thoughtBubble("foundWord");
+        replayLastWord(*enemyCharacter);
+        break;
     case Kind::PlayRandomTiles:
         thoughtBubble("foundWord");
-        if (decision.kind == Kind::PlayRandomTiles) {
-            playRandomTiles(*enemyCharacter, decision.randomTiles);
-        }
+        playRandomTiles(*enemyCharacter, decision.randomTiles);
         break;
     case Kind::Spell:
         thoughtBubble("foundWord");
@@ -139,16 +143,24 @@ void GameScreen::enemyPowerFollowUp(const ComputerOpponent::Decision& decision) 
     ComputerOpponent& computer = computerOpponent();
     saveGameData(std::to_string(decision.powerIndex), std::to_string(decision.power.seed),
                  tileBoard_->GetAllLetters({0, 1, 2}, true));
+    if (const auto power = enemyCharacter->getAbilityByIndex(decision.powerIndex)) {
+        applyAbilityEffects(*enemyCharacter, *power);
+    }
     if (decision.power.moment == "POSTWORD" && AI_FORCE_RECALCULATE) {
         computer.dropWord();
         AI_FORCE_RECALCULATE = false;
     }
-    if (const auto count = enemyCharacter->playRandomTiles(); count > 0) {
+    if (enemyCharacter->replayLastWord()) {
+        thoughtBubble("foundWord");
+        replayLastWord(*enemyCharacter);
+    } else if (const auto count = enemyCharacter->playRandomTiles(); count > 0) {
         thoughtBubble("foundWord");
         playRandomTiles(*enemyCharacter, count);
     } else {
         setTimerAction("startEnemyTurn", WAIT_STEP_MS);
     }
+    if (enemyCharacter->freeReload()) ReloadLetters();
+    updateEnergyReadouts();
 }
 
 void GameScreen::thoughtBubble(const std::string& ending) {

@@ -241,6 +241,8 @@ void GameScreen::eventAPNSReceived() {
 }
 
 void GameScreen::eventHoldEnemyTurn() {
+    // The held pass runs once; it arms the hold again itself while the pause menu stays.
+    setTimerAction(ActionTimer::STOP_ALL);
     EnemyTurn();
 }
 

@@ -3,6 +3,7 @@
 #include "battle/PowerButton.hpp"
 #include "content/MatchRobot.hpp"
 #include "effects/WeaponEffect.hpp"
+#include "robots/Mecha.hpp"
 #include "shell/SoundManager.hpp"
 
 #include <cmath>
@@ -133,8 +134,20 @@ void GameScreen::replayLastWord(Character& side) {
     showQueryWord();
     computerOpponent().enemyAttackWord = currentWord;
     if (isLoadingData) return;
+    const bool playerSide = &side == playerCharacter.get();
+    if (auto* robot = dynamic_cast<Mecha*>((playerSide ? playerMecha : enemyMecha).get())) {
+        robot->addEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
+    }
     wordRow_->enableTiles(false);
     if (tileBoard_) tileBoard_->enableTiles(false);
+    currentWordValue = playerSide ? calculateAdjustedScore(*enemyCharacter, playerGun)
+                                  : calculateAdjustedScore(*playerCharacter, enemyGun);
+    attachGlow(true);
+    // The computer fires the word as it fires a spelled one, once the wait after a last letter
+    // is over; the robot's power animation has played by then.
+    if (!playerSide && !Startup::IS_MULTIPLAYER_GAME) {
+        setTimerAction("buildEnemyWord", ComputerOpponent::fireDelay(currentWord.size()));
+    }
 }
 
 void GameScreen::applyRecordedWord(Character& side, const std::string& positions) {

@@ -252,6 +252,7 @@ void GameScreen::replayClicks() {
         setTimerAction("replaySubmitWord", Replay::submitDelay(currentWord.size()));
     }
     updateScreenAssets();
+    attachGlow(legalWordCheck(side));
 }
 
 void GameScreen::replaySubmitWord() {

@@ -1,3 +1,4 @@
+#include "battle/ActionTimer.hpp"
 #include "battle/ComputerOpponent.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/GameMain.hpp"
@@ -111,6 +112,66 @@ TEST_F(EnemyTurnTest, ThePauseMenuHoldsTheSpellingUntilItCloses) {
     screen->removeChild(screen->currentPauseMenu.get());
     advance(150);
     EXPECT_EQ(screen->currentWord, "CA") << "on the next tick after it closed";
+}
+
+// Duruvu's own robot as the opponent, whose Gemini Cannon fires its last word again.
+class GeminiCannonTest : public EnemyTurnTest {
+protected:
+    GeminiCannonTest() { withLibraryRobots = true; }
+    // Runs frame by frame, closing help cards as the player would, until done or 20 s passed.
+    template <class Done> void runUntil(Done done) {
+        for (int frame = 0; frame < 1200 && !done(); ++frame) {
+            runFrames(1);
+            if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
+        }
+    }
+};
+
+TEST_F(GeminiCannonTest, TheComputersPowerFiresItsLastWordAgainInsteadOfTheWordItChose) {
+    auto screen = startStoredSkirmish("mel", "duruvu");
+    ASSERT_NE(screen, nullptr);
+    for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+        advance(1000);
+        HelpSystem::activeCard()->dismissHelp();
+    }
+    advance(1000);
+    // The odds: only the Gemini Cannon, and only once the computer has a word to fire again.
+    pf::runtime().setRandomSource([] { return 0.5; });
+    Character& duruvu = *screen->enemyCharacter;
+    ASSERT_EQ(duruvu.getAbilityByIndex(0)->powerName, "Gemini Cannon");
+    for (int index : {0, 1, 2})
+        duruvu.getAbilityByIndex(index)->aiOdds = 0;
+    screen->enemyMinLength = 3;
+    screen->enemyMinScore = 0;
+    layOut(*screen, "CAT");
+    screen->SwitchPlayers();
+    runUntil([&] { return screen->currentTurn(); });
+    const auto& moves = screen->gameData->gameMoves;
+    ASSERT_EQ(moves.size(), 1u);
+    const TurnData first = moves.back();
+    ASSERT_EQ(first.action, "A");
+
+    duruvu.getAbilityByIndex(0)->aiOdds = 1;
+    duruvu.curEnergy = duruvu.maxEnergy;
+    const double health = screen->playerCharacter->curHealth;
+    layOut(*screen, "DOG");
+    screen->SwitchPlayers();
+    runUntil([&] { return moves.size() >= 2; });
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves.back().action, "0") << "the power is recorded";
+    EXPECT_EQ(screen->currentWord, "CAT") << "its last word stands in the row";
+    EXPECT_LT(duruvu.curEnergy, duruvu.maxEnergy);
+    runFrames(2);
+    auto* band = dynamic_cast<pf::Sprite*>(screen->wordChargeEffect.get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->graphics().empty()) << "the row glows while the word waits to fire";
+
+    runUntil([&] { return screen->currentTurn(); });
+    ASSERT_TRUE(screen->currentTurn());
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves.back().action, "A");
+    EXPECT_EQ(moves.back().actionData, first.actionData) << "the tiles of the last word";
+    EXPECT_LT(screen->playerCharacter->curHealth, health);
 }
 
 } // namespace
