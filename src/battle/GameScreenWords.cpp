@@ -17,7 +17,7 @@ void GameScreen::addToPlayedWords(bool playerSide, double damage, const std::str
         if (!isLoadingData && !replayMode) {
             const auto n = std::count(playedWordRecord.begin(), playedWordRecord.end(), word);
             const std::string prefix = Startup::IS_MULTIPLAYER_GAME ? "mp" : "sp";
-            Achievement::registerStatistic(prefix + "WordRepeat" + std::to_string(n), 1, true);
+            Achievement::registerStatistic(prefix + "WordRepeat" + std::to_string(n), 1);
         }
     }
     if (!usedWordsScrollPane || !playerCharacter || !enemyCharacter) return;

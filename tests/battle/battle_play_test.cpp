@@ -1,6 +1,7 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/WordScore.hpp"
 #include "battle/battle_fixture.hpp"
+#include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
@@ -174,7 +175,11 @@ TEST_F(BattlePlayTest, ScriptedTurnsKeepHealthEnergyCreditsAndTheRecordInStep) {
         bool player;
         std::string word;
     };
-    const std::vector<Turn> turns = {{true, "CAT"}, {false, "DOG"}, {true, "TO"}, {false, "AT"}};
+    const std::vector<Turn> turns = {{true, "CAT"}, {false, "DOG"}, {true, "TO"}, {false, "AT"},
+                                     {true, "CAT"}, {false, "GO"},  {true, "CAT"}};
+    // Repeats of a word add to the totals kept from earlier matches.
+    const std::string thirdRepeat = Achievement::TRACKING_PREFIX + "spWordRepeat3";
+    store(thirdRepeat, 2);
     double playerHealth = screen->playerCharacter->curHealth;
     double enemyHealth = screen->enemyCharacter->curHealth;
     std::int32_t credits = 0;
@@ -219,7 +224,13 @@ TEST_F(BattlePlayTest, ScriptedTurnsKeepHealthEnergyCreditsAndTheRecordInStep) {
                   board->GetAllLetters({0, 1, 2}, true).size())
             << "every used tile is refilled";
     }
-    EXPECT_EQ(screen->playedWordRecord, (std::vector<std::string>{"CAT", "TO"}));
+    EXPECT_EQ(screen->playedWordRecord, (std::vector<std::string>{"CAT", "TO", "CAT", "CAT"}));
+    const auto total = [](const std::string& key) {
+        return Startup::CURRENT_DATA->loadData(key).asNumber(0);
+    };
+    EXPECT_EQ(total(Achievement::TRACKING_PREFIX + "spWordRepeat1"), 2) << "CAT and TO";
+    EXPECT_EQ(total(Achievement::TRACKING_PREFIX + "spWordRepeat2"), 1);
+    EXPECT_EQ(total(thirdRepeat), 3);
 }
 
 TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
