@@ -142,7 +142,8 @@ void GameScreen::replayLastWord(Character& side) {
     if (tileBoard_) tileBoard_->enableTiles(false);
     currentWordValue = playerSide ? calculateAdjustedScore(*enemyCharacter, playerGun)
                                   : calculateAdjustedScore(*playerCharacter, enemyGun);
-    attachGlow(true);
+    // A side that has fired nothing yet has no word to glow.
+    attachGlow(!autoloadTiles.empty());
     // The computer fires the word as it fires a spelled one, once the wait after a last letter
     // is over; the robot's power animation has played by then.
     if (!playerSide && !Startup::IS_MULTIPLAYER_GAME) {
