@@ -266,7 +266,7 @@ ClipDesign bubbleDesign() {
     return c;
 }
 
-// A long curved claw with two plates on it.
+// A long claw reaching forward along the ground, with two plates on it.
 ClipDesign talonDesign() {
     ClipDesign c;
     c.totalFrames = EMPATH_TALON_FRAMES;
@@ -274,15 +274,15 @@ ClipDesign talonDesign() {
     c.parts.push_back(drawn("claw", [](pf::Graphics& g, const Palette& p) {
         g.lineStyle(4, p.dark);
         g.beginFill(p.accent);
-        g.moveTo(-10, 0);
-        g.curveTo(-16, 60, 30, 110);
-        g.curveTo(4, 56, 10, 0);
-        g.lineTo(-10, 0);
+        g.moveTo(0, -10);
+        g.curveTo(70, -18, 112, 8);
+        g.curveTo(60, 0, 0, 10);
+        g.lineTo(0, -10);
         g.endFill();
         g.lineStyle();
     }));
-    c.parts.push_back(nested("plate1", EMPATH_PLATE, 0, 20, 0.6));
-    c.parts.push_back(nested("plate2", EMPATH_PLATE, 10, 56, 0.45));
+    c.parts.push_back(nested("plate1", EMPATH_PLATE, 18, -2, 0.45));
+    c.parts.push_back(nested("plate2", EMPATH_PLATE, 52, -4, 0.35));
     c.segments = {{1, EMPATH_TALON_FRAMES, {}, SegmentEnd::Next, {}}};
     c.keyframes = {turned("claw", 1, 0), turned("claw", 20, -8), turned("claw", 40, 0)};
     return c;

@@ -125,8 +125,8 @@ RobotDesign scavenger(const std::string& className, bool twin) {
     }
     d.body.decor.push_back(nested("portalInstance", "darkPortal_426", 200, 260));
     // Rags at the ankles and two tentacles on the back, each wave drifting out of step.
-    attach(d.body, partClip("nearAnkleRag", "rightLegLower", 0, 86, ANKLE_WAVE, -20));
-    attach(d.body, partClip("farAnkleRag", "leftLegLower", 0, 86, ANKLE_WAVE, -20, true));
+    attach(d.body, partClip("nearAnkleRag", "rightLegLower", 0, 56, ANKLE_WAVE, -20));
+    attach(d.body, partClip("farAnkleRag", "leftLegLower", 0, 56, ANKLE_WAVE, -20, true));
     attach(d.body, partClip("backTentacle", "torso", -56, -150, TENTACLE_WAVE_NONE, 120, true));
     attach(d.body, partClip("backTentacleLong", "torso", -40, -120, TENTACLE_WAVE_SIX, 95, true));
     const std::string power1 = twin ? "Reave" : "Scavenge";

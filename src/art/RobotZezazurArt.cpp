@@ -137,7 +137,7 @@ RobotDesign gardener() {
     d.body.decor.push_back(spanned(nested("workingSkiff", "zezazurSkiff", -80, 260), 1, 1349));
     d.body.decor.push_back(nested("casserole", CASSEROLE, -150, 236, 0.7));
     // A beam from the gun as her shot leaves; it takes itself away as the span ends.
-    PartDesign beam = nested("laserBlast", "laserBlast_692", 420, 40, 0.18);
+    PartDesign beam = nested("laserBlast", "laserBlast_692", 541, 181, 0.18);
     beam.rotation = -90;
     d.body.decor.push_back(spanned(beam, 170, 170 + LASER_BLAST_FRAMES - 1));
     // The story scene, in front of her: two Zezazur robots arrive and fall; a Vadodo robot stands
