@@ -135,7 +135,7 @@ RobotDesign gardener() {
     attach(d.body, partClip("melHead", "torso", 12, -190, "head_680"));
     attach(d.body, partClip("backBicep", "leftArmUpper", 0, 10, "backBicep_689", 0, true));
     d.body.decor.push_back(spanned(nested("workingSkiff", "zezazurSkiff", -80, 260), 1, 1349));
-    d.body.decor.push_back(nested("casserole", CASSEROLE, -150, 236, 0.7));
+    d.body.decor.push_back(nested("casserole", CASSEROLE, -30, 522, 0.7));
     // A beam from the gun as her shot leaves; it takes itself away as the span ends.
     PartDesign beam = nested("laserBlast", "laserBlast_692", 541, 181, 0.18);
     beam.rotation = -90;
