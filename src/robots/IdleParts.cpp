@@ -18,8 +18,8 @@ double r() {
     return pf::runtime().random();
 }
 
-// A drawn wave that now and then skips the frame after a checkpoint, so that copies side by side
-// drift out of step.
+// A drawn wave that now and then passes over a checkpoint frame, running one frame ahead, so that
+// copies side by side drift out of step.
 class SkippingWave : public art::TimelineClip {
 public:
     SkippingWave(const std::string& className, const std::vector<int>& checkpoints)
@@ -79,6 +79,8 @@ public:
     }
 };
 
+constexpr const char* SLIDES[] = {"slide1", "slide2", "slide3"};
+
 } // namespace
 
 ShieldBubble::ShieldBubble() : TimelineClip(art::SHIELD_BUBBLE) {
@@ -97,7 +99,7 @@ ShieldBubble::ShieldBubble() : TimelineClip(art::SHIELD_BUBBLE) {
 
 void ShieldBubble::eventFlicker() {
     if (dieLevel < maxDie) {
-        for (const char* name : {"slide1", "slide2", "slide3"}) {
+        for (const char* name : SLIDES) {
             if (auto slide = getChildByName(name))
                 slide->setAlpha(std::max(0.0, 1 - r() * (double(dieLevel) / flickerDelta)));
         }
@@ -109,7 +111,7 @@ void ShieldBubble::eventFlicker() {
 }
 
 void ShieldBubble::setSlidesAlpha(double alpha) {
-    for (const char* name : {"slide1", "slide2", "slide3"}) {
+    for (const char* name : SLIDES) {
         if (auto slide = getChildByName(name)) slide->setAlpha(alpha);
     }
 }
