@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/CaptionText.hpp"
 #include "art/Cover.hpp"
+#include "art/PartBuilders.hpp"
 #include "platform/library.hpp"
 #include "platform/sprite.hpp"
 
@@ -137,6 +138,17 @@ void drawBorderFrame(pf::Graphics& g, const Palette&) {
 void drawBorderTint(pf::Graphics& g, const Palette&) {
     g.lineStyle(3, 0xFFFFFF);
     g.drawRoundRect(1, 1, ICON - 2, ICON - 2, 18);
+}
+
+// Faint scan lines over the background colour, inside its rounded corners.
+void drawBackgroundPattern(pf::Graphics& g, const Palette&) {
+    g.lineStyle(1.5, 0x000000, 0.22);
+    for (double y = 6; y < ICON - 4; y += 6) {
+        const double inset = y < 12 || y > ICON - 12 ? 10 : 4;
+        g.moveTo(inset, y);
+        g.lineTo(ICON - inset, y);
+    }
+    g.lineStyle();
 }
 
 void drawBackgroundMask(pf::Graphics& g, const Palette&) {
@@ -394,7 +406,12 @@ void registerCharacterArt() {
     }
     defineClip("iconBorder", [] { return pieceDesign(drawBorderFrame); });
     defineClip("iconBorderMultiplier", [] { return pieceDesign(drawBorderTint); });
-    defineClip("iconBackground", [] { return pieceDesign(nullptr); });
+    defineClip("iconBackgroundPattern_196", [] { return pieceDesign(drawBackgroundPattern); });
+    defineClip("iconBackground", [] {
+        ClipDesign design;
+        design.parts.push_back(nested("pattern", "iconBackgroundPattern_196"));
+        return design;
+    });
     defineClip("iconBackgroundMask", [] { return pieceDesign(drawBackgroundMask); });
     defineClip("databankCharacter", databankCharacterDesign);
     defineClip("databankCity", databankCityDesign);

@@ -1,6 +1,7 @@
 #include "art/RobotArt.hpp"
 
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 #include "art/RobotTitlesArt.hpp"
 #include "art/RobotZPartsArt.hpp"
@@ -13,6 +14,7 @@ namespace vz::art {
 void registerRobotArt() {
     registerBasicMechaArt();
     registerRobotPartClipsArt();
+    registerRobotIdlePartsArt();
     registerVadodoArt();
     registerViviArt();
     registerDuruvuArt();

@@ -1,4 +1,5 @@
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
@@ -24,6 +25,9 @@ RobotBody empathBody() {
                   {"plateShin", "rightLegLower", 0, 45}, {"plateHelmet", "head", 10, -40}};
     for (const auto& p : plates)
         body.markers.push_back({p.name, p.on, p.x, p.y, EMPATH_PLATE});
+    body.markers.push_back({"nearTalon", "rightFoot", 40, 22, EMPATH_TALON});
+    body.markers.push_back({"farTalon", "leftFoot", 40, 22, EMPATH_TALON});
+    body.markers.push_back({"shieldBubble", "torso", 0, -110, SHIELD_BUBBLE});
     return body;
 }
 

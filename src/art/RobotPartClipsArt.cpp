@@ -90,7 +90,7 @@ ClipDesign fistDesign() {
 // A sleeve whose flaps swing out around a glowing nozzle.
 ClipDesign boosterDesign() {
     ClipDesign c;
-    c.totalFrames = 120;
+    c.totalFrames = VIVI_BOOSTER_FRAMES;
     c.palette = {0xFF5A96, 0x8A2050, 0xFFD040, 0x1A1014, 0xFFE6F0, 0x66E0FF};
     c.parts.push_back(drawn("nozzle", [](pf::Graphics& g, const Palette& p) {
         g.beginFill(p.glow, 0.9);
@@ -104,13 +104,13 @@ ClipDesign boosterDesign() {
                       {{0, 0}, {sign * 24, 0}, {sign * 20, 46}, {0, 46}});
         }));
     }
-    c.segments = {held(1, 5, {}),
-                  {6, 95, {"openBooster"}, SegmentEnd::Next, {}},
-                  looped(96, 110, {"openLoop"}, "openLoop"),
-                  held(111, 120, {"closeBooster"})};
+    c.segments = {held(1, VIVI_BOOSTER_CLOSED_HOLD, {}),
+                  {VIVI_BOOSTER_CLOSED_HOLD + 1, 20, {"openBooster"}, SegmentEnd::Next, {}},
+                  looped(21, VIVI_BOOSTER_OPEN_LOOP, {"openLoop"}, "openLoop"),
+                  held(VIVI_BOOSTER_OPEN_LOOP + 1, VIVI_BOOSTER_FRAMES, {"closeBooster"})};
     // Closed, opening, open (and its loop), closing: the flaps' turn and the nozzle's glow.
-    const std::pair<int, double> opening[] = {{1, 0},  {5, 0},   {6, 0},   {14, 1}, {95, 1},
-                                              {96, 1}, {110, 1}, {111, 1}, {120, 0}};
+    const std::pair<int, double> opening[] = {{1, 0},  {5, 0},  {6, 0},  {14, 1}, {20, 1},
+                                              {21, 1}, {96, 1}, {97, 1}, {110, 0}};
     for (auto [at, open] : opening) {
         c.keyframes.push_back(turn("flapLeft", at, -35 * open));
         c.keyframes.push_back(turn("flapRight", at, 35 * open));
@@ -150,7 +150,7 @@ ClipDesign lensDesign() {
 // A wing of three plates on a frame; the robot walks into it to shed the plates.
 ClipDesign wingDesign() {
     ClipDesign c;
-    c.totalFrames = 60;
+    c.totalFrames = EMPATH_WING_FRAMES;
     c.palette = {0xE05050, 0x6A1A1A, 0xFFE060, 0x140A0A, 0xFFFFFF, 0x60FFE0};
     c.parts.push_back(drawn("spar", [](pf::Graphics& g, const Palette& p) {
         g.lineStyle(8, p.dark);
@@ -169,13 +169,21 @@ ClipDesign wingDesign() {
     for (int i = 0; i < 3; ++i)
         c.parts.push_back(
             nested("plate" + std::to_string(i + 1), EMPATH_PLATE, -50 - i * 40, -40 - i * 35));
-    c.segments = {looped(1, 20, {"bugHero"}, "bugHero"), looped(21, 40, {"mechaHero"}, "mechaHero"),
-                  held(41, 60, {"die"})};
-    for (int at : {1, 10, 20, 21, 30, 40}) {
-        c.keyframes.push_back(turn("spar", at, (at % 20) == 10 ? -6 : 0));
-    }
-    c.keyframes.push_back(turn("spar", 41, 0));
-    c.keyframes.push_back(turn("spar", 60, 70));
+    c.segments = {
+        looped(1, EMPATH_WING_BUG_LOOP, {"bugHero"}, "bugHero"),
+        looped(EMPATH_WING_BUG_LOOP + 1, EMPATH_WING_MECHA_LOOP, {"mechaHero"}, "mechaHero"),
+        held(EMPATH_WING_MECHA_LOOP + 1, EMPATH_WING_FRAMES, {"die"})};
+    // Each hero loop flexes the frame once; the death folds the wing down.
+    const std::pair<int, double> flexes[] = {{1, 0},
+                                             {29, -6},
+                                             {EMPATH_WING_BUG_LOOP, 0},
+                                             {EMPATH_WING_BUG_LOOP + 1, 0},
+                                             {125, -6},
+                                             {EMPATH_WING_MECHA_LOOP, 0},
+                                             {EMPATH_WING_MECHA_LOOP + 1, 0},
+                                             {EMPATH_WING_FRAMES, 70}};
+    for (auto [at, rotation] : flexes)
+        c.keyframes.push_back(turn("spar", at, rotation));
     return c;
 }
 

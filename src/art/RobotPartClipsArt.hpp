@@ -13,13 +13,20 @@ inline const std::string VIVI_FINGER = "viviFinger";
 inline constexpr int VIVI_FINGER_FRAMES = 50;
 inline constexpr int VIVI_FINGER_OUT = 20;
 inline constexpr int VIVI_FINGER_IN = 37;
-// Vivi's forearm booster: rests closed on frame 1; "openBooster" opens it into the "openLoop",
-// "closeBooster" closes it and holds.
+// Vivi's forearm booster: rests closed on frame 1 (and holds on 5); "openBooster" opens it into
+// the "openLoop", which loops back on 96; "closeBooster" closes it and holds on 110.
 inline const std::string VIVI_BOOSTER = "viviForearmBooster";
+inline constexpr int VIVI_BOOSTER_CLOSED_HOLD = 5;
+inline constexpr int VIVI_BOOSTER_OPEN_LOOP = 96;
+inline constexpr int VIVI_BOOSTER_FRAMES = 110;
 // EMpath's lens: "hero", "die" and one held look per power.
 inline const std::string EMPATH_LENS = "empathLens";
-// EMpath's wing: "bugHero" (armoured) and "mechaHero" (bare) loops, "die" held; holds plates.
+// EMpath's wing: "bugHero" (armoured) loops back on 58, "mechaHero" (bare) on 192, "die" holds on
+// 211; holds plates.
 inline const std::string EMPATH_WING = "empathWing";
+inline constexpr int EMPATH_WING_BUG_LOOP = 58;
+inline constexpr int EMPATH_WING_MECHA_LOOP = 192;
+inline constexpr int EMPATH_WING_FRAMES = 211;
 // An armour plate: rests whole; each play sheds one piece and holds; "shedAll" drops the rest.
 inline const std::string EMPATH_PLATE = "empathArmourPlate";
 

@@ -1,5 +1,6 @@
 #include "art/PartBuilders.hpp"
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
@@ -72,6 +73,9 @@ RobotDesign vadodoFamily(int offset, const std::array<const char*, 3>& powers, b
     d.body = vadodoBody(horns);
     // Dust rises where the falling body lands.
     d.body.decor.push_back(spanned(nested("dust", DUST_LINE, -20, 500), at(290), at(290)));
+    // Dust stirred at its feet, which settles once a match is under way.
+    d.body.decor.push_back(nested("nearDust", DUST_OBJECT, 60, 490));
+    d.body.decor.push_back(nested("farDust", DUST_OBJECT, 300, 480, 0.8));
     d.segments = stretchSegments(stretches);
     return d;
 }

@@ -1,4 +1,5 @@
 #include "art/RobotBasicArt.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/RobotPilotArt.hpp"
 
@@ -25,6 +26,7 @@ RobotBody viviBody() {
     body.markers.push_back({"rightBootJet", "rightFoot", 10, 30, BOOT_JET});
     body.markers.push_back({"backFist", "leftArmLower", 0, 96, VIVI_FIST});
     body.markers.push_back({"forearm", "rightArmLower", 0, 30, VIVI_BOOSTER});
+    body.markers.push_back({"farFinger", "rightArmLower", -14, 80, FAR_FINGER});
     return body;
 }
 

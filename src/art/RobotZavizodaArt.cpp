@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotMotion.hpp"
 #include "art/RobotZezazurBody.hpp"
 
@@ -123,6 +124,11 @@ RobotDesign scavenger(const std::string& className, bool twin) {
                                 robotPartClass(className, holder.name), 0, holder.far));
     }
     d.body.decor.push_back(nested("portalInstance", "darkPortal_426", 200, 260));
+    // Rags at the ankles and two tentacles on the back, each wave drifting out of step.
+    attach(d.body, partClip("nearAnkleRag", "rightLegLower", 0, 56, ANKLE_WAVE, -20));
+    attach(d.body, partClip("farAnkleRag", "leftLegLower", 0, 56, ANKLE_WAVE, -20, true));
+    attach(d.body, partClip("backTentacle", "torso", -56, -150, TENTACLE_WAVE_NONE, 120, true));
+    attach(d.body, partClip("backTentacleLong", "torso", -40, -120, TENTACLE_WAVE_SIX, 95, true));
     const std::string power1 = twin ? "Reave" : "Scavenge";
     const std::string power2 = twin ? "Disemvowel" : "A Bite To Go";
     const std::string power3 = twin ? "Infest" : "Despoil";

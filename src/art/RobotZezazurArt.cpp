@@ -2,8 +2,10 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotMotion.hpp"
 #include "art/RobotZezazurBody.hpp"
+#include "art/ShotArt.hpp"
 
 #include <tuple>
 
@@ -133,6 +135,11 @@ RobotDesign gardener() {
     attach(d.body, partClip("melHead", "torso", 12, -190, "head_680"));
     attach(d.body, partClip("backBicep", "leftArmUpper", 0, 10, "backBicep_689", 0, true));
     d.body.decor.push_back(spanned(nested("workingSkiff", "zezazurSkiff", -80, 260), 1, 1349));
+    d.body.decor.push_back(nested("casserole", CASSEROLE, -30, 522, 0.7));
+    // A beam from the gun as her shot leaves; it takes itself away as the span ends.
+    PartDesign beam = nested("laserBlast", "laserBlast_692", 541, 181, 0.18);
+    beam.rotation = -90;
+    d.body.decor.push_back(spanned(beam, 170, 170 + LASER_BLAST_FRAMES - 1));
     // The story scene, in front of her: two Zezazur robots arrive and fall; a Vadodo robot stands
     // guard between them and her.
     const std::tuple<const char*, const char*, double, double> nestedRobots[] = {

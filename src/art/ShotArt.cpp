@@ -96,6 +96,7 @@ void registerShotArt() {
     for (const ShotLook& look : SHOT_LOOKS)
         defineClip(look.className, [look] { return shotDesign(look); });
     defineClip("laserBlast", laserBlastDesign);
+    defineClip("laserBlast_692", laserBlastDesign);
     defineClip("weaponImageRailgunRings", railgunRingsDesign);
 }
 

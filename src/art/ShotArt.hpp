@@ -34,7 +34,7 @@ inline constexpr std::array<ShotLook, 15> SHOT_LOOKS = {{
 inline constexpr int LASER_BLAST_FRAMES = 23;
 
 // Registers the shot clips, `laserBlast` (a tall beam that the factory squeezes to the shot's
-// strength) and the railgun's rings.
+// strength), its twin `laserBlast_692` that R.E.Z.'s art places, and the railgun's rings.
 void registerShotArt();
 
 } // namespace vz::art

@@ -206,7 +206,7 @@ void Ability::showBanner() const {
     std::string title = powerName;
     if (activationCount > 1) title += " x" + std::to_string(activationCount);
     Startup::displayNotifier(title, hint, hasBeenActivated_ ? "fast" : "full",
-                             GameScreen::CURRENT_GAME->tileBoardYTarget);
+                             GameScreen::CURRENT_GAME->tileBoardYTarget, auto_);
 }
 
 void Ability::applyBoardMethod(Moment when, Character& owner, TileBoard* board,

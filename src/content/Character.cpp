@@ -75,7 +75,7 @@ void dressIcon(pf::DisplayObjectContainer& icon, std::uint32_t borderColor,
     if (!border || !borderTint || !background || !backgroundMask) return;
     borderTint->setColorTransform(pf::ColorTransform::tint(borderColor));
     backgroundMask->setColorTransform(pf::ColorTransform::tint(backgroundColor));
-    background->addChild(backgroundMask);
+    background->addChildAt(backgroundMask, 0); // beneath the background's pattern
     icon.addChildAt(background, 0);
     border->addChild(borderTint);
     icon.addChild(border);

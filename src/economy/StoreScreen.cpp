@@ -38,7 +38,7 @@ std::shared_ptr<pf::TextField> note(double y) {
     field->setSelectable(false);
     field->setEmbedFonts(true);
     pf::TextFormat format;
-    format.font = "Aldrich";
+    format.font = "nevis";
     format.size = NOTE_SIZE;
     format.color = 0xFFFFFF;
     format.align = pf::TextFormatAlign::Center;

@@ -27,8 +27,8 @@ protected:
 // A particle of that kind, made by name; throws when the kind is unknown.
 std::shared_ptr<Particle> makeParticle(const std::string& kind);
 
-// Registers the shot clips under their class names and `laserBlast`. Their art must be
-// registered first.
+// Registers the shot clips under their class names, `laserBlast` and `laserBlast_692`. Their art
+// must be registered first.
 void defineShotClips();
 
 } // namespace vz

@@ -287,9 +287,11 @@ void defineShotClips() {
         });
     }
     pf::Library::define("weaponEffectHelix", [] { return std::make_shared<WeaponEffectHelix>(); });
-    pf::Library::define("laserBlast", [] {
-        return std::make_shared<OneShotClip>("laserBlast", art::LASER_BLAST_FRAMES);
-    });
+    // The same one-shot under its own name, placed in R.E.Z.'s art.
+    for (const std::string name : {"laserBlast", "laserBlast_692"}) {
+        pf::Library::define(
+            name, [name] { return std::make_shared<OneShotClip>(name, art::LASER_BLAST_FRAMES); });
+    }
 }
 
 } // namespace vz

@@ -98,12 +98,24 @@ void tileModifierBrokenBacklight_12::eventEnterFrame() {
     setAlpha(v >= 0.9 ? v : 0.2 * v);
 }
 
+iconBackgroundPattern_196::iconBackgroundPattern_196() : TimelineClip("iconBackgroundPattern_196") {
+    addFrameScript(1, [this] {
+        addEventListener(pf::Event::ENTER_FRAME, this, &iconBackgroundPattern_196::eventEnterFrame);
+    });
+}
+
+void iconBackgroundPattern_196::eventEnterFrame() {
+    setAlpha(0.9 + r() * 0.1);
+}
+
 void registerTileModifierClasses() {
     pf::Library::define("tileModifiers_9", [] { return std::make_shared<TileModifierOverlay>(); });
     pf::Library::define("modifierVirus_11", [] { return std::make_shared<modifierVirus_11>(); });
     pf::Library::define("tileModifierBrokenBacklight_12",
                         [] { return std::make_shared<tileModifierBrokenBacklight_12>(); });
     pf::Library::define("tileModifierBrokenTop_13", brokenTop);
+    pf::Library::define("iconBackgroundPattern_196",
+                        [] { return std::make_shared<iconBackgroundPattern_196>(); });
     for (const auto& loop : art::PARTICLE_LOOPS) {
         pf::Library::define(loop.className, [loop] { return randomLoop(loop); });
     }

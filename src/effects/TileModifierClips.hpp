@@ -44,8 +44,17 @@ private:
     void eventEnterFrame();
 };
 
-// Registers the overlay, its self-running looks and the particles' inner loops under their clip
-// class names. Their art must be registered first.
+// The pattern in a character icon's background: a faint shimmer, every tick.
+class iconBackgroundPattern_196 : public art::TimelineClip {
+public:
+    iconBackgroundPattern_196();
+
+private:
+    void eventEnterFrame();
+};
+
+// Registers the overlay, its self-running looks, the particles' inner loops and the icon pattern
+// under their clip class names. Their art must be registered first.
 void registerTileModifierClasses();
 
 } // namespace vz

@@ -26,6 +26,8 @@ const std::string ROW_CLIP = "rowClip";
 
 constexpr double TILE_SHARE = 0.8;
 constexpr double ICON_SIZE = 60, ICON_MARGIN = 12;
+// Row pictures end here, in the row's units, however wide the list is.
+constexpr double PICTURE_RIGHT = 640;
 
 constexpr std::uint32_t EARNED_TITLE = 0xFFFFFF, EARNED_LINE = 0x00FF00;
 constexpr std::uint32_t UNEARNED_TITLE = 0x999999, UNEARNED_LINE = 0x333333;
@@ -61,7 +63,7 @@ DatabankRow makeRow(const std::string& clipClass, const std::string& key, const 
     button->actionID = key;
     button->filterString = filter;
     button->addChild(clip);
-    return {button, kind, nullptr, 0};
+    return {button, kind, nullptr};
 }
 
 DatabankRow headerRow(const std::string& text, const std::string& key, DatabankRowKind kind) {
@@ -79,7 +81,8 @@ DatabankRow entryRow(const std::string& key, const std::string& section, Databan
     return row;
 }
 
-// Puts a picture on the row, centred on the row clip's height, deaf to the pointer.
+// Puts a picture on the row, its right side `margin` left of PICTURE_RIGHT, centred on the row
+// clip's height, deaf to the pointer.
 void carry(DatabankRow& row, pf::DisplayObjectPtr picture, double margin) {
     picture->setMouseEnabled(false);
     if (auto* container = dynamic_cast<pf::DisplayObjectContainer*>(picture.get()))
@@ -87,9 +90,9 @@ void carry(DatabankRow& row, pf::DisplayObjectPtr picture, double margin) {
     row.button->addChild(picture);
     const double rowHeight = rowClip(row)->height();
     const auto bounds = picture->getBounds(row.button.get());
+    picture->setX(picture->x() + PICTURE_RIGHT - margin - (bounds.x + bounds.width));
     picture->setY(picture->y() + (rowHeight - bounds.height) / 2 - bounds.y);
     row.icon = std::move(picture);
-    row.iconMargin = margin;
 }
 
 void addAchievements(std::vector<DatabankRow>& rows) {
@@ -209,10 +212,6 @@ std::vector<DatabankRow> buildDatabankRows() {
 void fitDatabankRow(const DatabankRow& row, double width) {
     if (auto clip = rowClip(row)) {
         if (auto band = clip->getChildByName("bgClip")) band->setWidth(width);
-    }
-    if (row.icon) {
-        const auto bounds = row.icon->getBounds(row.button.get());
-        row.icon->setX(row.icon->x() + width - row.iconMargin - (bounds.x + bounds.width));
     }
 }
 

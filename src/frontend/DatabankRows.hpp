@@ -14,13 +14,12 @@ class ButtonClass;
 enum class DatabankRowKind { News, Upgrades, Section, Achievement, Movie, Character, City };
 
 // One row of the databank's list: a plain button holding a header or list-row clip, keyed by its
-// actionID and filtered by its filterString. A row may carry a picture at its right end (an
-// achievement's tile, a character's icon), `iconMargin` in from the row's right edge.
+// actionID and filtered by its filterString. A row may carry a picture (an achievement's tile, a
+// character's icon), which ends at x = 640 in the row's units, the icon 12 units short of it.
 struct DatabankRow {
     std::shared_ptr<ButtonClass> button;
     DatabankRowKind kind;
     platform::DisplayObjectPtr icon;
-    double iconMargin = 0;
 };
 
 // The filter text of every section header, which holds every section's code.
@@ -33,7 +32,7 @@ inline const std::string DATABANK_VICTORIES_KEY = "LOCAL_CURRENT_VICTORIES_";
 // no help card while it sets up the achievements' tiles.
 std::vector<DatabankRow> buildDatabankRows();
 
-// Stretches a row's band to the width and keeps its picture at the right end.
+// Stretches a row's band to the width; its picture stays where it is.
 void fitDatabankRow(const DatabankRow& row, double width);
 
 } // namespace vz

@@ -2,6 +2,7 @@
 
 #include "platform/library.hpp"
 #include "robots/AmbientParts.hpp"
+#include "robots/IdleParts.hpp"
 #include "robots/RobotParts.hpp"
 #include "robots/RobotRoster.hpp"
 #include "robots/TitleClips.hpp"
@@ -12,6 +13,7 @@ namespace vz {
 void registerRobotClasses() {
     registerRobotPartClasses();
     registerAmbientPartClasses();
+    registerIdlePartClasses();
     registerViviFistClasses();
     registerTitleClipClasses();
     for (const auto& role : robotRoster())

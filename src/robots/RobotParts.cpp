@@ -1,5 +1,6 @@
 #include "robots/RobotParts.hpp"
 
+#include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/TimelineClip.hpp"
 #include "battle/GameScreen.hpp"
@@ -42,10 +43,10 @@ public:
     bool boosterStatus = false;
 };
 
-// EMpath's wing: the shedding walks into its plates instead of playing it.
-class EmpathWing : public art::TimelineClip {
+// EMpath's wing or talon: the shedding walks into its plates instead of playing it.
+class SheddingHolder : public art::TimelineClip {
 public:
-    EmpathWing() : TimelineClip(art::EMPATH_WING) {
+    explicit SheddingHolder(const std::string& className) : TimelineClip(className) {
         addFrameScript(1, [this] { setProperty(EmpathMecha::GO_DEEPER, "true"); });
         setProperty(EmpathMecha::GO_DEEPER, "true");
     }
@@ -85,7 +86,10 @@ void registerRobotPartClasses() {
     pf::Library::define(art::BOOT_JET,
                         [] { return std::make_shared<Jet>(art::BOOT_JET, "bootJetParticle"); });
     pf::Library::define(art::VIVI_BOOSTER, [] { return std::make_shared<ViviBooster>(); });
-    pf::Library::define(art::EMPATH_WING, [] { return std::make_shared<EmpathWing>(); });
+    for (const auto* holder : {&art::EMPATH_WING, &art::EMPATH_TALON}) {
+        pf::Library::define(*holder,
+                            [holder] { return std::make_shared<SheddingHolder>(*holder); });
+    }
 }
 
 } // namespace vz

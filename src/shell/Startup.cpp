@@ -156,7 +156,7 @@ void Startup::addFlash(double, double, double, double, const std::string& colour
 }
 
 void Startup::displayNotifier(const std::string& title, const std::string& description,
-                              const std::string& kind, double y) {
+                              const std::string& kind, double y, bool hidden) {
     if (!GameScreen::CURRENT_GAME) return;
     const char* className = kind == "full"     ? "abilityNotifier"
                             : kind == "damage" ? "damageNotifier"
@@ -166,6 +166,7 @@ void Startup::displayNotifier(const std::string& title, const std::string& descr
     banner->setPosition(0, y);
     setBannerText(*banner, "titleText", title);
     if (!description.empty()) setBannerText(*banner, "descriptionText", description);
+    banner->setVisible(!hidden);
     GameScreen::CURRENT_GAME->addChild(banner);
 }
 

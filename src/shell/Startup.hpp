@@ -129,8 +129,10 @@ public:
     static void stopShake();
     static void addFlash(double brightness, double red = 0, double green = 0, double blue = 0,
                          const std::string& colour = "Red", double opacity = 1);
+    // A banner added hidden (an automatic power's) plays its first frames unseen.
     static void displayNotifier(const std::string& title, const std::string& description = "",
-                                const std::string& kind = "fast", double y = 0);
+                                const std::string& kind = "fast", double y = 0,
+                                bool hidden = false);
     static bool moveUpDisplayList(platform::DisplayObject& clip,
                                   platform::DisplayObjectContainer* ancestor = nullptr,
                                   bool below = false);

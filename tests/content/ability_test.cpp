@@ -105,6 +105,24 @@ TEST_F(AbilityTest, APowerUsedWhileAMatchIsRebuiltShowsNoBannerButCountsAsUsed) 
     EXPECT_EQ(banners(*game), std::vector<std::string>{"fast:Ping x2"});
 }
 
+// An automatic power's banner plays its first 29 frames unseen, then whole; a pressed one shows.
+TEST_F(AbilityTest, AnAutomaticPowersBannerIsAddedHiddenAndShowsLate) {
+    auto game = liveBattle();
+    startMatch(R"(<ability powerName="Surge" auto="1" cost="0"/><ability powerName="Press"/>)");
+    player->getAbilityByName("Surge")->startOfTurnAction(*player, board.get(), row.get(), 3);
+    auto automatic = std::dynamic_pointer_cast<platform::MovieClip>(game->children().back());
+    ASSERT_TRUE(player->activateAbility("Press", board.get(), row.get(), 1));
+    auto pressed = game->children().back();
+    ASSERT_EQ(banners(*game), (std::vector<std::string>{"full:Surge", "full:Press"}));
+    EXPECT_FALSE(automatic->visible());
+    EXPECT_TRUE(pressed->visible());
+    runFrames(28);
+    EXPECT_FALSE(automatic->visible());
+    runFrames(1);
+    EXPECT_TRUE(automatic->visible());
+    EXPECT_EQ(automatic->currentFrame(), 1);
+}
+
 TEST_F(AbilityTest, CostIsTheThresholdAndActivationCostWhatIsTaken) {
     struct Case {
         const char* attributes;

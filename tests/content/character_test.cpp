@@ -216,6 +216,17 @@ TEST_F(CharacterTest, IconFallsBackToTheRobotIconAndIsDressedInTheCharacterColou
     EXPECT_EQ(background->getChildAt(0)->colorTransform(), pf::ColorTransform::tint(0x445566));
     EXPECT_EQ(border->getChildAt(border->numChildren() - 1)->colorTransform(),
               pf::ColorTransform::tint(0x112233));
+    // Over the colour, the background's pattern shimmers faintly on every tick.
+    auto pattern = background->getChildByName("pattern");
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(background->getChildIndex(pattern.get()), 1);
+    stage().addChild(icon);
+    runFrames(1); // its frame 1 registers the shimmer
+    for (double r : {0.0, 0.99, 0.5}) {
+        rt.setRandomSource([r] { return r; });
+        runFrames(1);
+        EXPECT_DOUBLE_EQ(pattern->alpha(), 0.9 + r * 0.1);
+    }
     EXPECT_NE(c->getCharacterIcon(), nullptr) << "no id icon either: the robot's";
     EXPECT_EQ(character("<character/>", "nobody")->getCharacterIcon(), nullptr);
     EXPECT_NE(character("<character/>", "mel")->getCharacterIcon(), nullptr);

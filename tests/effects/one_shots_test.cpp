@@ -98,6 +98,7 @@ TEST_F(OneShotsTest, TheFiretrapsExplosionsOutliveItAboveTheScreen) {
                 ++explosions;
                 EXPECT_GE(clip->x(), 100 + 26);
                 EXPECT_LT(clip->x(), 100 + 46);
+                EXPECT_EQ(clip->rotation(), 0) << "an explosion keeps the turn it is given";
             }
         }
         EXPECT_EQ(explosions, 3) << jump;

@@ -13,15 +13,15 @@ protected:
         ASSERT_NE(robot, nullptr);
         collect(*robot);
         ASSERT_GE(armour.size(), 10u);
-        ASSERT_EQ(wings.size(), 2u);
+        ASSERT_EQ(holders.size(), 4u);
     }
-    // The armour: every clip of the tree not marked goDeeper; the wings are.
+    // The armour: every clip of the tree not marked goDeeper; the holders (wings, talons) are.
     void collect(pf::DisplayObjectContainer& holder) {
         for (int i = 0; i < holder.numChildren(); ++i) {
             auto* clip = dynamic_cast<pf::MovieClip*>(holder.getChildAt(i).get());
             if (!clip) continue;
             if (clip->property(EmpathMecha::GO_DEEPER) == "true") {
-                wings.push_back(clip);
+                holders.push_back(clip);
                 collect(*clip);
             } else {
                 armour.push_back(clip);
@@ -31,8 +31,8 @@ protected:
     void stopAll() {
         for (auto* clip : armour)
             clip->stop();
-        for (auto* wing : wings)
-            wing->stop();
+        for (auto* holder : holders)
+            holder->stop();
     }
     int playing() const {
         int n = 0;
@@ -43,18 +43,18 @@ protected:
 
     std::shared_ptr<EmpathMecha> robot;
     std::vector<pf::MovieClip*> armour;
-    std::vector<pf::MovieClip*> wings;
+    std::vector<pf::MovieClip*> holders;
 };
 
-// A partial hit plays each armour clip on its own draw below 0.2; the wings are walked into.
+// A partial hit plays each armour clip on its own draw below 0.2; the holders are walked into.
 TEST_F(EmpathTest, PartialHitShedsEachPieceOnItsOwnDraw) {
     for (const auto& [draw, shed] : {std::pair{0.19, true}, {0.2, false}}) {
         stopAll();
         rt.setRandomSource([draw = draw] { return draw; });
         robot->takeDamage(*robot, false);
         EXPECT_EQ(playing(), shed ? int(armour.size()) : 0) << draw;
-        for (auto* wing : wings)
-            EXPECT_FALSE(wing->isPlaying());
+        for (auto* holder : holders)
+            EXPECT_FALSE(holder->isPlaying());
     }
     // Alternating draws: every other clip sheds.
     stopAll();
@@ -73,8 +73,11 @@ TEST_F(EmpathTest, CompleteDamageShedsAllOnceUntilFrameOne) {
             EXPECT_EQ(clip->currentLabel(), "shedAll");
         }
     }
-    for (auto* wing : wings)
-        EXPECT_EQ(wing->currentLabel(), "mechaHero");
+    for (auto* holder : holders) {
+        const bool wing = holder->hasLabel("mechaHero");
+        EXPECT_EQ(holder->currentLabel(), wing ? "mechaHero" : "") << holder->name();
+        EXPECT_EQ(wing, holder->name().ends_with("Wing")) << holder->name();
+    }
     EXPECT_TRUE(robot->hasShedAll);
 
     stopAll();

@@ -1,6 +1,6 @@
 #include "art/ArtLibrary.hpp"
 #include "content/MatchRobot.hpp"
-#include "effects/Explosion.hpp"
+#include "effects/EffectClasses.hpp"
 #include "platform/library.hpp"
 #include "robots/BasicMecha.hpp"
 #include "robots/Mecha.hpp"
@@ -27,7 +27,7 @@ class RobotRosterTest : public RuntimeFixture {
 protected:
     RobotRosterTest() {
         art::registerAll();
-        defineExplosionClips();
+        registerEffectClasses();
         registerRobotClasses();
         // The robots play sounds of the core data's audio list by name.
         for (const auto& sound : dataFile("core.xml").child("audio").children("sound")) {
@@ -47,6 +47,14 @@ TEST_F(RobotRosterTest, EveryRobotKeepsTheTimelineContract) {
         for (const auto& warning : report.warnings)
             std::cout << "[ WARNING  ] " << warning << "\n";
     }
+}
+
+// The part clips keep their own timelines and sit where the robots' art places them.
+TEST_F(RobotRosterTest, EveryPartClipKeepsItsContractOnTheRobotsThatHoldIt) {
+    for (const auto& contract : partClipContracts())
+        EXPECT_THAT(checkPartClipContract(contract), IsEmpty()) << contract.clip.className;
+    const auto unplaced = checkPartClipContract({{.className = "laserBlast_692"}, {"basicMecha"}});
+    EXPECT_THAT(unplaced, ElementsAre(HasSubstr("the art of \"basicMecha\" does not place it")));
 }
 
 TEST_F(RobotRosterTest, BasicMechaShowsEveryStateOfItsPilots) {

@@ -1,5 +1,8 @@
 #include "support/robot_contract.hpp"
 
+#include "art/ArtLibrary.hpp"
+#include "art/RobotIdlePartsArt.hpp"
+#include "art/RobotPartClipsArt.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "robots/Mecha.hpp"
@@ -180,6 +183,54 @@ std::vector<RobotContract> rosterContracts() {
     for (const auto& role : robotRoster())
         contracts.push_back({role.className, role.scripts, role.characters});
     return contracts;
+}
+
+std::vector<std::string> checkPartClipContract(const PartClipContract& contract) {
+    std::vector<std::string> breaches = checkClipContract(contract.clip);
+    const std::string& name = contract.clip.className;
+    for (const auto& holder : contract.heldBy) {
+        auto art = art::findClipClass(holder);
+        const bool placed =
+            art && std::any_of(art->timeline().parts().begin(), art->timeline().parts().end(),
+                               [&](const art::PartDesign& part) { return part.clipClass == name; });
+        if (!placed)
+            breaches.push_back(name + ": the art of " + quoted(holder) + " does not place it");
+    }
+    return breaches;
+}
+
+std::vector<PartClipContract> partClipContracts() {
+    const std::vector<std::string> zavizodas = {"zavizodaMecha", "darkzavizodaMecha"};
+    // Looping clips wrap into frame 1 by design; the holds and jumps are the clips' own.
+    const std::vector<std::string> loops = {""};
+    return {
+        {{.className = art::ANKLE_WAVE, .lastScriptedFrame = 13, .mayRunIntoFrameOne = loops},
+         zavizodas},
+        {{.className = art::TENTACLE_WAVE_NONE,
+          .lastScriptedFrame = 18,
+          .mayRunIntoFrameOne = loops},
+         zavizodas},
+        {{.className = art::TENTACLE_WAVE_SIX,
+          .lastScriptedFrame = 23,
+          .mayRunIntoFrameOne = loops},
+         zavizodas},
+        {{.className = art::FAR_FINGER, .lastScriptedFrame = 3}, {"viviMecha"}},
+        {{.className = art::CASSEROLE, .lastScriptedFrame = 210}, {"melMecha"}},
+        {{.className = art::DUST_OBJECT, .lastScriptedFrame = 180}, {"vadodoMecha"}},
+        {{.className = art::DUST_PUFF, .lastScriptedFrame = 46}, {art::DUST_OBJECT}},
+        {{.className = "laserBlast_692", .lastScriptedFrame = 23}, {"melMecha"}},
+        {{.className = art::SHIELD_BUBBLE, .labels = {"shedAll"}, .lastScriptedFrame = 234},
+         {"empathMecha"}},
+        {{.className = art::EMPATH_TALON, .mayRunIntoFrameOne = loops}, {"empathMecha"}},
+        {{.className = art::EMPATH_WING,
+          .labels = {"bugHero", "mechaHero", "die"},
+          .lastScriptedFrame = 211},
+         {"empathMecha"}},
+        {{.className = art::VIVI_BOOSTER,
+          .labels = {"openBooster", "openLoop", "closeBooster"},
+          .lastScriptedFrame = 110},
+         {"viviMecha"}},
+    };
 }
 
 } // namespace vz::test

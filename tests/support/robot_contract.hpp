@@ -1,6 +1,7 @@
 #pragma once
 
 #include "robots/FrameScript.hpp"
+#include "support/clip_contract.hpp"
 
 #include <string>
 #include <vector>
@@ -34,5 +35,18 @@ RobotReport checkRobotContract(const RobotContract& contract);
 
 // One contract per robot of the roster.
 std::vector<RobotContract> rosterContracts();
+
+// A part clip of the robots' art: its own timeline contract, and the art classes that must place
+// it (a robot, or a part clip that nests it).
+struct PartClipContract {
+    ClipContract clip;
+    std::vector<std::string> heldBy;
+};
+
+// The clip contract's breaches, and one line for each holder whose art does not place the clip.
+std::vector<std::string> checkPartClipContract(const PartClipContract& contract);
+
+// The part clips that run by themselves or that a robot drives by its frames.
+std::vector<PartClipContract> partClipContracts();
 
 } // namespace vz::test
