@@ -87,6 +87,21 @@ TEST_F(ScriptsTest, NamesAndAddressesThatWouldBreakARecordAreRefusedInPlainWords
     EXPECT_EQ(login("a&b=c#d+e f", hashOf("x")).rfind("validLogin:a&b=c#d+e f:", 0), 0u);
 }
 
+TEST_F(ScriptsTest, NamesThatCouldPoseAsAnotherAreRefusedAndCaseIsFoldedBeyondAscii) {
+    for (const std::string& name : std::vector<std::string>{
+             " José", "José ", "Jo\xC3", "Jos\xE9", "Jo\u00A0sé", "Jo\u200Bsé", "Jo\u202Esé",
+             "\u2066José", "Jo\u3164sé", "Jo\u2028sé", "\uFEFFJosé"}) {
+        EXPECT_NE(create(name, hashOf("x")).find("user name"), std::string::npos) << name;
+    }
+    ASSERT_EQ(create("José Ünal", hashOf("secret")), "created");
+    // Upper case, a decomposed accent or a full-width letter is the same account.
+    for (const std::string same : {"JOSÉ ÜNAL", "Jose\u0301 U\u0308nal", "ｊosé ünal"}) {
+        EXPECT_EQ(create(same, hashOf("other")), "taken") << same;
+        EXPECT_EQ(login(same, hashOf("secret")).rfind("validLogin:José Ünal:", 0), 0u) << same;
+    }
+    EXPECT_EQ(create("Jose Unal", hashOf("other")), "created");
+}
+
 TEST_F(ScriptsTest, ChangingAnAccountNeedsItsHashAndKeepsWhatIsNotChanged) {
     ASSERT_EQ(create("Pilot", hashOf("old"), "old@test"), "created");
     EXPECT_EQ(change("Pilot", hashOf("wrong"), hashOf("new"), "NOCHANGE", "1", "1"),
