@@ -7,6 +7,7 @@
 #include <chrono>
 #include <sodium.h>
 #include <stdexcept>
+#include <vector>
 
 namespace vz::server {
 
@@ -49,11 +50,16 @@ Accounts::Accounts(Database& db) : db_(db) {
     // Databases made before names were compared beyond ASCII get their folded names now.
     if (!lock.prepare("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'folded'").step())
         lock.execute("ALTER TABLE accounts ADD COLUMN folded TEXT");
-    auto unfolded = lock.prepare("SELECT name FROM accounts WHERE folded IS NULL");
-    while (unfolded.step())
+    std::vector<std::string> unfolded;
+    {
+        auto rows = lock.prepare("SELECT name FROM accounts WHERE folded IS NULL");
+        while (rows.step())
+            unfolded.push_back(rows.text(0));
+    }
+    for (const auto& name : unfolded)
         lock.prepare("UPDATE accounts SET folded = ?1 WHERE name = ?2")
-            .bind(1, names::folded(unfolded.text(0)))
-            .bind(2, unfolded.text(0))
+            .bind(1, names::folded(name))
+            .bind(2, name)
             .step();
     lock.execute("CREATE INDEX IF NOT EXISTS accounts_by_folded ON accounts (folded)");
 }

@@ -1,7 +1,9 @@
 #include "Accounts.hpp"
+#include "Database.hpp"
 #include "platform/crypto.hpp"
 #include "running_server.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -100,6 +102,31 @@ TEST_F(ScriptsTest, NamesThatCouldPoseAsAnotherAreRefusedAndCaseIsFoldedBeyondAs
         EXPECT_EQ(login(same, hashOf("secret")).rfind("validLogin:José Ünal:", 0), 0u) << same;
     }
     EXPECT_EQ(create("Jose Unal", hashOf("other")), "created");
+}
+
+// A database kept before names were folded beyond ASCII gets its folded names when it opens.
+TEST(AccountsTest, AnOlderDatabaseFindsItsNamesInAnyCase) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vz-accounts-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    {
+        server::Database db(path.string());
+        server::Accounts accounts(db);
+        ASSERT_EQ(accounts.create("José", "", hashOf("secret")),
+                  server::Accounts::Created::Created);
+        server::Database::Lock lock(db);
+        lock.execute("DROP INDEX accounts_by_folded");
+        lock.execute("ALTER TABLE accounts DROP COLUMN folded");
+    }
+    {
+        server::Database db(path.string());
+        server::Accounts accounts(db);
+        const auto account = accounts.authenticate("JOSÉ", hashOf("secret"));
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->name, "José");
+        EXPECT_EQ(accounts.create("josé", "", hashOf("other")), server::Accounts::Created::Taken);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(ScriptsTest, ChangingAnAccountNeedsItsHashAndKeepsWhatIsNotChanged) {
