@@ -216,9 +216,11 @@ TEST_F(StatusPollTest, TheFirstAnswerAfterTheServerWasUnreachableSendsTheWallets
     const std::string credits = BASE + "credits.php";
     const auto updates = [&] {
         std::vector<std::string> amounts;
-        for (const auto& r : server->requests())
-            if (r.url.starts_with(credits + "?"))
-                if (const auto* a = pf::requestVariables(r).get("a")) amounts.push_back(*a);
+        for (const auto& r : server->requests()) {
+            if (!r.url.starts_with(credits + "?")) continue;
+            const auto variables = pf::requestVariables(r);
+            if (const auto* a = variables.get("a")) amounts.push_back(*a);
+        }
         return amounts;
     };
     for (const std::string first : {"0`0`0", "fail", "{\"progress\":1}"}) {
