@@ -1,10 +1,13 @@
 #include "Accounts.hpp"
 
+#include "UserNames.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <sodium.h>
 #include <stdexcept>
+#include <vector>
 
 namespace vz::server {
 
@@ -42,7 +45,23 @@ Accounts::Accounts(Database& db) : db_(db) {
                  " notify TEXT NOT NULL,"
                  " mode TEXT NOT NULL,"
                  " created INTEGER NOT NULL,"
-                 " seen INTEGER NOT NULL)");
+                 " seen INTEGER NOT NULL,"
+                 " folded TEXT)");
+    // Databases made before names were compared beyond ASCII get their folded names now.
+    if (!lock.prepare("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'folded'").step())
+        lock.execute("ALTER TABLE accounts ADD COLUMN folded TEXT");
+    std::vector<std::string> unfolded;
+    {
+        auto rows = lock.prepare("SELECT name FROM accounts WHERE folded IS NULL");
+        while (rows.step())
+            unfolded.push_back(rows.text(0));
+    }
+    for (const auto& name : unfolded)
+        lock.prepare("UPDATE accounts SET folded = ?1 WHERE name = ?2")
+            .bind(1, names::folded(name))
+            .bind(2, name)
+            .step();
+    lock.execute("CREATE INDEX IF NOT EXISTS accounts_by_folded ON accounts (folded)");
 }
 
 bool Accounts::isPasswordHash(const std::string& text) {
@@ -85,9 +104,11 @@ std::optional<Account> Accounts::authenticate(const std::string& name, const std
     std::string credential;
     {
         Database::Lock lock(db_);
+        // Names made before they were compared beyond ASCII may share a folded form; the one
+        // written exactly so comes first.
         auto row = lock.prepare("SELECT name, email, notify, mode, credential FROM accounts "
-                                "WHERE name = ?1");
-        row.bind(1, name);
+                                "WHERE folded = ?1 ORDER BY name = ?2 DESC, created LIMIT 1");
+        row.bind(1, names::folded(name)).bind(2, name);
         if (!row.step()) return std::nullopt;
         account = {row.text(0), row.text(1), row.text(2), row.text(3)};
         credential = row.text(4);
@@ -113,14 +134,18 @@ Accounts::Created Accounts::create(const std::string& name, const std::string& e
     const std::string credential = credentialOf(hash);
     {
         Database::Lock lock(db_);
-        lock.prepare("INSERT INTO accounts (name, email, credential, notify, mode, created, seen) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6) ON CONFLICT(name) DO NOTHING")
+        lock.prepare("INSERT INTO accounts "
+                     "(name, email, credential, notify, mode, created, seen, folded) "
+                     "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?6, ?7 "
+                     "WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE folded = ?7) "
+                     "ON CONFLICT(name) DO NOTHING")
             .bind(1, name)
             .bind(2, email)
             .bind(3, credential)
             .bind(4, DEFAULT_NOTIFY)
             .bind(5, DEFAULT_MODE)
             .bind(6, now())
+            .bind(7, names::folded(name))
             .step();
         if (lock.changes() == 0) return Created::Taken;
     }

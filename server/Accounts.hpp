@@ -21,7 +21,7 @@ struct Account {
 
 // The accounts and their credentials. The client sends a password hash (40 lower-case hex
 // digits); only a slow salted hash of it (libsodium's crypto_pwhash) is stored. Names compare
-// without regard to ASCII case. Safe to use from several threads.
+// as `names::folded` makes them. Safe to use from several threads.
 class Accounts {
 public:
     enum class Created { Created, Taken };

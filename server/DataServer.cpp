@@ -57,6 +57,7 @@ DataServer::DataServer(const Options& options)
     addPagesScript(router_, services_);
     addClaimLootScript(router_, services_);
     addLootDetailsScript(router_, services_);
+    addWordQueryScript(router_, services_);
     port_ = options.port == 0 ? http_->bind_to_any_port(host_)
                               : (http_->bind_to_port(host_, options.port) ? options.port : -1);
     if (port_ <= 0)

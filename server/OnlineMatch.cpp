@@ -1,5 +1,6 @@
 #include "OnlineMatch.hpp"
 
+#include "UserNames.hpp"
 #include "platform/crypto.hpp"
 
 #include <algorithm>
@@ -30,10 +31,11 @@ bool fieldValue(const std::string& text, std::size_t longest) {
 
 std::optional<Player> player(Database& db, const std::string& name) {
     Database::Lock lock(db);
-    auto row = lock.prepare("SELECT name, email FROM accounts WHERE name = ?1");
-    row.bind(1, name);
+    auto row = lock.prepare(
+        "SELECT name, email, mode FROM accounts WHERE folded = ?1 ORDER BY name = ?2 DESC LIMIT 1");
+    row.bind(1, names::folded(name)).bind(2, name);
     if (!row.step()) return std::nullopt;
-    return Player{row.text(0), row.text(1)};
+    return Player{row.text(0), row.text(1), row.text(2)};
 }
 
 void makeBlocksTable(Database& db) {

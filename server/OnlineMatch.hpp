@@ -21,11 +21,15 @@ std::string clientHash(const std::string& text, const std::string& salt);
 // without the record's separators , ; : | and `.
 bool fieldValue(const std::string& text, std::size_t longest = 64);
 
-// The account of that name (in any case), as it was written when it was made, with its e-mail.
+// The account of that name (in any case), as it was written when it was made, with its e-mail
+// and challenge mode.
 struct Player {
     std::string name;
     std::string email;
+    std::string mode;
 };
+// The challenge mode of an account that takes no online matches.
+inline const std::string NO_MATCHES_MODE = "0";
 std::optional<Player> player(Database& db, const std::string& name);
 
 // The blocks kept by block.php and read by newGame.php; made when the database has none.

@@ -18,6 +18,13 @@ std::string pattern(const std::string& path) {
     return out;
 }
 
+// The generic refusals, logged so that an operator sees why a client was turned away. Values of
+// the request are never logged: some of them are credentials.
+bool refusal(const std::string& reply) {
+    return reply == Router::INVALID_CREDENTIALS || reply == Router::BAD_VERSION ||
+           reply == Router::BAD_SIGNATURE || reply == "fail" || reply == "invalid request";
+}
+
 } // namespace
 
 std::string ScriptRequest::get(const std::string& name) const {
@@ -34,7 +41,11 @@ void Router::add(const std::string& script, Script handler, const std::string& t
     auto serve = [script, type, handler = std::move(handler)](const httplib::Request& request,
                                                               httplib::Response& response) {
         try {
-            response.set_content(handler(ScriptRequest(request)), type);
+            const std::string reply = handler(ScriptRequest(request));
+            if (refusal(reply))
+                std::cerr << "vocabrazor-server: " << script << " refused a request from "
+                          << request.remote_addr << ": " << reply << '\n';
+            response.set_content(reply, type);
         } catch (const std::exception& e) {
             std::cerr << "vocabrazor-server: " << script << " failed: " << e.what() << '\n';
             response.status = 500;

@@ -41,6 +41,8 @@ public:
     static inline const std::string PLAIN_TEXT = "text/plain; charset=utf-8";
     static inline const std::string HTML = "text/html; charset=utf-8";
     static inline const std::string BAD_VERSION = "badVersion";
+    // A signed request whose signature does not match: the client's salt differs from ours.
+    static inline const std::string BAD_SIGNATURE = "invalid signature";
     static constexpr int PROTOCOL_VERSION = 15;
 
     // Whether a request's v names this protocol version or a later one.
@@ -73,5 +75,6 @@ void addDeclineScript(Router& router, Services& services);
 void addPagesScript(Router& router, Services& services);
 void addClaimLootScript(Router& router, Services& services);
 void addLootDetailsScript(Router& router, Services& services);
+void addWordQueryScript(Router& router, Services& services);
 
 } // namespace vz::server

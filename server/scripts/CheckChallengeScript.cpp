@@ -4,7 +4,9 @@
 // "EMAIL OK:" and the user name when it is that player's address; otherwise a sentence that
 // tells the player why the challenge cannot be made, which the game shows as it stands.
 
+#include "OnlineMatch.hpp"
 #include "Router.hpp"
+#include "UserNames.hpp"
 
 #include <optional>
 
@@ -16,8 +18,6 @@ const std::string TYPE_SOMETHING = "Please type the user name or e-mail address 
 const std::string NOT_YOURSELF = "You cannot challenge yourself.";
 const std::string NOT_FOUND = "No player with that user name or e-mail address was found.";
 const std::string NOT_TAKING = " is not taking challenges at the moment.";
-// An account that takes no online matches at all.
-const std::string NO_MATCHES_MODE = "0";
 
 struct Found {
     std::string name;
@@ -25,11 +25,9 @@ struct Found {
 };
 
 std::optional<Found> byName(Services& services, const std::string& name) {
-    Database::Lock lock(services.db);
-    auto row = lock.prepare("SELECT name, mode FROM accounts WHERE name = ?1");
-    row.bind(1, name);
-    if (!row.step()) return std::nullopt;
-    return Found{row.text(0), row.text(1)};
+    const auto player = online::player(services.db, name);
+    if (!player) return std::nullopt;
+    return Found{player->name, player->mode};
 }
 
 std::optional<Found> byEmail(Services& services, const std::string& email) {
@@ -39,13 +37,6 @@ std::optional<Found> byEmail(Services& services, const std::string& email) {
     row.bind(1, email);
     if (!row.step()) return std::nullopt;
     return Found{row.text(0), row.text(1)};
-}
-
-bool sameAccount(Services& services, const std::string& a, const std::string& b) {
-    Database::Lock lock(services.db);
-    auto row = lock.prepare("SELECT ?1 = ?2 COLLATE NOCASE");
-    row.bind(1, a).bind(2, b);
-    return row.step() && row.integer(0) == 1;
 }
 
 } // namespace
@@ -60,8 +51,8 @@ void addCheckChallengeScript(Router& router, Services& services) {
         const auto named = byName(services, typed);
         const auto found = named ? named : byEmail(services, typed);
         if (!found) return NOT_FOUND;
-        if (sameAccount(services, found->name, account->name)) return NOT_YOURSELF;
-        if (found->mode == NO_MATCHES_MODE) return found->name + NOT_TAKING;
+        if (names::sameName(found->name, account->name)) return NOT_YOURSELF;
+        if (found->mode == online::NO_MATCHES_MODE) return found->name + NOT_TAKING;
         return named ? "OK" : "EMAIL OK:" + found->name;
     });
 }

@@ -1,9 +1,10 @@
 // login.php: log in (c = "NO"), create an account (c = "YES"), change it (c = "CHANGE").
 
+#include "Games.hpp"
 #include "Router.hpp"
+#include "UserNames.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vz::server {
 
@@ -16,8 +17,8 @@ constexpr std::size_t MAX_NAME = 40;
 constexpr std::size_t MAX_EMAIL = 254;
 
 const std::string BAD_NAME =
-    "A user name must be 1 to 40 characters long, without the characters : , ; ` | and ~ or "
-    "line breaks.";
+    "A user name must be 1 to 40 characters long, without spaces at either end, invisible or "
+    "unusual space characters, line breaks, or the characters : , ; ` | and ~.";
 const std::string BAD_EMAIL =
     "That e-mail address cannot be used: it must be at most 254 characters long, without the "
     "characters : , ; ` | and ~ or line breaks.";
@@ -40,24 +41,18 @@ std::size_t characters(const std::string& text) {
 }
 
 bool validName(const std::string& name) {
-    return !name.empty() && characters(name) <= MAX_NAME && plainText(name);
+    return names::distinguishable(name) && characters(name) <= MAX_NAME && plainText(name);
 }
 
 bool validEmail(const std::string& email) {
     return characters(email) <= MAX_EMAIL && plainText(email);
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return (x < 0x80 ? std::tolower(x) : x) == (y < 0x80 ? std::tolower(y) : y);
-    });
-}
-
-std::string logIn(Services& services, const ScriptRequest& request) {
+std::string logIn(Services& services, Games& games, const ScriptRequest& request) {
     auto account = services.accounts.authenticate(request.get("u"), request.get("p"));
     if (!account) return Router::INVALID_CREDENTIALS;
-    // Online matches do not exist yet, so none awaits the player.
-    const std::string awaiting = "0";
+    // Counted as the status poll counts them.
+    const std::string awaiting = std::to_string(games.awaitingCount(account->name));
     return "validLogin:" + account->name + ":" + account->email + ":" + account->notify + ":" +
            account->mode + ":" + awaiting + ":" + std::to_string(services.accounts.activeCount()) +
            ":" + std::to_string(services.accounts.registeredCount());
@@ -70,7 +65,7 @@ std::string create(Services& services, const ScriptRequest& request) {
     if (!validName(name)) return BAD_NAME;
     if (!validEmail(email)) return BAD_EMAIL;
     if (!Accounts::isPasswordHash(hash)) return BAD_PASSWORD;
-    if (sameName(name, BUILT_IN_NAME)) return "taken";
+    if (names::sameName(name, BUILT_IN_NAME)) return "taken";
     return services.accounts.create(name, email, hash) == Accounts::Created::Created ? "created"
                                                                                      : "taken";
 }
@@ -96,10 +91,11 @@ std::string change(Services& services, const ScriptRequest& request) {
 } // namespace
 
 void addLoginScript(Router& router, Services& services) {
-    router.add("login.php", [&services](const ScriptRequest& request) -> std::string {
+    auto games = std::make_shared<Games>(services.db);
+    router.add("login.php", [&services, games](const ScriptRequest& request) -> std::string {
         if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
         const std::string command = request.get("c");
-        if (command == "NO") return logIn(services, request);
+        if (command == "NO") return logIn(services, *games, request);
         if (command == "YES") return create(services, request);
         if (command == "CHANGE") return change(services, request);
         return INVALID_REQUEST;

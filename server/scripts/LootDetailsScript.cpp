@@ -1,5 +1,5 @@
 // lootDetails.php: the account's loot tiles and the actions on them, each keyed by award id `a`:
-//   (nothing more)        the inventory: "ok|" and the tiles' items joined by "|";
+//   (nothing more)        the inventory: "ok" and each tile's item after a "|";
 //   g = "YES"             boost one level: "ok", "cost" (balance below the cost) or "fail";
 //   x = "YES"             sell for half the tile's value, rounded up: "ok" or "fail";
 //   s = "NONE"            unequip: "ok" or "fail";
@@ -42,11 +42,10 @@ std::string inventory(Database::Lock& lock, const std::string& name) {
         while (rows.step())
             ids.push_back(rows.integer(0));
     }
-    std::string reply = "ok|";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) reply += '|';
-        reply += findLootAward(lock, name, ids[i], true)->item();
-    }
+    // Each tile follows a "|"; without tiles the reply is "ok" alone.
+    std::string reply = OK;
+    for (const auto id : ids)
+        reply += '|' + findLootAward(lock, name, id, true)->item();
     return reply;
 }
 

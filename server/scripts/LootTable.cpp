@@ -127,6 +127,13 @@ void grantFreeLootAward(Database::Lock& lock, const std::string& name, std::int6
         .step();
 }
 
+void grantPurchasedLoot(Database::Lock& lock, const std::string& name, std::int64_t count) {
+    const std::int64_t held = awardCount(lock, name);
+    for (std::int64_t i = 0; i < count; ++i)
+        grantLootAward(lock, name,
+                       FREE_AWARDS[static_cast<std::size_t>(held + i) % FREE_AWARDS.size()]);
+}
+
 std::int64_t unclaimedLootCount(Database::Lock& lock, const std::string& name) {
     auto row = lock.prepare("SELECT COUNT(*) FROM loot_awards WHERE name = ?1 AND claimed = 0");
     row.bind(1, name);

@@ -46,6 +46,8 @@ void createLootTable(Database::Lock& lock);
 std::int64_t grantLootAward(Database::Lock& lock, const std::string& name, LootAward award);
 // Grants the free award that is due at `now` (seconds since the epoch), if any.
 void grantFreeLootAward(Database::Lock& lock, const std::string& name, std::int64_t now);
+// Grants the tiles of a paid purchase: `count` awards, drawn in turn like the free ones.
+void grantPurchasedLoot(Database::Lock& lock, const std::string& name, std::int64_t count);
 // The number of awards waiting to be claimed.
 std::int64_t unclaimedLootCount(Database::Lock& lock, const std::string& name);
 std::optional<LootAward> oldestUnclaimedLoot(Database::Lock& lock, const std::string& name);

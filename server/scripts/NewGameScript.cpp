@@ -78,6 +78,9 @@ std::string issue(Services& services, Games& games, const online::Player& challe
     if (request.has("u")) {
         opponent = online::player(services.db, request.get("u"));
         if (!opponent || opponent->name == challenger.name) return BAD_CHALLENGE;
+        // A rematch comes here without checkChallenge.php, so the mode is checked here too.
+        if (opponent->mode == online::NO_MATCHES_MODE)
+            return opponent->name + " is not taking challenges at the moment.";
         // A blocked challenger is not told.
         if (online::blocks(services.db, opponent->name, challenger.name)) return "OK";
     } else if (const auto waiting = waitingRandomChallenge(services, challenger.name)) {

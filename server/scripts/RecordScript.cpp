@@ -15,9 +15,11 @@
 #include "Games.hpp"
 #include "OnlineMatch.hpp"
 #include "Router.hpp"
+#include "UserNames.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <iostream>
 #include <mutex>
 #include <string_view>
 
@@ -26,14 +28,6 @@ namespace vz::server {
 namespace {
 
 const std::string NO_SUCH_MATCH = "That match could not be found.";
-const std::string BAD_SIGNATURE = "invalid signature";
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -54,13 +48,13 @@ bool onlyOf(const std::string& text, std::string_view allowed, std::size_t longe
 }
 
 // A move's text: letters, data, action and mover joined by ":", none of them able to break the
-// record's text form.
+// record's text form. The mover is checked against the sender's name apart.
 bool wellFormedMove(const std::vector<std::string>& parts) {
     static constexpr std::string_view ACTIONS[] = {"A", "0", "1", "2", "R", "F"};
     return parts.size() == 4 && onlyOf(parts[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 36) &&
            onlyOf(parts[1], "0123456789,-", 64) &&
            std::find(std::begin(ACTIONS), std::end(ACTIONS), parts[2]) != std::end(ACTIONS) &&
-           online::fieldValue(parts[3]);
+           parts[3].find_first_of(",;:|`") == std::string::npos;
 }
 
 std::optional<std::int64_t> number(const std::string& text) {
@@ -75,7 +69,8 @@ std::string move(Services& services, Games& games, const std::string& name,
     const std::string d = request.get("d"), f = request.get("f"), i = request.get("i");
     const std::string signed_ =
         request.get("p") + "_" + request.get("a") + "_" + d + "_" + i + "_" + f + "_";
-    if (request.get("h") != online::clientHash(signed_, services.salt)) return BAD_SIGNATURE;
+    if (request.get("h") != online::clientHash(signed_, services.salt))
+        return Router::BAD_SIGNATURE;
     const auto id = number(i);
     const auto index = number(request.get("x"));
     if (!id || !index) return NO_SUCH_MATCH;
@@ -92,22 +87,24 @@ std::string move(Services& services, Games& games, const std::string& name,
     if (static_cast<std::size_t>(*index) != moves.size())
         return "The match has " + std::to_string(moves.size()) + " moves, not " +
                std::to_string(*index) + ".";
-    const std::string opponent = sameName(fields[Games::STARTING_PLAYER], name)
+    const std::string opponent = names::sameName(fields[Games::STARTING_PLAYER], name)
                                      ? fields[Games::SECOND_PLAYER]
                                      : fields[Games::STARTING_PLAYER];
     std::string appended;
     if (d == "V") {
-        const bool madeLastMove = !moves.empty() && sameName(split(moves.back(), ':').back(), name);
+        const bool madeLastMove =
+            !moves.empty() && names::sameName(split(moves.back(), ':').back(), name);
         if (!madeLastMove) return "Only the player who made the last move may claim the match.";
         fields[Games::WINNER] = name;
     } else {
         const auto parts = split(d, ':');
-        if (!sameName(fields[Games::CURRENT_TURN], name)) return "It is not your turn.";
-        if (!wellFormedMove(parts) || !sameName(parts[3], name)) return "That move is not valid.";
+        if (!names::sameName(fields[Games::CURRENT_TURN], name)) return "It is not your turn.";
+        if (!wellFormedMove(parts) || !names::sameName(parts[3], name))
+            return "That move is not valid.";
         const bool forfeit = request.get("z") == "1";
         if (forfeit != (parts[2] == "F")) return "That move is not valid.";
         if (!f.empty()) {
-            if (!sameName(f, opponent)) return "That move is not valid.";
+            if (!names::sameName(f, opponent)) return "That move is not valid.";
             fields[Games::CURRENT_TURN] = opponent;
         }
         if (forfeit) {
@@ -122,7 +119,7 @@ std::string move(Services& services, Games& games, const std::string& name,
     std::int64_t left = 0;
     const std::string& field = fields[Games::ACTION_TIMEOUT];
     std::from_chars(field.data(), field.data() + field.size(), left);
-    const bool turnChanged = !sameName(fields[Games::CURRENT_TURN], name);
+    const bool turnChanged = !names::sameName(fields[Games::CURRENT_TURN], name);
     const std::int64_t deadline =
         turnChanged ? now + online::TURN_TIME_MS : now + std::max<std::int64_t>(left, 0);
     return games.replace(*id, kept, deadline) ? "OK" : NO_SUCH_MATCH;
@@ -131,7 +128,8 @@ std::string move(Services& services, Games& games, const std::string& name,
 std::string word(Services& services, const ScriptRequest& request) {
     const std::string signed_ =
         request.get("w") + "_" + request.get("p") + "_" + request.get("s") + "_";
-    if (request.get("h") != online::clientHash(signed_, services.salt)) return BAD_SIGNATURE;
+    if (request.get("h") != online::clientHash(signed_, services.salt))
+        return Router::BAD_SIGNATURE;
     return "OK";
 }
 
@@ -144,8 +142,12 @@ void addRecordScript(Router& router, Services& services) {
         // Both forms carry the user name as p and the password hash as a.
         auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
         if (!account) return Router::INVALID_CREDENTIALS;
-        return request.has("w") ? word(services, request)
-                                : move(services, *games, account->name, request);
+        if (request.has("w")) return word(services, request);
+        const std::string reply = move(services, *games, account->name, request);
+        if (reply != "OK" && reply != Router::BAD_SIGNATURE)
+            std::cerr << "vocabrazor-server: record.php refused a move of " << account->name << ": "
+                      << reply << '\n';
+        return reply;
     });
 }
 

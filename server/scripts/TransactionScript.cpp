@@ -6,10 +6,11 @@
 // The amounts sent must be those of the listed product, so a client cannot name its own price.
 // The page shows the purchase as the server recorded it (never the amounts in its address) with
 // one button; its form POST pays: the purchase is marked paid and its credits are added to the
-// account, once, whatever the number of posts. Bought loot tiles stay recorded with the paid
-// purchase, for the loot awards to hand out.
+// account, once, whatever the number of posts. Bought loot tiles become unclaimed loot
+// awards when the purchase is paid.
 
 #include "Html.hpp"
+#include "LootTable.hpp"
 #include "Router.hpp"
 
 #include <charconv>
@@ -92,7 +93,8 @@ std::optional<Purchase> find(Database::Lock& lock, const std::string& token) {
                     row.integer(4) != 0};
 }
 
-// Marks the purchase paid and adds its credits under one hold, so it is paid once.
+// Marks the purchase paid and adds its credits and loot tiles under one hold, so it is paid
+// once.
 std::optional<Purchase> pay(Database& db, const std::string& token) {
     Database::Lock lock(db);
     auto purchase = find(lock, token);
@@ -103,6 +105,7 @@ std::optional<Purchase> pay(Database& db, const std::string& token) {
         .bind(1, purchase->name)
         .bind(2, purchase->credits)
         .step();
+    grantPurchasedLoot(lock, purchase->name, purchase->loot);
     return purchase;
 }
 
@@ -172,6 +175,7 @@ void addTransactionScript(Router& router, Services& services) {
                      " loot INTEGER NOT NULL,"
                      " paid INTEGER NOT NULL,"
                      " created INTEGER NOT NULL)");
+        createLootTable(lock);
     }
     router.add("transaction.php", [&services](const ScriptRequest& request) -> std::string {
         auto account = services.accounts.authenticate(request.get("u"), request.get("p"));

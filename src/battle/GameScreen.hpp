@@ -254,7 +254,16 @@ public:
 
     // Online: the move requests waiting to be sent, oldest first, and whether one is in flight
     // (it stays set once the queue stopped at a failure); the wait for the other player's move.
-    std::vector<std::string> serverDataQueue;
+    // A move's credits are paid when the server takes it, so that a move lost on the way and
+    // played again pays once.
+    struct ServerMove {
+        std::string address;
+        std::int32_t credits = 0;
+    };
+    std::vector<ServerMove> serverDataQueue;
+    std::int32_t creditsInFlight = 0;
+    // Credits of the player's words fired since the last move was queued.
+    std::int32_t creditsAwaitingMove = 0;
     bool savingDataToServer = false;
     bool isAwaitingMpTurn = false;
     bool hasReceivedMpStatusAlert = false;
@@ -391,6 +400,8 @@ private:
     void sendNextServerSave();
     void eventTurnDataSent();
     void eventIOError();
+    // The notice in its error state, saying in plain words why the server did not take the move.
+    void showMoveRefused(const std::string& reply);
     void eventMultiplayerSendVictoryData();
     // The wait for the other player's move: the notice, the move count every 5000 ms (30000 ms
     // after a failure), the newer record and the replay of its new moves.

@@ -95,7 +95,10 @@ void GameScreen::registerOutcomeStatistics(bool victory) {
 void GameScreen::endgameState(const std::string& result) {
     if (!outcome_.empty() || !playerCharacter || !enemyCharacter) return;
     const bool victory = result != "defeat";
-    if (!isLoadingData) registerOutcomeStatistics(victory);
+    // A finished online match opened again only shows its end; confirming a loss counts it.
+    const bool review = Startup::IS_MULTIPLAYER_GAME && gameData && !gameData->winner.empty() &&
+                        !Startup::IS_MULTIPLAYER_CONFIRM_LOSS;
+    if (!isLoadingData && !review) registerOutcomeStatistics(victory);
     outcome_ = victory ? "victory" : "defeat";
     auto* clock = clockOf(currentTurnTimer);
     if (clock) clock->setHasExpired(true);

@@ -184,8 +184,12 @@ void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
     if (playerSide && !isLoadingData && !replayMode) {
         creditsEarned =
             clampToInteger<std::int32_t>(static_cast<double>(creditsEarned) + shot.credits);
-        if (shot.credits > 0 && Startup::CURRENT_IAP)
+        if (Startup::IS_MULTIPLAYER_GAME) {
+            creditsAwaitingMove = clampToInteger<std::int32_t>(
+                static_cast<double>(creditsAwaitingMove) + shot.credits);
+        } else if (shot.credits > 0 && Startup::CURRENT_IAP) {
             Startup::CURRENT_IAP->adjustCredits(shot.credits);
+        }
         const std::string prefix = Startup::IS_MULTIPLAYER_GAME ? "mp" : "sp";
         Achievement::registerStatistic(prefix + "Attack", damage);
         Achievement::registerStatistic(prefix + "Energy", energy);

@@ -3,11 +3,13 @@
 #include "battle/MatchRecorder.hpp"
 #include "battle/OnlineWait.hpp"
 #include "content/Tile.hpp"
+#include "economy/IAP.hpp"
 #include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/event.hpp"
 #include "platform/http.hpp"
 #include "platform/library.hpp"
+#include "platform/text_field.hpp"
 #include "ui/ButtonClass.hpp"
 
 #include <iostream>
@@ -32,6 +34,17 @@ void playFrom(const pf::DisplayObjectPtr& notice, const std::string& label) {
     }
 }
 
+// The server's own sentences say what was wrong; its bare codes are put into words.
+std::string refusalInPlainWords(const std::string& reply) {
+    if (reply.empty()) return "The server gave an empty answer.";
+    if (reply == UserAuthentication::BAD_VERSION_REPLY)
+        return "This version of the game is too old for the server.";
+    if (reply == "invalid signature")
+        return "The server could not check the move: the game and the server are set up with "
+               "different salts.";
+    return "The server refused the move: " + reply;
+}
+
 } // namespace
 
 void GameScreen::listenForOnlineStatus() {
@@ -54,13 +67,15 @@ void GameScreen::endOnlineRequests() {
 void GameScreen::submitTurnToServer(const std::string& move, bool endsTurn,
                                     const std::string& forfeit) {
     if (!gameData) return;
+    // The moves still queued go before this one: each queued move has the next index.
     const OnlineWait::Move request{
         .move = move,
         .opponent = endsTurn ? gameData->enemyUsername(UserAuthentication::username) : "",
         .gameID = gameData->gameID,
-        .actionIndex = actionIndex,
+        .actionIndex = actionIndex + static_cast<std::int32_t>(serverDataQueue.size()),
         .forfeit = forfeit};
-    serverDataQueue.push_back(OnlineWait::moveAddress(request));
+    serverDataQueue.push_back({OnlineWait::moveAddress(request), creditsAwaitingMove});
+    creditsAwaitingMove = 0;
     sendNextServerSave();
 }
 
@@ -68,7 +83,8 @@ void GameScreen::sendNextServerSave() {
     if (savingDataToServer || serverDataQueue.empty() || hasBeenEnded) return;
     savingDataToServer = true;
     playFrom(loadingNotice, "");
-    gameLoaderURL = serverDataQueue.front();
+    gameLoaderURL = serverDataQueue.front().address;
+    creditsInFlight = serverDataQueue.front().credits;
     serverDataQueue.erase(serverDataQueue.begin());
     gameLoader = newLoader();
     gameLoader->addEventListener(pf::Event::COMPLETE, this, &GameScreen::eventTurnDataSent);
@@ -79,12 +95,15 @@ void GameScreen::sendNextServerSave() {
 }
 
 void GameScreen::eventTurnDataSent() {
-    if (!gameLoader || gameLoader->data() != "OK") {
-        std::cerr << "vocabrazor: the data server did not take the move: \""
-                  << (gameLoader ? gameLoader->data() : std::string()) << "\"\n";
-        eventIOError();
+    const std::string reply = gameLoader ? gameLoader->data() : std::string();
+    if (reply != "OK") {
+        std::cerr << "vocabrazor: the data server did not take the move: \"" << reply << "\"\n";
+        showMoveRefused(reply);
         return;
     }
+    if (creditsInFlight > 0 && Startup::CURRENT_IAP)
+        Startup::CURRENT_IAP->adjustCredits(creditsInFlight);
+    creditsInFlight = 0;
     if (loadingNotice && loadingNotice->parent() == this) removeChild(loadingNotice.get());
     savingDataToServer = false;
     sendNextServerSave();
@@ -96,6 +115,19 @@ void GameScreen::eventIOError() {
     playFrom(loadingNotice, "errorState");
     loadingNotice->addEventListener(pf::MouseEvent::MOUSE_UP, this,
                                     &GameScreen::eventReturnToMainMenu);
+}
+
+void GameScreen::showMoveRefused(const std::string& reply) {
+    eventIOError();
+    if (reply == UserAuthentication::INVALID_CREDENTIALS_REPLY) {
+        playFrom(loadingNotice, "errorCredentials");
+        return;
+    }
+    auto* notice = dynamic_cast<pf::DisplayObjectContainer*>(loadingNotice.get());
+    if (!notice) return;
+    if (auto title = notice->child<pf::TextField>("errorTitle")) title->setText("MOVE REFUSED");
+    if (auto hint = notice->child<pf::TextField>("errorHint"))
+        hint->setText(refusalInPlainWords(reply) + "\nTap to close.");
 }
 
 void GameScreen::claimOnlineVictory() {

@@ -21,8 +21,9 @@ namespace {
 const std::string OK_PREFIX = "OK:";
 const std::string LOOT_BOX = "lootboxScreen";
 const std::string NO_BROWSER_TEXT =
-    "Sorry! Your web browser could not be opened to complete this purchase. To pay, open this "
-    "address in your browser, then return here:\n";
+    "Your web browser could not be opened to complete this purchase. To pay, open this address "
+    "in your browser (select it and press Ctrl+C to copy it), then return here and select "
+    "CONTINUE below:\n";
 
 struct ModeLook {
     const char* title;
@@ -158,8 +159,9 @@ void Store::eventPurchaseAnswer() {
     token_ = answer.substr(OK_PREFIX.size());
     const std::string page = paymentPage(purchase_, token_);
     if (!pf::navigateToURL(page)) {
+        // The purchase goes on in a browser the player opens: the same state as a redirect.
         std::cerr << "The web browser could not be opened on the payment page.\n";
-        showStatusScreen(FAILED, NO_BROWSER_TEXT + page, Mode::Ok);
+        showStatusScreen(IN_PROGRESS, NO_BROWSER_TEXT + page, Mode::Ok);
         return;
     }
     showStatusScreen(IN_PROGRESS, REDIRECT_TEXT, Mode::Ok);
@@ -177,6 +179,11 @@ art::TimelineClip& Store::statusScreenArt() {
         statusScreen_->setName("purchaseProgressInfo");
         if (auto button = statusScreen_->child<SquareButton>("actionButton"))
             button->addEventListener(ButtonClass::BUTTON_CLICK, this, &Store::eventAction);
+        // The payment address may have to be copied by hand.
+        if (auto field = statusScreen_->child<pf::TextField>("statusText")) {
+            field->setMouseEnabled(true);
+            field->setSelectable(true);
+        }
     }
     return *statusScreen_;
 }

@@ -184,18 +184,26 @@ void StatusPoll::handleCounts(const std::string& reply) {
             pf::Event(UserAuthentication::MP_STATUS_ALERT));
     // An alert listener may have logged out, which drops this poll and stops the timer.
     if (thePoll.get() != this) return;
+    armAtGrowingInterval();
+}
+
+void StatusPoll::armAtGrowingInterval() {
     arm(UserAuthentication::MP_STATUS_DELAY);
     UserAuthentication::MP_STATUS_DELAY =
         std::min(UserAuthentication::MP_STATUS_DELAY + UserAuthentication::MP_STATUS_INCREMENT,
                  UserAuthentication::MP_STATUS_MAX_INTERVAL);
 }
 
+// The poll is the game's only way back online, so it goes on at the growing interval; the
+// first reply after the outage brings the counter, the loot count and the alerts back.
 void StatusPoll::eventIoError(pf::IOErrorEvent& event) {
     if (thePoll.get() != this) return;
+    if (Startup::NETWORK_AVAILABLE)
+        std::cerr << "vocabrazor: the status poll could not reach the data server: " << event.text
+                  << '\n';
     Startup::NETWORK_AVAILABLE = false;
-    std::cerr << "vocabrazor: the status poll could not reach the data server: " << event.text
-              << '\n';
-    stop();
+    if (auto display = CreditsDisplay::activeCreditsDisplay.lock()) display->eventUpdateCredits();
+    armAtGrowingInterval();
 }
 
 void UserAuthentication::multiplayerActive() {

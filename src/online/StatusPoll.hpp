@@ -11,8 +11,9 @@ namespace vz {
 // The account status poll: one reusable request to mpStatus.php at a time, the next one armed on
 // MP_STATUS_LOAD_TIMER of UserAuthentication after each reply. It exists from its first start
 // (multiplayerActive) until a log-in or a log-out drops it; while it exists it may be stopped (a
-// "fail" reply, a failed request, a reply while no session exists or the account is being
-// reloaded), and then only the tick of a log-in reply sends again.
+// "fail" reply, a reply while no session exists or the account is being reloaded), and then only
+// the tick of a log-in reply sends again. A failed request marks the network unavailable and
+// tries again at the growing interval.
 class StatusPoll : public platform::Lifetime {
 public:
     // The poll that exists, or none.
@@ -41,6 +42,7 @@ private:
     void stop();
     void handleStoredData(const std::string& reply);
     void handleCounts(const std::string& reply);
+    void armAtGrowingInterval();
 
     std::shared_ptr<platform::URLLoader> loader_;
     bool stopped_ = false;

@@ -96,6 +96,8 @@ public:
     static inline const std::string FRIEND_INFO_SCRIPT = "fb/php/getFriendInfo.php";
     static inline const std::string FORGOT_PASSWORD_PAGE = "forgotPassword.html";
 
+    // The generic refusal of a name and hash that do not match.
+    static inline const std::string INVALID_CREDENTIALS_REPLY = "invalid credentials";
     // The generic refusal of an out-of-date client, and the message that answers it.
     static inline const std::string BAD_VERSION_REPLY = "badVersion";
     static inline const std::string OUT_OF_DATE_MESSAGE =

@@ -171,7 +171,13 @@ public:
         const std::string path = (fs::path(folder) / SharedObject::databaseFileName).string();
         createPrivateFile(path);
         OpenFailure failure = database->tryOpen(path);
-        if (failure.code == SQLITE_OK) return database;
+        if (failure.code == SQLITE_OK) {
+            if (database->readOnly())
+                report("storage database " + path +
+                       " is read-only: the progress in it is shown, but nothing will be saved "
+                       "this run");
+            return database;
+        }
         if (!fileIsAtFault(failure.code)) {
             report("storage database " + path + " cannot be used (" + failure.message +
                    "); nothing will be saved this run");
@@ -216,7 +222,7 @@ public:
     }
 
     bool write(const std::string& store, const Map& data) {
-        if (!db_) return false;
+        if (!db_ || readOnly_) return false;
         if (!runToEnd(begin_.get())) return false;
         bindText(erase_.get(), 1, store);
         bool ok = runToEnd(erase_.get());
@@ -230,6 +236,8 @@ public:
         runToEnd(rollback_.get());
         return false;
     }
+
+    bool readOnly() const { return readOnly_; }
 
 private:
     // An `entries` table of another shape makes these fail with a plain SQL error.
@@ -255,8 +263,11 @@ private:
             if (rc != SQLITE_OK)
                 throw OpenFailure{rc & 0xFF, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
             sqlite3_busy_timeout(db.get(), 2000);
-            if (sqlite3_db_readonly(db.get(), "main") == 1)
-                throw OpenFailure{SQLITE_READONLY, "the file is read-only"};
+            // A file the user may not write is still read, so that its progress shows.
+            if (sqlite3_db_readonly(db.get(), "main") == 1) {
+                openReadOnly(std::move(db));
+                return OpenFailure{SQLITE_OK, {}};
+            }
             queryOnce(db.get(), "PRAGMA journal_mode=WAL");
             queryOnce(db.get(), "PRAGMA synchronous=FULL");
             const std::string check = queryOnce(db.get(), "PRAGMA quick_check");
@@ -268,6 +279,9 @@ private:
             begin_ = prepare(db.get(), "BEGIN IMMEDIATE");
             commit_ = prepare(db.get(), "COMMIT");
             rollback_ = prepare(db.get(), "ROLLBACK");
+            // A flush while another program holds the file fails at once and is made again by
+            // the next one, rather than holding up the game's thread.
+            sqlite3_busy_timeout(db.get(), 0);
             db_ = std::move(db);
             return OpenFailure{SQLITE_OK, {}};
         } catch (OpenFailure& failure) {
@@ -281,6 +295,19 @@ private:
         }
     }
 
+    // Reads what the file holds; nothing is checked or made, since nothing can be written. A
+    // read-only file is never moved aside, whatever it holds.
+    void openReadOnly(Connection db) {
+        try {
+            prepareEntries(db.get());
+        } catch (OpenFailure& failure) {
+            throw OpenFailure{SQLITE_READONLY, "the file is read-only: " + failure.message};
+        }
+        readOnly_ = true;
+        db_ = std::move(db);
+    }
+
+    bool readOnly_ = false;
     // Declared first so that the statements are finalised before the connection closes.
     Connection db_;
     Statement select_, erase_, insert_, begin_, commit_, rollback_;

@@ -36,7 +36,9 @@ enum class TextFieldAutoSize { None, Left, Center, Right };
 // fields, Tab to the next input field on the stage, Ctrl+A, and the clipboard: Ctrl+C copies the
 // selection, Ctrl+X cuts it, Ctrl+V pastes in its place as typing would, line breaks kept only in
 // multiline fields; a password field gives nothing out), dispatching Event::CHANGE (bubbling) when
-// the user changes the text. The field listens to its own mouse, text and key events for this.
+// the user changes the text. A selectable field that is not an input takes the focus when pressed
+// too, selects by dragging and answers Ctrl+A and Ctrl+C. The field listens to its own mouse, text
+// and key events for this.
 //
 // Lines scroll vertically: scrollV is the first line shown (from 1), maxScrollV the highest it
 // can be, bottomScrollV the last line wholly shown. The wheel over an input or multiline field
@@ -126,7 +128,8 @@ public:
     void setSelection(int begin, int end);
 
     bool isInteractive() const override { return true; }
-    bool acceptsFocus() const override { return type_ == TextFieldType::Input; }
+    // A selectable field takes the focus too, so that its text can be copied.
+    bool acceptsFocus() const override { return type_ == TextFieldType::Input || selectable_; }
     std::optional<Rectangle> contentBounds() const override;
 
     void paint(cairo_t* cr, const ColorTransform& transform) const override;
@@ -158,6 +161,8 @@ private:
     void onClick(MouseEvent& e);
     void onTextInput(TextEvent& e);
     void onKeyDown(KeyboardEvent& e);
+    // Ctrl+A and Ctrl+C; answers whether the key was one of them.
+    bool selectionKey(const KeyboardEvent& e);
     void onMouseWheel(MouseEvent& e);
     bool paste();
     std::u32string admitted(std::u32string_view typed, bool keepBreaks) const;

@@ -146,8 +146,25 @@ void TextField::focusNextField(bool backwards) {
     next->setSelection(0, next->length());
 }
 
+bool TextField::selectionKey(const KeyboardEvent& e) {
+    if (!e.ctrlKey) return false;
+    if (e.keyCode == KEY_A) {
+        setSelection(0, length());
+        return true;
+    }
+    if (e.keyCode != KEY_C) return false;
+    const int begin = selectionBeginIndex(), end = selectionEndIndex();
+    if (begin < end && !password_)
+        clipboard().setText(toUtf8(std::u32string_view(chars_).substr(begin, end - begin)));
+    return true;
+}
+
 void TextField::onKeyDown(KeyboardEvent& e) {
-    if (type_ != TextFieldType::Input) return;
+    if (type_ != TextFieldType::Input) {
+        if (selectable_) selectionKey(e);
+        return;
+    }
+    if (selectionKey(e)) return;
     int begin = selectionBeginIndex(), end = selectionEndIndex();
     bool hasSelection = begin < end;
     bool edited = false;
@@ -193,14 +210,10 @@ void TextField::onKeyDown(KeyboardEvent& e) {
     case KeyboardEvent::TAB:
         focusNextField(e.shiftKey);
         break;
-    case KEY_A:
-        if (e.ctrlKey) setSelection(0, length());
-        break;
-    case KEY_C:
     case KEY_X:
         if (!e.ctrlKey || !hasSelection || password_) break;
         clipboard().setText(toUtf8(std::u32string_view(chars_).substr(begin, end - begin)));
-        if (e.keyCode == KEY_X) edited = deleteRange(begin, end);
+        edited = deleteRange(begin, end);
         break;
     case KEY_V:
         if (e.ctrlKey) edited = paste();

@@ -119,6 +119,10 @@ void TextLayout::build(const TextLayoutSource& source) {
         pango_layout_set_font_description(p->layout, base.d);
         pango_layout_set_text(p->layout, p->utf8.c_str(), static_cast<int>(p->utf8.size()));
         PangoAttrList* attrs = pango_attr_list_new();
+        // A word broken at the wrap keeps its characters as they are: no hyphen is added, so
+        // that addresses and codes read whole.
+        insertAttr(attrs, pango_attr_insert_hyphens_new(FALSE), 0,
+                   static_cast<int>(p->utf8.size()));
         for (int i = begin; i < end;) {
             int j = i;
             while (j < end && styleOf_[j] == styleOf_[i])

@@ -107,8 +107,9 @@ void Startup::init() {
     for (const char* volume : {"optionMusicVolume", "optionSoundVolume"}) {
         if (data.loadData(volume).isNull()) data.saveData(volume, 1);
     }
-    pf::Value quality = data.loadData("deviceQuality", true);
-    if (quality.isNull()) {
+    // A value that is neither quality (a damaged or hand-edited store) counts as missing.
+    const pf::Value quality = data.loadData("deviceQuality", true);
+    if (quality != pf::Value("low") && quality != pf::Value("high")) {
         data.saveData("deviceQuality", "low", true);
         pf::Application::current().setQuality("low");
         DEVICE_QUALITY = "low";

@@ -1,7 +1,10 @@
 #include "battle/OnlineWait.hpp"
+#include "content/Achievement.hpp"
 #include "content/GameMain.hpp"
+#include "economy/IAP.hpp"
 #include "platform/application.hpp"
 #include "platform/http_fake.hpp"
+#include "platform/text_field.hpp"
 #include "record_fixture.hpp"
 
 namespace vz::test {
@@ -140,6 +143,11 @@ protected:
         auto* clip = dynamic_cast<pf::MovieClip*>(screen.loadingNotice.get());
         return clip && shown(screen, screen.loadingNotice) ? clip->currentLabel() : "<hidden>";
     }
+    static std::string noticeText(const GameScreen& screen, const std::string& name) {
+        auto* notice = dynamic_cast<pf::DisplayObjectContainer*>(screen.loadingNotice.get());
+        auto field = notice ? notice->child<pf::TextField>(name) : nullptr;
+        return field ? field->text() : "<none>";
+    }
     void spell(GameScreen& screen, const std::vector<int>& positions) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (int p : positions) {
@@ -225,6 +233,7 @@ TEST_F(OnlineMatchTest, MovesAreSentOneAtATimeInOrderAndAnyReplyButOKStopsTheQue
     holdMoves = true;
     screen->saveGameData("R", "", LETTERS);
     screen->saveGameData("0", "1234", LETTERS);
+    screen->saveGameData("R", "", LETTERS);
     ASSERT_EQ(sent(RECORD).size(), 1u) << "one request in flight";
     EXPECT_EQ(noticeLabel(*screen), "communicating");
     const auto firstMove = sent(RECORD)[0];
@@ -235,26 +244,119 @@ TEST_F(OnlineMatchTest, MovesAreSentOneAtATimeInOrderAndAnyReplyButOKStopsTheQue
     EXPECT_EQ(value(firstMove, "h"), UserAuthentication::hashPassword(
                                          ME + "_" + HASH + "_" + LETTERS + "::R:" + ME + "_41__"));
     holdMoves = false;
-    for (int frame = 0; frame < 10 && sent(RECORD).size() < 2; ++frame)
+    for (int frame = 0; frame < 10 && sent(RECORD).size() < 3; ++frame)
         runFrames(1);
-    ASSERT_EQ(sent(RECORD).size(), 2u);
+    ASSERT_EQ(sent(RECORD).size(), 3u);
     EXPECT_EQ(value(sent(RECORD)[1], "d"), LETTERS + ":1234:0:" + ME);
-    EXPECT_EQ(value(sent(RECORD)[1], "x"), "2") << "counts the move in flight";
+    // Each queued move has the next index, whatever is in flight when it is queued.
+    EXPECT_EQ(value(sent(RECORD)[1], "x"), "2");
+    EXPECT_EQ(value(sent(RECORD)[2], "x"), "3");
     runFrames(3);
     EXPECT_EQ(noticeLabel(*screen), "<hidden>") << "gone after the last OK";
-    EXPECT_EQ(screen->actionIndex, 3);
+    EXPECT_EQ(screen->actionIndex, 4);
 
     moveReply = "ok";
     screen->saveGameData("R", "", LETTERS);
     runFrames(3);
     EXPECT_EQ(noticeLabel(*screen), "errorState") << "only \"OK\" is a success";
+    EXPECT_EQ(noticeText(*screen, "errorHint"), "The server refused the move: ok\nTap to close.");
     screen->saveGameData("R", "", LETTERS);
     runFrames(3);
-    EXPECT_EQ(sent(RECORD).size(), 3u) << "a stopped queue sends nothing more";
+    EXPECT_EQ(sent(RECORD).size(), 4u) << "a stopped queue sends nothing more";
     tap(*screen->loadingNotice);
     advance(2500);
     EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "a tap on the error leads to the menu";
     EXPECT_NE(root->mainMenu(), nullptr);
+}
+
+TEST_F(OnlineMatchTest, ARefusalSaysWhatTheServerAnswered) {
+    struct Case {
+        std::string reply, label, hint;
+    };
+    const Case cases[] = {
+        {"It is not your turn.", "errorState",
+         "The server refused the move: It is not your turn.\nTap to close."},
+        {"invalid signature", "errorState",
+         "The server could not check the move: the game and the server are set up with "
+         "different salts.\nTap to close."},
+        {"invalid credentials", "errorCredentials", ""},
+    };
+    for (const auto& c : cases) {
+        GameData record = header();
+        record.gameMoves.push_back(move("A", "0,1,2", THEM));
+        begins.entries.clear();
+        auto screen = startOnline(record);
+        ASSERT_NE(screen, nullptr);
+        for (int step = 0; step < 300 && (!screen->currentTurn() || screen->replayMode); ++step)
+            advance(100);
+        ASSERT_TRUE(screen->currentTurn() && !screen->replayMode);
+        moveReply = c.reply;
+        screen->saveGameData("R", "", LETTERS);
+        runFrames(3);
+        EXPECT_EQ(noticeLabel(*screen), c.label) << c.reply;
+        if (!c.hint.empty()) {
+            EXPECT_EQ(noticeText(*screen, "errorHint"), c.hint);
+        }
+        root->eventReturnToMenu();
+        advance(2500);
+    }
+}
+
+TEST_F(OnlineMatchTest, AWordsCreditsArePaidWhenTheServerTakesItsMove) {
+    Startup::CURRENT_IAP = std::make_shared<IAP>();
+    GameData record = header();
+    record.gameMoves.push_back(move("A", "0,1,2", THEM));
+    auto screen = startOnline(record);
+    ASSERT_NE(screen, nullptr);
+    for (int step = 0; step < 300 && !screen->currentTurn(); ++step)
+        advance(100);
+    ASSERT_TRUE(screen->currentTurn());
+    const std::int32_t before = Startup::CURRENT_IAP->getCredits();
+
+    holdMoves = true;
+    spell(*screen, {30, 31, 32});
+    dismissHelp();
+    const auto box = screen->enemyMecha->getBounds(nullptr);
+    releaseAt(box.x + box.width / 2, box.y + 20);
+    // The move, apart from the played word's own record.
+    const auto moves = [&] {
+        const auto all = sent(RECORD);
+        return std::count_if(all.begin(), all.end(), [](const auto& v) { return v.get("d"); });
+    };
+    for (int frame = 0; frame < 300 && moves() == 0; ++frame)
+        runFrames(1);
+    ASSERT_EQ(moves(), 1);
+    ASSERT_GT(screen->creditsEarned, 0);
+    EXPECT_EQ(Startup::CURRENT_IAP->getCredits(), before) << "nothing before the server's OK";
+
+    holdMoves = false;
+    runFrames(10);
+    EXPECT_EQ(Startup::CURRENT_IAP->getCredits(), before + screen->creditsEarned);
+}
+
+TEST_F(OnlineMatchTest, AWonMatchOpenedAgainChangesNoStatistic) {
+    GameData record = header();
+    record.gameMoves.push_back(move("A", "0,1,2", THEM));
+    record.gameMoves.push_back(move("A", "30,31,32", ME));
+    record.gameMoves.push_back(move("F", "", THEM));
+    record.winner = ME;
+    const auto victories = [] {
+        return Startup::CURRENT_DATA->loadData(Achievement::TRACKING_PREFIX + "mpVictory");
+    };
+    const pf::Value before = victories();
+    for (int review = 0; review < 2; ++review) {
+        begins.entries.clear();
+        auto screen = startOnline(record);
+        ASSERT_NE(screen, nullptr);
+        for (int step = 0; step < 600 && screen->outcome().empty(); ++step) {
+            advance(100);
+            dismissHelp();
+        }
+        EXPECT_EQ(screen->outcome(), "victory");
+        EXPECT_EQ(victories(), before) << review;
+        root->eventReturnToMenu();
+        advance(2500);
+    }
 }
 
 TEST_F(OnlineMatchTest, ARecordWithoutTheMovesTheBattleKnowsStopsTheMatchBehindTheError) {

@@ -229,6 +229,34 @@ TEST_F(StoreTest, APurchaseOpensThePaymentPageAndContinueReadsTheBalance) {
     EXPECT_EQ(Startup::CURRENT_IAP->serverCredits(), 2500000);
 }
 
+TEST_F(StoreTest, WithoutABrowserThePurchaseGoesOnWithTheWholeAddressToCopy) {
+    logIn();
+    newWallet();
+    open();
+    server.answer(TRANSACTION, {"OK:tok-" + std::string(60, '7')});
+    // No browser can be started: nothing is recorded and xdg-open is nowhere on the path.
+    pf::setNavigateRecorder({});
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const auto nowhere = folder / "no-programs";
+    std::filesystem::create_directories(nowhere);
+    setenv("PATH", nowhere.c_str(), 1);
+    clickProduct(2);
+    ASSERT_TRUE(runUntil(rt, [&] { return !store().transactionToken().empty(); }));
+    setenv("PATH", path.c_str(), 1);
+
+    EXPECT_EQ(textOf(status(), "purchaseTitle"), Store::IN_PROGRESS);
+    EXPECT_EQ(textOf(*status().child<SquareButton>("actionButton"), "subtitle"),
+              "TRANSACTION COMPLETE");
+    const std::string address = UserAuthentication::AUTH_SERVER +
+                                "purchaseCredits.html?a=100&e=tok-" + std::string(60, '7') +
+                                "&i=13&c=2500000&l=10";
+    auto text = status().child<pf::TextField>("statusText");
+    ASSERT_TRUE(text->text().ends_with("\n" + address)) << text->text();
+    EXPECT_TRUE(text->selectable());
+    EXPECT_TRUE(text->mouseEnabled());
+    writeSnapshot("store_no_browser.png");
+}
+
 TEST_F(StoreTest, AnAnswerAfterCancelStillShowsTheRedirectAndOpensThePage) {
     logIn();
     newWallet();

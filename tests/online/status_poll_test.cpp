@@ -216,9 +216,11 @@ TEST_F(StatusPollTest, TheFirstAnswerAfterTheServerWasUnreachableSendsTheWallets
     const std::string credits = BASE + "credits.php";
     const auto updates = [&] {
         std::vector<std::string> amounts;
-        for (const auto& r : server->requests())
-            if (r.url.starts_with(credits + "?"))
-                if (const auto* a = pf::requestVariables(r).get("a")) amounts.push_back(*a);
+        for (const auto& r : server->requests()) {
+            if (!r.url.starts_with(credits + "?")) continue;
+            const auto variables = pf::requestVariables(r);
+            if (const auto* a = variables.get("a")) amounts.push_back(*a);
+        }
         return amounts;
     };
     for (const std::string first : {"0`0`0", "fail", "{\"progress\":1}"}) {
@@ -253,37 +255,61 @@ TEST_F(StatusPollTest, TheFirstAnswerAfterTheServerWasUnreachableSendsTheWallets
     }
 }
 
-TEST_F(StatusPollTest, AFailureOrAFailReplyStopsThePollUntilALogInRunsIt) {
-    for (const auto& [status, body] : {std::pair{500, std::string("down")}, {200, "fail"}}) {
-        UserAuthentication::logout();
-        UserAuthentication::username = "pilot";
-        UserAuthentication::passwordHash = HASH;
-        UserAuthentication::hasAuthenticated = true;
-        UserAuthentication::MP_STATUS_FLAG = true;
-        queue(body, status);
-        UserAuthentication::multiplayerActive();
-        nextReply();
-        EXPECT_EQ(Startup::NETWORK_AVAILABLE, status == 200) << body;
-        EXPECT_EQ(UserAuthentication::MP_STATUS_FLAG, status != 200) << body;
-        ASSERT_TRUE(pollStopped()) << body;
+TEST_F(StatusPollTest, AFailReplyStopsThePollUntilALogInRunsIt) {
+    UserAuthentication::MP_STATUS_FLAG = true;
+    queue("fail");
+    UserAuthentication::multiplayerActive();
+    nextReply();
+    EXPECT_TRUE(Startup::NETWORK_AVAILABLE);
+    EXPECT_FALSE(UserAuthentication::MP_STATUS_FLAG);
+    ASSERT_TRUE(pollStopped());
 
-        // Presses of the player do not bring it back.
-        const std::size_t sent = statusRequests();
-        UserAuthentication::multiplayerActive();
-        advance(200000);
-        EXPECT_EQ(statusRequests(), sent) << body;
+    // Presses of the player do not bring it back.
+    const std::size_t sent = statusRequests();
+    UserAuthentication::multiplayerActive();
+    advance(200000);
+    EXPECT_EQ(statusRequests(), sent);
 
-        // A refused log-in sends the next request at once and the poll runs on.
-        queue("1`0`0");
-        queue("0`0`0");
-        auto request = std::make_shared<UserAuthentication>();
-        request->authenticateUser("pilot", "wrong");
-        nextReply();
-        EXPECT_EQ(UserAuthentication::MP_STATUS_COUNT, 1) << body;
-        EXPECT_TRUE(Startup::NETWORK_AVAILABLE) << body;
-        nextReply(6000);
-        EXPECT_FALSE(pollStopped()) << body;
+    // A refused log-in sends the next request at once and the poll runs on.
+    queue("1`0`0");
+    queue("0`0`0");
+    auto request = std::make_shared<UserAuthentication>();
+    request->authenticateUser("pilot", "wrong");
+    nextReply();
+    EXPECT_EQ(UserAuthentication::MP_STATUS_COUNT, 1);
+    nextReply(6000);
+    EXPECT_FALSE(pollStopped());
+}
+
+TEST_F(StatusPollTest, AnOutageIsPolledThroughAtTheGrowingIntervalAndTheFirstAnswerRestoresAll) {
+    server->answer(BASE + "credits.php", 200, "OK:1002360");
+    Startup::CURRENT_LOOT_AVAILABLE = 2;
+    queue("0`0`2");
+    UserAuthentication::multiplayerActive();
+    nextReply();
+    ASSERT_TRUE(Startup::NETWORK_AVAILABLE);
+
+    // Three polls fail, each after a longer wait; the game is offline meanwhile.
+    for (int i = 0; i < 3; ++i) {
+        queue("down", 500);
+        nextReply(30000);
+        EXPECT_FALSE(Startup::NETWORK_AVAILABLE) << i;
+        EXPECT_FALSE(pollStopped()) << i;
     }
+    EXPECT_NEAR(answeredAt[2] - answeredAt[1], 10000, 150);
+    EXPECT_NEAR(answeredAt[3] - answeredAt[2], 15000, 150);
+
+    // The server is back: the next poll brings the counts, the alert and the balance.
+    Startup::CURRENT_IAP->getCredits(true);
+    queue("1`0`3");
+    nextReply(30000);
+    EXPECT_NEAR(answeredAt[4] - answeredAt[3], 20000, 150);
+    EXPECT_TRUE(Startup::NETWORK_AVAILABLE);
+    EXPECT_EQ(UserAuthentication::MP_STATUS_COUNT, 1);
+    EXPECT_EQ(Startup::CURRENT_LOOT_AVAILABLE, 3);
+    EXPECT_EQ(events.entries.back(), "alert 1");
+    advance(100);
+    EXPECT_EQ(Startup::CURRENT_IAP->getCredits(), 1002360);
 }
 
 TEST_F(StatusPollTest, ALogOutOrAValidLogInDropsThePoll) {

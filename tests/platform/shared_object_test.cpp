@@ -255,6 +255,9 @@ TEST_F(SharedObjectTest, DatabaseThatCannotBeUsedRightNowIsLeftInPlace) {
             EXPECT_NE(errors.find("nothing will be saved"), std::string::npos) << errors;
             EXPECT_TRUE(asideFiles().empty());
             EXPECT_EQ(fs::file_size(databasePath()), sizeBefore);
+            // A read-only file still shows the progress it holds.
+            EXPECT_EQ(store->get("kept"),
+                      fault == FaultyFiles::Fault::ReadOnly ? Value("progress") : Value());
             store->set("k", Value(1));
             EXPECT_EQ(store->get("k"), Value(1));
             EXPECT_FALSE(store->flush());
@@ -263,6 +266,24 @@ TEST_F(SharedObjectTest, DatabaseThatCannotBeUsedRightNowIsLeftInPlace) {
         }
         EXPECT_EQ(reopened("s"), (Map{{"kept", Value("progress")}}));
     }
+}
+
+TEST_F(SharedObjectTest, AFlushWhileAnotherProgramHoldsTheFileFailsAndTheNextOneWritesAll) {
+    auto store = SharedObject::getLocal("s");
+    store->set("a", Value(1));
+    ASSERT_TRUE(store->flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->set("b", Value(2));
+    EXPECT_FALSE(store->flush());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->set("c", Value(3));
+    EXPECT_TRUE(store->flush());
+    store.reset();
+    SharedObject::closeAll();
+    EXPECT_EQ(reopened("s"), (Map{{"a", Value(1)}, {"b", Value(2)}, {"c", Value(3)}}));
 }
 
 // --- A writer killed in the middle of its flushes -------------------------------------------

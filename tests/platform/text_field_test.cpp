@@ -193,6 +193,36 @@ TEST_F(ClipboardTest, CopyCutAndPasteGoThroughTheClipboardAsTyping) {
     EXPECT_EQ(secret->text(), "hunter2");
 }
 
+TEST_F(ClipboardTest, ASelectableFieldCopiesWhatIsSelectedAndTakesNoTyping) {
+    auto shown = addField("shown", 20, 20);
+    shown->setWidth(400);
+    shown->setHeight(30);
+    shown->setText("https://pay.example/page?e=0123456789abcdef");
+    auto fixed = addField("fixed", 20, 80);
+    fixed->setWidth(400);
+    fixed->setHeight(30);
+    fixed->setText("not for copying");
+    fixed->setSelectable(false);
+
+    click("holder.shown");
+    ctrl('A');
+    ctrl('C');
+    EXPECT_EQ(board->text(), "https://pay.example/page?e=0123456789abcdef");
+    shown->setSelection(27, 31);
+    ctrl('C');
+    EXPECT_EQ(board->text(), "0123");
+    ctrl('X');
+    stage().textInput("typed");
+    board->setText("pasted");
+    ctrl('V');
+    EXPECT_EQ(shown->text(), "https://pay.example/page?e=0123456789abcdef");
+
+    click("holder.fixed");
+    ctrl('A');
+    ctrl('C');
+    EXPECT_EQ(board->text(), "pasted");
+}
+
 TEST_F(TextFieldTest, LinesScrollVerticallyByCodeAndWheel) {
     auto log = addField("log", 0, 0);
     log->setMultiline(true);
@@ -295,8 +325,10 @@ TEST_F(TextFieldTest, InputEditsOnlyWhenFocusedAndTabMovesOn) {
     stage().textInput("lost");
     EXPECT_EQ(first->text(), "");
 
+    // A static field may take the focus, to copy from, but typing never edits it.
     click("holder.label");
-    EXPECT_EQ(stage().focus(), nullptr);
+    stage().textInput("lost");
+    EXPECT_EQ(label->text(), "static");
     click("holder.first");
     stage().textInput("one");
     key(KeyboardEvent::TAB);

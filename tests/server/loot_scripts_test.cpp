@@ -62,9 +62,10 @@ protected:
     // The inventory's items, each split into its thirteen fields.
     std::vector<std::vector<std::string>> items() {
         const std::string reply = loot("lootDetails.php");
-        EXPECT_EQ(reply.substr(0, 3), "ok|");
+        // Without tiles the reply is "ok" alone, which the client reads as no tile.
         std::vector<std::vector<std::string>> out;
-        if (reply.size() <= 3) return out;
+        if (reply == "ok") return out;
+        EXPECT_EQ(reply.substr(0, 3), "ok|");
         for (const auto& item : split(reply.substr(3), '|'))
             out.push_back(split(item, '`'));
         return out;

@@ -1,3 +1,4 @@
+#include "Database.hpp"
 #include "platform/crypto.hpp"
 #include "running_server.hpp"
 
@@ -238,6 +239,52 @@ TEST_F(MatchScriptsTest, DeclinedAndBlockedChallengesGoAndRandomChallengesMeet) 
     EXPECT_EQ(met[0], "Ann");
     EXPECT_EQ(met[1], "Cid");
     EXPECT_EQ(firstActive("Ann")[1], "Cid");
+}
+
+TEST_F(MatchScriptsTest, AChallengeStraightToNewGameReachesNoPlayerWhoTakesNoMatches) {
+    ASSERT_EQ(get("login.php", {{"u", "Cid"},
+                                {"p", hashOf("Cid")},
+                                {"c", "CHANGE"},
+                                {"v", "15"},
+                                {"n", "NOCHANGE"},
+                                {"e", "NOCHANGE"},
+                                {"o", "0"},
+                                {"m", "0"}}),
+              "updated");
+    EXPECT_EQ(issue("Ann", "cid"), "Cid is not taking challenges at the moment.");
+    EXPECT_TRUE(firstActive("Cid").empty());
+}
+
+TEST_F(MatchScriptsTest, ALogInCountsTheMatchesAwaitingThePlayerAsThePollDoes) {
+    const std::string id = startedMatch();
+    const auto awaiting = [&](const std::string& name) {
+        return split(get("login.php", {{"u", name}, {"p", hashOf(name)}, {"c", "NO"}, {"v", "15"}}),
+                     ':')[5];
+    };
+    const auto polled = [&](const std::string& name) {
+        return split(get("mpStatus.php", {{"p", name}, {"a", hashOf(name)}, {"d", "x"}}), '`')[0];
+    };
+    EXPECT_EQ(awaiting("Ann"), "1");
+    EXPECT_EQ(awaiting("Ann"), polled("Ann"));
+    EXPECT_EQ(awaiting("Bob"), polled("Bob"));
+    EXPECT_EQ(awaiting("Cid"), "0");
+}
+
+TEST_F(MatchScriptsTest, VerdictsOnWordsAreKept) {
+    EXPECT_EQ(get("wordQuery.php", {{"w", "zyx"}, {"v", "y"}}), "OK");
+    EXPECT_EQ(get("wordQuery.php", {{"w", "zyx"}, {"v", "n"}}), "OK");
+    EXPECT_EQ(get("wordQuery.php", {{"w", "zyx"}, {"v", "n"}}), "OK");
+    for (const auto& [word, verdict] : {std::pair<std::string, std::string>{"", "y"},
+                                        {"ZYX", "y"},
+                                        {"zyx", "maybe"},
+                                        {std::string(37, 'a'), "y"}})
+        EXPECT_EQ(get("wordQuery.php", {{"w", word}, {"v", verdict}}), "invalid request") << word;
+    server::Database db(server.database());
+    server::Database::Lock lock(db);
+    auto row = lock.prepare("SELECT valid, invalid FROM word_verdicts WHERE word = 'zyx'");
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.integer(0), 1);
+    EXPECT_EQ(row.integer(1), 2);
 }
 
 } // namespace

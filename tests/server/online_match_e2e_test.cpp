@@ -23,9 +23,15 @@ std::vector<std::string> everyThreeLetters() {
     return words;
 }
 
+// The two players, and how the first types the second's name when challenging.
+struct Players {
+    std::string ann, bob, bobAsTyped;
+};
+
 // Two players, Ann and Bob, on one machine against the real data server: each session is the
 // game's own, switched by its log-in state.
-class OnlineMatchEndToEndTest : public RecordFixture {
+class OnlineMatchEndToEndTest : public RecordFixture,
+                                public ::testing::WithParamInterface<Players> {
 protected:
     void prepareData() override {
         for (const auto& name : DICTIONARIES) {
@@ -40,7 +46,7 @@ protected:
         pf::setTransport(nullptr);
         UserAuthentication::AUTH_SERVER = server.base();
         UserAuthentication::SALT = SERVER_SALT;
-        for (const char* name : {"Ann", "Bob"}) {
+        for (const std::string& name : {annName, bobName}) {
             auto reply =
                 http.Get("/1.0.0/login.php",
                          {{"u", name}, {"e", ""}, {"p", hashOf(name)}, {"c", "YES"}, {"v", "15"}},
@@ -128,15 +134,17 @@ protected:
                    : 0;
     }
 
+    const std::string annName = GetParam().ann;
+    const std::string bobName = GetParam().bob;
     RunningServer server{"online-e2e"};
     httplib::Client http{"127.0.0.1", server.port()};
 };
 
-TEST_F(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth) {
+TEST_P(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth) {
     // Ann challenges Bob.
-    playAs("Ann");
+    playAs(annName);
     Startup::IS_MULTIPLAYER_GAME = true;
-    Startup::MULTIPLAYER_OPPONENT_SEARCH = "Bob";
+    Startup::MULTIPLAYER_OPPONENT_SEARCH = GetParam().bobAsTyped;
     Startup::MULTIPLAYER_DATA.clear();
     challengeSetup("vadodo");
     ASSERT_TRUE(until([&] { return root->routerDialog() && root->routerDialog()->parent(); }));
@@ -144,15 +152,16 @@ TEST_F(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth
     advance(2000);
 
     // Bob accepts from his list; his battle waits for Ann, who moves first.
-    playAs("Bob");
-    std::string list = games("Bob");
+    playAs(bobName);
+    std::string list = games(bobName);
     ASSERT_EQ(list.rfind("OK;", 0), 0u) << list;
     GameData challenge;
     ASSERT_TRUE(challenge.deserialize(list.substr(3, list.find('|') - 3)));
     const std::string id = std::to_string(challenge.gameID);
-    ASSERT_EQ(challenge.startingPlayer, "Ann");
+    ASSERT_EQ(challenge.startingPlayer, annName);
+    ASSERT_EQ(challenge.secondPlayer, bobName);
     Startup::MULTIPLAYER_OPPONENT_SEARCH.clear();
-    Startup::MULTIPLAYER_DATA = games("Bob", id).substr(3);
+    Startup::MULTIPLAYER_DATA = games(bobName, id).substr(3);
     challengeSetup("vivi");
     auto bob = awaitBattle();
     ASSERT_NE(bob, nullptr);
@@ -161,19 +170,19 @@ TEST_F(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth
     bob.reset();
 
     // Ann plays a word through her battle; it ends her turn and reaches the server.
-    playAs("Ann");
-    auto ann = openMatch("Ann", id);
+    playAs(annName);
+    auto ann = openMatch(annName, id);
     ASSERT_NE(ann, nullptr);
     ASSERT_TRUE(until([&] { return ann->currentTurn(); }));
     playWord(*ann, {8, 9, 11});
-    ASSERT_TRUE(until([&] { return movesOf(games("Ann", id)) == 1 && ann->isAwaitingMpTurn; }));
+    ASSERT_TRUE(until([&] { return movesOf(games(annName, id)) == 1 && ann->isAwaitingMpTurn; }));
     leave(*ann);
     ann.reset();
 
     // Bob sees Ann's word replayed when he opens the match, and answers it. His device's
     // request is held on the way, to arrive while Ann waits.
-    playAs("Bob");
-    bob = openMatch("Bob", id);
+    playAs(bobName);
+    bob = openMatch(bobName, id);
     ASSERT_NE(bob, nullptr);
     ASSERT_TRUE(until([&] { return bob->currentTurn() && !bob->replayMode; }, 30s));
     auto held = std::make_shared<pf::FakeTransport>();
@@ -196,8 +205,8 @@ TEST_F(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth
     bob.reset();
 
     // Ann waits for Bob; his move arrives and her wait replays it into her turn.
-    playAs("Ann");
-    ann = openMatch("Ann", id);
+    playAs(annName);
+    ann = openMatch(annName, id);
     ASSERT_TRUE(until([&] { return ann->isAwaitingMpTurn; }, 30s));
     const std::string path = bobsMove.substr(bobsMove.find("/1.0.0/"));
     auto arrived = http.Get(path.c_str());
@@ -211,18 +220,24 @@ TEST_F(OnlineMatchEndToEndTest, AChallengeAcceptedPlayedByBothAndWonIsSeenByBoth
     ann->enemyCharacter->setCurHealth(1);
     playWord(*ann, {8, 9, 11});
     ASSERT_TRUE(until([&] {
-        const std::string finished = games("Bob");
+        const std::string finished = games(bobName);
         return finished.find("|") != std::string::npos &&
-               finished.substr(finished.find('|')).find(",Ann,") != std::string::npos;
+               finished.substr(finished.find('|')).find("," + annName + ",") != std::string::npos;
     }));
-    for (const char* player : {"Ann", "Bob"}) {
+    for (const std::string& player : {annName, bobName}) {
         GameData record;
         ASSERT_TRUE(record.deserialize(games(player, id).substr(3)));
-        EXPECT_EQ(record.winner, "Ann") << player;
+        EXPECT_EQ(record.winner, annName) << player;
         EXPECT_EQ(record.gameMoves.size(), 3u) << player << ": the claim is no move";
     }
     EXPECT_EQ(ann->outcome(), "victory");
 }
+
+// Names beyond ASCII are signed, matched and compared as the server registers them.
+INSTANTIATE_TEST_SUITE_P(Names, OnlineMatchEndToEndTest,
+                         ::testing::Values(Players{"Ann", "Bob", "Bob"},
+                                           Players{"José", "Zoë Ωmega", "ZOË ωMEGA"}),
+                         [](const auto& info) { return info.index == 0 ? "Ascii" : "Unicode"; });
 
 } // namespace
 } // namespace vz::test

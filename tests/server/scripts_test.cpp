@@ -1,7 +1,9 @@
 #include "Accounts.hpp"
+#include "Database.hpp"
 #include "platform/crypto.hpp"
 #include "running_server.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -85,6 +87,46 @@ TEST_F(ScriptsTest, NamesAndAddressesThatWouldBreakARecordAreRefusedInPlainWords
     // Everything else reaches the server as typed.
     EXPECT_EQ(create("a&b=c#d+e f", hashOf("x")), "created");
     EXPECT_EQ(login("a&b=c#d+e f", hashOf("x")).rfind("validLogin:a&b=c#d+e f:", 0), 0u);
+}
+
+TEST_F(ScriptsTest, NamesThatCouldPoseAsAnotherAreRefusedAndCaseIsFoldedBeyondAscii) {
+    for (const std::string& name : std::vector<std::string>{
+             " José", "José ", "Jo\xC3", "Jos\xE9", "Jo\u00A0sé", "Jo\u200Bsé", "Jo\u202Esé",
+             "\u2066José", "Jo\u3164sé", "Jo\u2028sé", "\uFEFFJosé"}) {
+        EXPECT_NE(create(name, hashOf("x")).find("user name"), std::string::npos) << name;
+    }
+    ASSERT_EQ(create("José Ünal", hashOf("secret")), "created");
+    // Upper case, a decomposed accent or a full-width letter is the same account.
+    for (const std::string same : {"JOSÉ ÜNAL", "Jose\u0301 U\u0308nal", "ｊosé ünal"}) {
+        EXPECT_EQ(create(same, hashOf("other")), "taken") << same;
+        EXPECT_EQ(login(same, hashOf("secret")).rfind("validLogin:José Ünal:", 0), 0u) << same;
+    }
+    EXPECT_EQ(create("Jose Unal", hashOf("other")), "created");
+}
+
+// A database kept before names were folded beyond ASCII gets its folded names when it opens.
+TEST(AccountsTest, AnOlderDatabaseFindsItsNamesInAnyCase) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vz-accounts-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    {
+        server::Database db(path.string());
+        server::Accounts accounts(db);
+        ASSERT_EQ(accounts.create("José", "", hashOf("secret")),
+                  server::Accounts::Created::Created);
+        server::Database::Lock lock(db);
+        lock.execute("DROP INDEX accounts_by_folded");
+        lock.execute("ALTER TABLE accounts DROP COLUMN folded");
+    }
+    {
+        server::Database db(path.string());
+        server::Accounts accounts(db);
+        const auto account = accounts.authenticate("JOSÉ", hashOf("secret"));
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->name, "José");
+        EXPECT_EQ(accounts.create("josé", "", hashOf("other")), server::Accounts::Created::Taken);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(ScriptsTest, ChangingAnAccountNeedsItsHashAndKeepsWhatIsNotChanged) {

@@ -106,6 +106,27 @@ TEST_F(StoreScriptsTest, APurchaseStartsOnlyForAListedProductAndIsPaidOnce) {
     EXPECT_NE(get("purchaseCredits.html", {{"e", token}}).find("Already paid"), std::string::npos);
 }
 
+TEST_F(StoreScriptsTest, PaidLootTilesArriveAsAwardsThatThePollCountsAndTheLootBoxClaims) {
+    const auto unclaimed = [&] {
+        const std::string counts = get("mpStatus.php", {{"p", "Pilot"}, {"a", hash}, {"d", "x"}});
+        return counts.substr(counts.rfind('`') + 1);
+    };
+    // The poll's free award comes first.
+    ASSERT_EQ(unclaimed(), "1");
+    const std::string token = start("99", "0", "10", "5").substr(3);
+    EXPECT_EQ(unclaimed(), "1") << "nothing before the payment";
+    post("purchaseCredits.html", {{"e", token}});
+    post("purchaseCredits.html", {{"e", token}});
+    EXPECT_EQ(unclaimed(), "11") << "paid once";
+    EXPECT_EQ(credits(), "OK:0");
+    for (int i = 0; i < 11; ++i) {
+        const std::string award = get("claimLoot.php", {{"u", "Pilot"}, {"p", hash}});
+        const std::string id = award.substr(award.rfind('`') + 1);
+        ASSERT_EQ(get("claimLoot.php", {{"u", "Pilot"}, {"p", hash}, {"a", id}}), "ok") << award;
+    }
+    EXPECT_EQ(unclaimed(), "0");
+}
+
 TEST_F(StoreScriptsTest, TheVideoRewardBalanceIsReadByTheAnonymousId) {
     const std::string id = platform::sha1Hex("a run");
     EXPECT_EQ(get("tapjoy.php", {{"g", id}}), "0");

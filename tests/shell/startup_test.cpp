@@ -147,6 +147,24 @@ TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStra
     snapshotAs("main-menu.png");
 }
 
+TEST_F(StartupTest, AStoredQualityThatIsNeitherLowNorHighGivesTheDefault) {
+    for (const auto& [kept, quality] : {std::pair{Value(5), "low"},
+                                        {Value("5"), "low"},
+                                        {Value("medium"), "low"},
+                                        {Value("high"), "high"}}) {
+        {
+            auto device = pf::SharedObject::getLocal(DataManager::DEVICE_STORE);
+            device->set("currentDataVersion", 6);
+            device->set("deviceQuality", kept);
+            device->flush();
+        }
+        relaunch();
+        advance(600);
+        EXPECT_EQ(Startup::DEVICE_QUALITY, quality) << kept.asString();
+        EXPECT_EQ(stored("deviceQuality"), Value(quality)) << kept.asString();
+    }
+}
+
 TEST_F(StartupTest, AnOldDataVersionPurgesBothCopies) {
     for (auto [version, purged] :
          {std::pair{Value(5), true}, {Value(nullptr), true}, {Value(6), false}}) {
