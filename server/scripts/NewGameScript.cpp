@@ -149,9 +149,9 @@ void addNewGameScript(Router& router, Services& services) {
     auto games = std::make_shared<Games>(services.db);
     router.add("newGame.php", [&services, games](const ScriptRequest& request) -> std::string {
         if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
-        const std::lock_guard<std::mutex> one(online::matchChanges());
         auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
         if (!account) return Router::INVALID_CREDENTIALS;
+        const std::lock_guard<std::mutex> one(online::matchChanges());
         const auto player = online::player(services.db, account->name);
         if (!player) return Router::INVALID_CREDENTIALS;
         return request.has("i") ? accept(*games, *player, request)

@@ -102,9 +102,12 @@ TEST_F(ScriptsTest, ChangingAnAccountNeedsItsHashAndKeepsWhatIsNotChanged) {
 
 TEST_F(ScriptsTest, OnlyASlowHashOfTheCredentialIsStored) {
     ASSERT_EQ(create("Pilot", hashOf("secret")), "created");
-    std::ifstream file(server.database(), std::ios::binary);
+    // The database and its write-ahead log.
     std::stringstream bytes;
-    bytes << file.rdbuf();
+    for (const auto& path : {server.database(), server.database().concat("-wal")}) {
+        std::ifstream file(path, std::ios::binary);
+        bytes << file.rdbuf();
+    }
     EXPECT_EQ(bytes.str().find(hashOf("secret")), std::string::npos);
     EXPECT_NE(bytes.str().find("$argon2id$"), std::string::npos);
 }
