@@ -59,6 +59,9 @@ Accounts::Accounts(Database& db) : db_(db) {
                  " mode TEXT NOT NULL,"
                  " created INTEGER NOT NULL,"
                  " seen INTEGER NOT NULL)");
+    // A challenge by e-mail address looks the address up.
+    lock.execute("CREATE INDEX IF NOT EXISTS accounts_email ON accounts "
+                 "(email COLLATE NOCASE, created, name)");
 }
 
 bool Accounts::isPasswordHash(const std::string& text) {

@@ -84,7 +84,9 @@ void Router::add(const std::string& script, Script handler, const std::string& t
                                                    httplib::Response& response,
                                                    const httplib::ContentReader& reader) {
         httplib::Params values = request.params;
-        const Form form = readForm(request, reader, values);
+        Form form = readForm(request, reader, values);
+        // The library refuses a raw body over the limit itself.
+        if (response.status == 413) form = Form::TooLarge;
         if (form != Form::Read) {
             response.status = form == Form::TooLarge ? 413 : 400;
             response.set_content(
