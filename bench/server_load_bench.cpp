@@ -2,7 +2,8 @@
 // finished matches and a loot award per account stored:
 //   Idle/N   N clients poll the status every 5 s as the game does, spread over the 5 s;
 //   Busy/N   N clients on kept-alive connections poll back to back;
-//   Moves/N  N clients each play a match of their own, one turn-ending move after another.
+//   Moves/N  N clients each play a match of their own, one turn-ending move after another;
+//   MovesUnderAttack/N  the same while 8 clients send wrong passwords under unknown names.
 // Each reports requests per second, the 50th and 99th percentile of the reply time and the
 // requests that failed. Every client first sends one unmeasured request, which verifies its
 // credential once. The figures it is held to: Idle/1000 p99 under 50 ms with none failed,
@@ -137,6 +138,8 @@ struct Client {
     std::string reply;
     Clock::time_point due, sent;
     bool inFlight = false;
+    // Whether its replies count in the figures.
+    bool measured = true;
 };
 
 struct Figures {
@@ -212,7 +215,7 @@ Figures drive(std::vector<Client>& clients, Clock::duration interval, Clock::dur
                 --warming;
                 continue;
             }
-            if (client->sent >= measureFrom) {
+            if (client->sent >= measureFrom && client->measured) {
                 figures.ms.push_back(
                     std::chrono::duration<double, std::milli>(done - client->sent).count());
                 if (!ok) ++figures.failed;
@@ -286,7 +289,9 @@ struct Match {
     std::int64_t moves = 0;
 };
 
-void Moves(benchmark::State& state) {
+// `attackers` more clients send challenges under unknown names with wrong passwords, each a
+// full slow check, back to back; only the moves are measured.
+void movesWith(benchmark::State& state, int attackers) {
     const int count = static_cast<int>(state.range(0));
     const std::string base = Stage::get().base();
     std::vector<std::shared_ptr<Match>> matches;
@@ -325,9 +330,29 @@ void Moves(benchmark::State& state) {
                 return true;
             };
         }
+        for (int i = 0; i < attackers; ++i) {
+            Client attacker;
+            attacker.measured = false;
+            attacker.next = [base, i, sent = 0](CURL*) mutable {
+                const std::string name =
+                    "intruder" + std::to_string(i) + "x" + std::to_string(sent++);
+                return base + "newGame.php?p=" + name + "&a=" + passwordHash("guess") +
+                       "&m=vadodo&c=" + std::string(36, 'n') + "&e=1&s=foundry&v=15";
+            };
+            attacker.took = [](const std::string&) { return true; };
+            clients.push_back(std::move(attacker));
+        }
         report(state, drive(clients, Clock::duration::zero(), std::chrono::seconds(10)));
     }
 }
+void Moves(benchmark::State& state) {
+    movesWith(state, 0);
+}
 BENCHMARK(Moves)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void MovesUnderAttack(benchmark::State& state) {
+    movesWith(state, 8);
+}
+BENCHMARK(MovesUnderAttack)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

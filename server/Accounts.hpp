@@ -49,7 +49,9 @@ public:
     // Accounts that authenticated within the last quarter of an hour, in this run.
     std::int64_t activeCount();
 
-    static constexpr int PARALLEL_CHECKS = 4;
+    // Each slow check maps and touches 64 MiB, which stalls the other threads of the process;
+    // more than two at once slow every player down.
+    static constexpr int PARALLEL_CHECKS = 2;
     static constexpr std::chrono::milliseconds FIRST_BACK_OFF{250}, LONGEST_BACK_OFF{30000};
 
 private:

@@ -72,16 +72,16 @@ Database::Connection* Database::take() {
                             " is read-only: the server must be able to write the file and its "
                             "folder");
     // WAL lets reads run beside a write; NORMAL syncs at checkpoints, which a killed process
-    // cannot tear.
-    {
+    // cannot tear. Both need the folder: the log and its index are files beside the database.
+    try {
         Statement mode(*made, "PRAGMA journal_mode = WAL");
         if (!mode.step() || mode.text(0) != "wal")
-            throw DatabaseError("cannot keep a write-ahead log beside the database " + path_ +
-                                ": its folder must be writable");
-    }
-    {
+            throw DatabaseError("cannot keep a write-ahead log beside the database " + path_);
         Statement sync(*made, "PRAGMA synchronous = NORMAL");
         sync.step();
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(std::string(e.what()) +
+                            " (the server must be able to write the database and its folder)");
     }
     std::lock_guard lock(poolMutex_);
     connections_.push_back(std::move(made));
