@@ -19,6 +19,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sodium.h>
 #include <stdexcept>
@@ -122,6 +123,21 @@ private:
     std::unique_ptr<vz::server::Database> db_;
     std::thread thread_;
 };
+
+// The memory this process (the server and the clients) holds.
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+        status.ignore(256, '\n');
+    }
+    return 0;
+}
 
 std::string escaped(CURL* easy, const std::string& text) {
     char* out = curl_easy_escape(easy, text.c_str(), static_cast<int>(text.size()));
@@ -244,6 +260,7 @@ void report(benchmark::State& state, Figures figures) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["failed"] = static_cast<double>(figures.failed);
     state.counters["requests"] = static_cast<double>(figures.ms.size());
+    state.counters["rss_MiB"] = residentMiB();
 }
 
 std::vector<Client> pollers(int count) {

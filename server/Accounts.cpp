@@ -70,10 +70,10 @@ bool Accounts::isPasswordHash(const std::string& text) {
            });
 }
 
-std::string Accounts::credentialOf(const std::string& hash) {
+std::string Accounts::credentialOf(const std::string& name, const std::string& hash) {
     // A request that runs again to write keeps the credential it made the first time.
     thread_local std::pair<Tag, std::string> last;
-    const Tag tag = tagOf(hash);
+    const Tag tag = tagOf(folded(name) + '\n' + hash);
     if (!last.second.empty() && sodium_memcmp(last.first.data(), tag.data(), tag.size()) == 0)
         return last.second;
     char out[crypto_pwhash_STRBYTES];
@@ -156,7 +156,7 @@ std::optional<Account> Accounts::authenticate(const std::string& name, const std
     std::call_once(decoyMade_, [this] {
         std::array<char, 40> random{};
         randombytes_buf(random.data(), random.size());
-        decoy_ = credentialOf(std::string(random.data(), random.size()));
+        decoy_ = credentialOf("", std::string(random.data(), random.size()));
     });
     if (!slowCheck(key, account ? credential : decoy_, hash) || !account) return std::nullopt;
     remember(account->name, hash);
@@ -165,7 +165,7 @@ std::optional<Account> Accounts::authenticate(const std::string& name, const std
 
 Accounts::Created Accounts::create(const std::string& name, const std::string& email,
                                    const std::string& hash) {
-    const std::string credential = credentialOf(hash);
+    const std::string credential = credentialOf(name, hash);
     {
         Database::Lock lock(db_);
         lock.prepare("INSERT INTO accounts (name, email, credential, notify, mode, created, seen) "
@@ -187,7 +187,7 @@ void Accounts::change(const std::string& name, const std::optional<std::string>&
                       const std::optional<std::string>& email,
                       const std::optional<std::string>& notify,
                       const std::optional<std::string>& mode) {
-    const std::string credential = hash ? credentialOf(*hash) : std::string();
+    const std::string credential = hash ? credentialOf(name, *hash) : std::string();
     {
         Database::Lock lock(db_);
         lock.prepare("UPDATE accounts SET credential = COALESCE(?1, credential), "

@@ -58,7 +58,7 @@ private:
     using Tag = std::array<unsigned char, 32>;
     using Clock = std::chrono::steady_clock;
 
-    std::string credentialOf(const std::string& hash);
+    std::string credentialOf(const std::string& name, const std::string& hash);
     Tag tagOf(const std::string& hash) const;
     bool knownCredential(const std::string& key, const std::string& hash);
     bool slowCheck(const std::string& key, const std::string& credential, const std::string& hash);

@@ -79,6 +79,12 @@ Database::Connection* Database::take() {
             throw DatabaseError("cannot keep a write-ahead log beside the database " + path_);
         Statement sync(*made, "PRAGMA synchronous = NORMAL");
         sync.step();
+        // There may be a connection per worker: each keeps a small cache of its own and reads
+        // the file through one shared mapping.
+        Statement cache(*made, "PRAGMA cache_size = -256");
+        cache.step();
+        Statement mapped(*made, "PRAGMA mmap_size = 1073741824");
+        mapped.step();
     } catch (const DatabaseError& e) {
         throw DatabaseError(std::string(e.what()) +
                             " (the server must be able to write the database and its folder)");
@@ -103,6 +109,8 @@ Database::Lock::~Lock() {
 }
 
 void Database::Lock::execute(const char* sql) {
+    // What runs without a prepared statement changes the schema or the data.
+    if (connection_->reading) throw WriteNeeded{};
     char* error = nullptr;
     if (sqlite3_exec(connection_->handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
