@@ -149,6 +149,9 @@ TEST(ServerOptionsTest, SettingsComeFromTheCommandLineThenTheEnvironmentAndNever
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/tmp/x.db");
     EXPECT_EQ(server::Options::parse({"--listen", "[::1]:9000"}, env).host, "::1");
+    environment["VOCABRAZOR_SERVER_WORKERS"] = "64";
+    EXPECT_EQ(server::Options::parse({}, env).workers, 64);
+    EXPECT_EQ(server::Options::parse({"--workers", "2000"}, env).workers, 2000);
 
     const std::vector<std::vector<std::string>> refused = {{"--salt", "pepper"},
                                                            {"--listen", "nowhere"},
@@ -156,6 +159,8 @@ TEST(ServerOptionsTest, SettingsComeFromTheCommandLineThenTheEnvironmentAndNever
                                                            {"--db"},
                                                            {"--cert", "c.pem"},
                                                            {"--bogus", "1"},
+                                                           {"--workers", "0"},
+                                                           {"--workers", "many"},
                                                            {"stray"}};
     for (const auto& args : refused)
         EXPECT_THROW(server::Options::parse(args, env), server::OptionsError) << args[0];
