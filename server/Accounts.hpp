@@ -25,10 +25,10 @@ struct Account {
 // digits); only a slow salted hash of it (libsodium's crypto_pwhash) is stored. Names compare
 // without regard to ASCII case. Safe to use from several threads.
 //
-// A slow check holds no lock of the database and runs with at most a few others (each takes
-// 64 MiB); an unknown name costs as much as a known one; after a failed check, the name's next
-// slow check waits out a back-off that doubles with each further failure. A credential that was
-// verified before is known at once, back-off or not.
+// A slow check holds no lock of the database and runs one at a time (each takes 64 MiB); an
+// unknown name costs as much as a known one; after a failed check, the name is refused without a
+// check until a back-off has passed, which doubles with each further failure. A credential that
+// was verified before is known at once, back-off or not.
 class Accounts {
 public:
     enum class Created { Created, Taken };
@@ -49,9 +49,9 @@ public:
     // Accounts that authenticated within the last quarter of an hour, in this run.
     std::int64_t activeCount();
 
-    // Each slow check maps and touches 64 MiB, which stalls the other threads of the process;
-    // more than two at once slow every player down.
-    static constexpr int PARALLEL_CHECKS = 2;
+    // Each slow check maps and touches 64 MiB, which stalls the other threads of the process: a
+    // second one at once already doubles the delay of every player's request.
+    static constexpr int PARALLEL_CHECKS = 1;
     static constexpr std::chrono::milliseconds FIRST_BACK_OFF{250}, LONGEST_BACK_OFF{30000};
 
 private:
