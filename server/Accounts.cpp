@@ -13,7 +13,9 @@ namespace vz::server {
 
 namespace {
 
-constexpr std::int64_t ACTIVE_SECONDS = 15 * 60;
+constexpr std::chrono::minutes ACTIVE_TIME{15};
+// Names with a recent failure that are kept before the expired ones are dropped.
+constexpr std::size_t FAILURES_KEPT = 10000;
 // What a new account starts with: e-mail notices off, random and direct challenges.
 const std::string DEFAULT_NOTIFY = "0";
 const std::string DEFAULT_MODE = "2";
@@ -24,13 +26,19 @@ std::int64_t now() {
         .count();
 }
 
-// The map's key: the name as SQLite's NOCASE compares it.
-std::string folded(const std::string& name) {
-    std::string out = name;
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
-    return out;
-}
+// Holds one of the few places for a slow hash while it lives.
+class Slot {
+public:
+    explicit Slot(std::counting_semaphore<Accounts::PARALLEL_CHECKS>& slots) : slots_(slots) {
+        slots_.acquire();
+    }
+    ~Slot() { slots_.release(); }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
+private:
+    std::counting_semaphore<Accounts::PARALLEL_CHECKS>& slots_;
+};
 
 } // namespace
 
@@ -62,6 +70,9 @@ Accounts::Accounts(Database& db) : db_(db) {
             .bind(2, name)
             .step();
     lock.execute("CREATE INDEX IF NOT EXISTS accounts_by_folded ON accounts (folded)");
+    // A challenge by e-mail address looks the address up.
+    lock.execute("CREATE INDEX IF NOT EXISTS accounts_email ON accounts "
+                 "(email COLLATE NOCASE, created, name)");
 }
 
 bool Accounts::isPasswordHash(const std::string& text) {
@@ -70,11 +81,20 @@ bool Accounts::isPasswordHash(const std::string& text) {
            });
 }
 
-std::string Accounts::credentialOf(const std::string& hash) const {
+std::string Accounts::credentialOf(const std::string& name, const std::string& hash) {
+    // A request that runs again to write keeps the credential it made the first time.
+    thread_local std::pair<Tag, std::string> last;
+    const Tag tag = tagOf(names::folded(name) + '\n' + hash);
+    if (!last.second.empty() && sodium_memcmp(last.first.data(), tag.data(), tag.size()) == 0)
+        return last.second;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, hash.data(), hash.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("out of memory while hashing a credential");
+    {
+        const Slot slot(checks_);
+        if (crypto_pwhash_str(out, hash.data(), hash.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            throw std::runtime_error("out of memory while hashing a credential");
+    }
+    last = {tag, out};
     return out;
 }
 
@@ -87,20 +107,50 @@ Accounts::Tag Accounts::tagOf(const std::string& hash) const {
 
 void Accounts::remember(const std::string& name, const std::string& hash) {
     std::lock_guard lock(cacheMutex_);
-    verified_[folded(name)] = tagOf(hash);
+    verified_[names::folded(name)] = tagOf(hash);
+    seen_[names::folded(name)] = Clock::now();
 }
 
-void Accounts::seen(const std::string& name) {
-    Database::Lock lock(db_);
-    lock.prepare("UPDATE accounts SET seen = ?1 WHERE name = ?2")
-        .bind(1, now())
-        .bind(2, name)
-        .step();
+bool Accounts::knownCredential(const std::string& key, const std::string& hash) {
+    std::lock_guard lock(cacheMutex_);
+    auto found = verified_.find(key);
+    if (found == verified_.end() ||
+        sodium_memcmp(found->second.data(), tagOf(hash).data(), found->second.size()) != 0)
+        return false;
+    seen_[key] = Clock::now();
+    return true;
+}
+
+bool Accounts::slowCheck(const std::string& key, const std::string& credential,
+                         const std::string& hash) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto found = failures_.find(key);
+        if (found != failures_.end() && Clock::now() < found->second.until) return false;
+    }
+    bool passed = false;
+    {
+        const Slot slot(checks_);
+        passed = crypto_pwhash_str_verify(credential.c_str(), hash.data(), hash.size()) == 0;
+    }
+    std::lock_guard lock(cacheMutex_);
+    if (passed) {
+        failures_.erase(key);
+        return true;
+    }
+    const auto now = Clock::now();
+    if (failures_.size() >= FAILURES_KEPT)
+        std::erase_if(failures_, [now](const auto& entry) { return entry.second.until <= now; });
+    Failures& failures = failures_[key];
+    failures.count = std::min(failures.count + 1, 30);
+    failures.until = now + std::min<Clock::duration>(FIRST_BACK_OFF * (1LL << (failures.count - 1)),
+                                                     LONGEST_BACK_OFF);
+    return false;
 }
 
 std::optional<Account> Accounts::authenticate(const std::string& name, const std::string& hash) {
     if (!isPasswordHash(hash)) return std::nullopt;
-    Account account;
+    std::optional<Account> account;
     std::string credential;
     {
         Database::Lock lock(db_);
@@ -109,29 +159,26 @@ std::optional<Account> Accounts::authenticate(const std::string& name, const std
         auto row = lock.prepare("SELECT name, email, notify, mode, credential FROM accounts "
                                 "WHERE folded = ?1 ORDER BY name = ?2 DESC, created LIMIT 1");
         row.bind(1, names::folded(name)).bind(2, name);
-        if (!row.step()) return std::nullopt;
-        account = {row.text(0), row.text(1), row.text(2), row.text(3)};
-        credential = row.text(4);
+        if (row.step()) {
+            account = Account{row.text(0), row.text(1), row.text(2), row.text(3)};
+            credential = row.text(4);
+        }
     }
-    bool known = false;
-    {
-        std::lock_guard lock(cacheMutex_);
-        auto found = verified_.find(folded(account.name));
-        known = found != verified_.end() &&
-                sodium_memcmp(found->second.data(), tagOf(hash).data(), found->second.size()) == 0;
-    }
-    if (!known) {
-        if (crypto_pwhash_str_verify(credential.c_str(), hash.data(), hash.size()) != 0)
-            return std::nullopt;
-        remember(account.name, hash);
-    }
-    seen(account.name);
+    const std::string key = names::folded(account ? account->name : name);
+    if (account && knownCredential(key, hash)) return account;
+    std::call_once(decoyMade_, [this] {
+        std::array<char, 40> random{};
+        randombytes_buf(random.data(), random.size());
+        decoy_ = credentialOf("", std::string(random.data(), random.size()));
+    });
+    if (!slowCheck(key, account ? credential : decoy_, hash) || !account) return std::nullopt;
+    remember(account->name, hash);
     return account;
 }
 
 Accounts::Created Accounts::create(const std::string& name, const std::string& email,
                                    const std::string& hash) {
-    const std::string credential = credentialOf(hash);
+    const std::string credential = credentialOf(name, hash);
     {
         Database::Lock lock(db_);
         lock.prepare("INSERT INTO accounts "
@@ -157,28 +204,20 @@ void Accounts::change(const std::string& name, const std::optional<std::string>&
                       const std::optional<std::string>& email,
                       const std::optional<std::string>& notify,
                       const std::optional<std::string>& mode) {
-    const std::string credential = hash ? credentialOf(*hash) : std::string();
+    const std::string credential = hash ? credentialOf(name, *hash) : std::string();
     {
         Database::Lock lock(db_);
-        lock.execute("BEGIN IMMEDIATE");
-        try {
-            const auto set = [&](const char* sql, const std::string& value) {
-                lock.prepare(sql).bind(1, value).bind(2, name).step();
-            };
-            if (hash) set("UPDATE accounts SET credential = ?1 WHERE name = ?2", credential);
-            if (email) set("UPDATE accounts SET email = ?1 WHERE name = ?2", *email);
-            if (notify) set("UPDATE accounts SET notify = ?1 WHERE name = ?2", *notify);
-            if (mode) set("UPDATE accounts SET mode = ?1 WHERE name = ?2", *mode);
-            lock.execute("COMMIT");
-        } catch (...) {
-            lock.execute("ROLLBACK");
-            throw;
-        }
+        lock.prepare("UPDATE accounts SET credential = COALESCE(?1, credential), "
+                     "email = COALESCE(?2, email), notify = COALESCE(?3, notify), "
+                     "mode = COALESCE(?4, mode) WHERE name = ?5")
+            .bind(1, hash ? std::optional(credential) : std::nullopt)
+            .bind(2, email)
+            .bind(3, notify)
+            .bind(4, mode)
+            .bind(5, name)
+            .step();
     }
-    if (hash) {
-        std::lock_guard lock(cacheMutex_);
-        verified_[folded(name)] = tagOf(*hash);
-    }
+    if (hash) remember(name, *hash);
 }
 
 std::int64_t Accounts::registeredCount() {
@@ -188,10 +227,10 @@ std::int64_t Accounts::registeredCount() {
 }
 
 std::int64_t Accounts::activeCount() {
-    Database::Lock lock(db_);
-    auto row = lock.prepare("SELECT COUNT(*) FROM accounts WHERE seen >= ?1");
-    row.bind(1, now() - ACTIVE_SECONDS);
-    return row.step() ? row.integer(0) : 0;
+    const auto since = Clock::now() - ACTIVE_TIME;
+    std::lock_guard lock(cacheMutex_);
+    return std::count_if(seen_.begin(), seen_.end(),
+                         [since](const auto& entry) { return entry.second >= since; });
 }
 
 } // namespace vz::server

@@ -37,6 +37,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     Router router_;
     int port_ = 0;
+    int listening_ = -1;
 };
 
 } // namespace vz::server

@@ -1,5 +1,7 @@
 #include "Games.hpp"
 
+#include "Ratings.hpp"
+
 #include <algorithm>
 #include <chrono>
 
@@ -31,6 +33,22 @@ std::string headerOf(const std::string& record) {
     return record.substr(0, record.find(';'));
 }
 
+// Rates a match that has just finished, when it was played between two players.
+void rateFinished(Database::Lock& lock, std::int64_t id) {
+    std::string winner, loser;
+    {
+        auto row = lock.prepare(
+            "SELECT winner, CASE WHEN winner = starting_player THEN second_player "
+            "ELSE starting_player END FROM games WHERE id = ?1 AND winner <> '' AND "
+            "second_player <> '' AND (winner = starting_player OR winner = second_player)");
+        row.bind(1, id);
+        if (!row.step()) return;
+        winner = row.text(0);
+        loser = row.text(1);
+    }
+    rateResult(lock, winner, loser);
+}
+
 } // namespace
 
 Games::Games(Database& db) : db_(db) {
@@ -47,6 +65,10 @@ Games::Games(Database& db) : db_(db) {
                  " finished INTEGER)");
     lock.execute("CREATE INDEX IF NOT EXISTS games_starting ON games (starting_player)");
     lock.execute("CREATE INDEX IF NOT EXISTS games_second ON games (second_player)");
+    // The poll's count of matches awaiting a player, and the order of finishing.
+    lock.execute("CREATE INDEX IF NOT EXISTS games_turn ON games (current_turn, winner)");
+    lock.execute("CREATE INDEX IF NOT EXISTS games_finished ON games (finished)");
+    createRatingsTable(lock);
 }
 
 std::int64_t Games::nowMs() {
@@ -110,12 +132,20 @@ std::int64_t Games::add(const std::string& record, std::int64_t deadline) {
         .bind(1, withId(record, id))
         .bind(2, id)
         .step();
+    if (!columns.winner.empty()) rateFinished(lock, id);
     return id;
 }
 
 bool Games::replace(std::int64_t id, const std::string& record, std::int64_t deadline) {
     const Columns columns = columnsOf(record);
     Database::Lock lock(db_);
+    bool running = false;
+    {
+        auto row = lock.prepare("SELECT finished IS NULL FROM games WHERE id = ?1");
+        row.bind(1, id);
+        if (!row.step()) return false;
+        running = row.integer(0) != 0;
+    }
     lock.prepare("UPDATE games SET record = ?1, starting_player = ?2, second_player = ?3, "
                  "current_turn = ?4, started = ?5, winner = ?6, deadline = ?7, "
                  "finished = CASE WHEN ?6 = '' THEN NULL WHEN finished IS NOT NULL THEN finished "
@@ -129,7 +159,8 @@ bool Games::replace(std::int64_t id, const std::string& record, std::int64_t dea
         .bind(7, deadline)
         .bind(8, id)
         .step();
-    return lock.changes() > 0;
+    if (running && !columns.winner.empty()) rateFinished(lock, id);
+    return true;
 }
 
 std::optional<std::string> Games::recordFor(std::int64_t id, const std::string& player,
@@ -172,18 +203,6 @@ std::int64_t Games::awaitingCount(const std::string& player) {
                             "AND (starting_player = ?1 OR second_player = ?1)");
     row.bind(1, player);
     return row.step() ? row.integer(0) : 0;
-}
-
-std::vector<Games::Result> Games::results() {
-    Database::Lock lock(db_);
-    auto rows = lock.prepare(
-        "SELECT winner, CASE WHEN winner = starting_player THEN second_player "
-        "ELSE starting_player END FROM games WHERE winner <> '' AND second_player <> '' "
-        "AND (winner = starting_player OR winner = second_player) ORDER BY finished");
-    std::vector<Result> out;
-    while (rows.step())
-        out.push_back({rows.text(0), rows.text(1)});
-    return out;
 }
 
 } // namespace vz::server

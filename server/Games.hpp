@@ -12,7 +12,8 @@ namespace vz::server {
 // The online matches. Each is kept as the client's record text (the twenty header fields joined
 // by ",", then ";" and each move), beside the columns that the scripts search by: its two
 // players, whose turn it is, whether it has started, its winner, and when its turn runs out. The
-// columns are always read from the record's own header, so the two never disagree.
+// columns are always read from the record's own header, so the two never disagree. A match
+// between two players is rated as it finishes (see Ratings.hpp).
 //
 // The header fields the server reads: 0 starting player, 1 second player (empty while a random
 // challenge has no opponent), 5 match id, 8 has started ("0" while a challenge awaits its
@@ -42,13 +43,6 @@ public:
     std::vector<std::string> finishedHeaders(const std::string& player, std::size_t limit);
     // How many of the player's matches without a winner wait for the player to move or to answer.
     std::int64_t awaitingCount(const std::string& player);
-
-    struct Result {
-        std::string winner;
-        std::string loser;
-    };
-    // Every finished match between two players, in the order the matches finished.
-    std::vector<Result> results();
 
     // The header of a record, cut into its fields (at least HEADER_FIELDS of them), and back.
     static std::vector<std::string> headerFields(const std::string& record);

@@ -10,7 +10,10 @@ namespace vz::server {
 
 namespace {
 
-const std::vector<std::string> VALUE_OPTIONS = {"listen", "db", "salt-file", "cert", "key"};
+const std::vector<std::string> VALUE_OPTIONS = {"listen", "db",  "salt-file",
+                                                "cert",   "key", "workers"};
+
+constexpr int MAX_WORKERS = 16384;
 
 std::string fromEnvironment(const Options::Environment& environment, const char* name) {
     const char* value = environment ? environment(name) : nullptr;
@@ -34,6 +37,16 @@ void readListen(Options& options, const std::string& text) {
     if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']')
         options.host = options.host.substr(1, options.host.size() - 2);
     options.port = port;
+}
+
+int readWorkers(const std::string& text) {
+    int workers = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
+    if (error != std::errc() || end != text.data() + text.size() || workers < 1 ||
+        workers > MAX_WORKERS)
+        throw OptionsError("--workers wants a number from 1 to " + std::to_string(MAX_WORKERS) +
+                           ", not \"" + text + "\"");
+    return workers;
 }
 
 std::string readSaltFile(const std::string& path) {
@@ -105,6 +118,8 @@ Options Options::parse(const std::vector<std::string>& args, const Environment& 
     if (!std::all_of(options.salt.begin(), options.salt.end(),
                      [](unsigned char c) { return c > 0x20 && c < 0x7F; }))
         throw OptionsError("the shared salt must be printable ASCII without spaces");
+    if (std::string workers = setting("workers", "VOCABRAZOR_SERVER_WORKERS"); !workers.empty())
+        options.workers = readWorkers(workers);
     options.certificate = setting("cert", "VOCABRAZOR_SERVER_CERT");
     options.key = setting("key", "VOCABRAZOR_SERVER_KEY");
     if (options.certificate.empty() != options.key.empty())
@@ -122,6 +137,8 @@ std::string Options::usage() {
            "  --salt-file FILE    a file whose first line is the shared salt; else the\n"
            "                      environment's VOCABRAZOR_SALT. There is no default.\n"
            "  --cert FILE --key FILE  serve HTTPS with this certificate and key\n"
+           "  --workers N         connections served at once (VOCABRAZOR_SERVER_WORKERS;\n"
+           "                      default 512)\n"
            "  --help              this text\n"
            "The scripts are served under /1.0.0/.\n";
 }

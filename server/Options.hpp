@@ -18,6 +18,7 @@ public:
 //   --db FILE            VOCABRAZOR_SERVER_DB       default $XDG_DATA_HOME/vocabrazor/server.db
 //   --salt-file FILE     VOCABRAZOR_SALT (the salt itself)
 //   --cert FILE --key FILE                          serve HTTPS with this certificate
+//   --workers N          VOCABRAZOR_SERVER_WORKERS  default 512: connections served at once
 // The salt is a secret: never given on the command line, where every user of the machine can
 // read it, and it has no default.
 struct Options {
@@ -32,6 +33,9 @@ struct Options {
     std::string salt;
     std::string certificate;
     std::string key;
+    // Each connection holds a worker while it is read, answered and then kept open a moment for
+    // the next request.
+    int workers = 512;
     bool help = false;
 };
 

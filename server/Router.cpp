@@ -25,10 +25,31 @@ bool refusal(const std::string& reply) {
            reply == Router::BAD_SIGNATURE || reply == "fail" || reply == "invalid request";
 }
 
+enum class Form { Read, TooLarge, Broken };
+
+// The form of a POST, read through the library's reader, which inflates a compressed body: the
+// inflated size is bounded like the raw one.
+Form readForm(const httplib::Request& request, const httplib::ContentReader& reader,
+              httplib::Params& values) {
+    std::string body;
+    bool tooLarge = false;
+    const bool read = reader([&body, &tooLarge](const char* data, std::size_t size) {
+        tooLarge = size > Router::MAX_REQUEST - body.size();
+        if (tooLarge) return false;
+        body.append(data, size);
+        return true;
+    });
+    if (!read) return tooLarge ? Form::TooLarge : Form::Broken;
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        httplib::detail::parse_query_text(body, values);
+    return Form::Read;
+}
+
 } // namespace
 
 std::string ScriptRequest::get(const std::string& name) const {
-    return request_.has_param(name.c_str()) ? request_.get_param_value(name.c_str()) : "";
+    const auto found = values_.find(name);
+    return found != values_.end() ? found->second : "";
 }
 
 bool Router::versionAccepted(const std::string& text) {
@@ -37,14 +58,30 @@ bool Router::versionAccepted(const std::string& text) {
     return error == std::errc() && end == text.data() + text.size() && version >= PROTOCOL_VERSION;
 }
 
+std::string Router::run(const Script& handler, const ScriptRequest& request) {
+    try {
+        Database::Session session(db_, Database::Access::Read);
+        std::string reply = handler(request);
+        session.commit();
+        return reply;
+    } catch (const Database::WriteNeeded&) {
+        Database::Session session(db_, Database::Access::Write);
+        std::string reply = handler(request);
+        session.commit();
+        return reply;
+    }
+}
+
 void Router::add(const std::string& script, Script handler, const std::string& type) {
-    auto serve = [script, type, handler = std::move(handler)](const httplib::Request& request,
-                                                              httplib::Response& response) {
+    // `from` is the sender's address, for the log.
+    auto serve = [this, script, type, handler = std::move(handler)](const std::string& from,
+                                                                    const ScriptRequest& request,
+                                                                    httplib::Response& response) {
         try {
-            const std::string reply = handler(ScriptRequest(request));
+            const std::string reply = run(handler, request);
             if (refusal(reply))
-                std::cerr << "vocabrazor-server: " << script << " refused a request from "
-                          << request.remote_addr << ": " << reply << '\n';
+                std::cerr << "vocabrazor-server: " << script << " refused a request from " << from
+                          << ": " << reply << '\n';
             response.set_content(reply, type);
         } catch (const std::exception& e) {
             std::cerr << "vocabrazor-server: " << script << " failed: " << e.what() << '\n';
@@ -52,8 +89,25 @@ void Router::add(const std::string& script, Script handler, const std::string& t
             response.set_content("server error", PLAIN_TEXT);
         }
     };
-    server_.Get(pattern(FOLDER + script), serve);
-    server_.Post(pattern(FOLDER + script), serve);
+    server_.Get(pattern(FOLDER + script),
+                [serve](const httplib::Request& request, httplib::Response& response) {
+                    serve(request.remote_addr, ScriptRequest(request.params, false), response);
+                });
+    server_.Post(pattern(FOLDER + script), [serve](const httplib::Request& request,
+                                                   httplib::Response& response,
+                                                   const httplib::ContentReader& reader) {
+        httplib::Params values = request.params;
+        Form form = readForm(request, reader, values);
+        // The library refuses a raw body over the limit itself.
+        if (response.status == 413) form = Form::TooLarge;
+        if (form != Form::Read) {
+            response.status = form == Form::TooLarge ? 413 : 400;
+            response.set_content(
+                form == Form::TooLarge ? "request too large" : "incomplete request", PLAIN_TEXT);
+            return;
+        }
+        serve(request.remote_addr, ScriptRequest(std::move(values), true), response);
+    });
 }
 
 } // namespace vz::server

@@ -9,17 +9,18 @@
 
 namespace vz::server {
 
-// The values of one request, decoded: the query of a GET or the form of a POST.
+// The values of one request, decoded: the query of a GET or the query and form of a POST.
 class ScriptRequest {
 public:
-    explicit ScriptRequest(const httplib::Request& request) : request_(request) {}
+    ScriptRequest(httplib::Params values, bool post) : values_(std::move(values)), post_(post) {}
     // The first value given under the name; "" when none.
     std::string get(const std::string& name) const;
-    bool has(const std::string& name) const { return request_.has_param(name.c_str()); }
-    bool isPost() const { return request_.method == "POST"; }
+    bool has(const std::string& name) const { return values_.count(name) > 0; }
+    bool isPost() const { return post_; }
 
 private:
-    const httplib::Request& request_;
+    httplib::Params values_;
+    bool post_;
 };
 
 // What every script may use.
@@ -31,7 +32,11 @@ struct Services {
 };
 
 // Serves each script at the version folder, as GET and as form POST, with its reply as plain
-// text exactly as the script gives it. A script that fails answers 500 and is reported.
+// text exactly as the script gives it. A script that fails answers 500 and is reported. A form
+// is taken up to `MAX_REQUEST` bytes, after inflating when it comes compressed.
+//
+// Each request runs in one database session: a read first, and again as one write transaction
+// when it turns out to write, so that a script's writes are kept all together or not at all.
 class Router {
 public:
     using Script = std::function<std::string(const ScriptRequest&)>;
@@ -44,15 +49,20 @@ public:
     // A signed request whose signature does not match: the client's salt differs from ours.
     static inline const std::string BAD_SIGNATURE = "invalid signature";
     static constexpr int PROTOCOL_VERSION = 15;
+    // The largest request is the account copy of a player's storage.
+    static constexpr std::size_t MAX_REQUEST = 8 * 1024 * 1024;
 
     // Whether a request's v names this protocol version or a later one.
     static bool versionAccepted(const std::string& text);
 
-    explicit Router(httplib::Server& server) : server_(server) {}
+    Router(httplib::Server& server, Database& db) : server_(server), db_(db) {}
     void add(const std::string& script, Script handler, const std::string& type = PLAIN_TEXT);
 
 private:
+    std::string run(const Script& handler, const ScriptRequest& request);
+
     httplib::Server& server_;
+    Database& db_;
 };
 
 // The scripts, one file each; every one makes the tables it keeps.

@@ -83,6 +83,7 @@ void createLootTable(Database::Lock& lock) {
                  " level_max INTEGER NOT NULL, level_amount INTEGER NOT NULL,"
                  " awarded TEXT NOT NULL, level INTEGER NOT NULL DEFAULT 0,"
                  " assigned TEXT NOT NULL DEFAULT '', claimed INTEGER NOT NULL DEFAULT 0)");
+    lock.execute("CREATE INDEX IF NOT EXISTS loot_awards_name ON loot_awards (name, claimed)");
     lock.execute("CREATE TABLE IF NOT EXISTS loot_grants ("
                  " name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
                  " granted INTEGER NOT NULL)");

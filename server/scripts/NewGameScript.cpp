@@ -26,6 +26,11 @@ namespace {
 const std::string NOT_OPEN = "That challenge is no longer open.";
 const std::string BAD_CHALLENGE = "The challenge could not be made.";
 const std::string STARTED = "1";
+const std::string ALREADY_CHALLENGED = "You have already challenged that player.";
+const std::string ALREADY_WAITING = "Your challenge is still waiting for an opponent.";
+// A match needs one challenge: more between one pair, or more waiting for anyone, only fill the
+// lobby.
+constexpr std::int64_t CHALLENGES_PER_PAIR = 1;
 
 bool tileTags(const std::string& tags) {
     return tags.size() == 36 && online::fieldValue(tags, 36);
@@ -67,6 +72,16 @@ waitingRandomChallenge(Services& services, const std::string& name) {
     return std::nullopt;
 }
 
+// The challenger's challenges that wait for an answer from the opponent ("" for anyone).
+std::int64_t openChallenges(Services& services, const std::string& challenger,
+                            const std::string& opponent) {
+    Database::Lock lock(services.db);
+    auto row = lock.prepare("SELECT COUNT(*) FROM games WHERE starting_player = ?1 AND "
+                            "second_player = ?2 AND started = 0 AND winner = ''");
+    row.bind(1, challenger).bind(2, opponent);
+    return row.step() ? row.integer(0) : 0;
+}
+
 std::string issue(Services& services, Games& games, const online::Player& challenger,
                   const ScriptRequest& request) {
     const std::string character = request.get("m"), tags = request.get("c"),
@@ -83,6 +98,10 @@ std::string issue(Services& services, Games& games, const online::Player& challe
             return opponent->name + " is not taking challenges at the moment.";
         // A blocked challenger is not told.
         if (online::blocks(services.db, opponent->name, challenger.name)) return "OK";
+        if (openChallenges(services, challenger.name, opponent->name) >= CHALLENGES_PER_PAIR)
+            return ALREADY_CHALLENGED;
+    } else if (openChallenges(services, challenger.name, "") >= CHALLENGES_PER_PAIR) {
+        return ALREADY_WAITING;
     } else if (const auto waiting = waitingRandomChallenge(services, challenger.name)) {
         if (const auto held = games.recordFor(waiting->first, waiting->second, Games::nowMs())) {
             auto fields = Games::headerFields(*held);
@@ -152,9 +171,9 @@ void addNewGameScript(Router& router, Services& services) {
     auto games = std::make_shared<Games>(services.db);
     router.add("newGame.php", [&services, games](const ScriptRequest& request) -> std::string {
         if (!Router::versionAccepted(request.get("v"))) return Router::BAD_VERSION;
-        const std::lock_guard<std::mutex> one(online::matchChanges());
         auto account = services.accounts.authenticate(request.get("p"), request.get("a"));
         if (!account) return Router::INVALID_CREDENTIALS;
+        const std::lock_guard<std::mutex> one(online::matchChanges());
         const auto player = online::player(services.db, account->name);
         if (!player) return Router::INVALID_CREDENTIALS;
         return request.has("i") ? accept(*games, *player, request)

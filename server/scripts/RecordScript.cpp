@@ -28,6 +28,9 @@ namespace vz::server {
 namespace {
 
 const std::string NO_SUCH_MATCH = "That match could not be found.";
+// Far more moves that keep the turn than a turn's powers and free reloads take; it keeps one
+// player from growing a record without end. The move that ends the turn is always taken.
+constexpr std::size_t MOVES_PER_TURN = 64;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -103,6 +106,12 @@ std::string move(Services& services, Games& games, const std::string& name,
             return "That move is not valid.";
         const bool forfeit = request.get("z") == "1";
         if (forfeit != (parts[2] == "F")) return "That move is not valid.";
+        const auto turnStart = std::find_if(moves.rbegin(), moves.rend(), [&](const auto& made) {
+            return !names::sameName(split(made, ':').back(), name);
+        });
+        if (f.empty() && !forfeit &&
+            static_cast<std::size_t>(turnStart - moves.rbegin()) >= MOVES_PER_TURN)
+            return "That turn has too many moves.";
         if (!f.empty()) {
             if (!names::sameName(f, opponent)) return "That move is not valid.";
             fields[Games::CURRENT_TURN] = opponent;

@@ -287,5 +287,25 @@ TEST_F(MatchScriptsTest, VerdictsOnWordsAreKept) {
     EXPECT_EQ(row.integer(1), 2);
 }
 
+TEST_F(MatchScriptsTest, OneOpenChallengePerPairAndATurnHoldsNoMoreMovesThanAMatchUses) {
+    ASSERT_EQ(issue("Ann", "Bob"), "OK");
+    const auto challenge = firstActive("Bob");
+    ASSERT_GE(challenge.size(), 20u);
+    EXPECT_EQ(issue("Ann", "bob"), "You have already challenged that player.");
+    EXPECT_EQ(issue("Bob", "Ann"), "OK") << "the other way round is another challenge";
+    ASSERT_EQ(issue("Cid", ""), "OK");
+    EXPECT_EQ(issue("Cid", ""), "Your challenge is still waiting for an opponent.");
+
+    const std::string id = challenge[5];
+    ASSERT_EQ(accept("Bob", id, challenge[4]).rfind("OK;", 0), 0u);
+    constexpr int MOVES_PER_TURN = 64;
+    for (int i = 0; i < MOVES_PER_TURN; ++i)
+        ASSERT_EQ(move("Ann", id, "EEE:" + std::to_string(i) + ":0:Ann", i), "OK") << i;
+    EXPECT_EQ(move("Ann", id, "EEE:1:0:Ann", MOVES_PER_TURN), "That turn has too many moves.");
+    EXPECT_EQ(move("Ann", id, std::string(36, 'E') + ":0,1,2:A:Ann", MOVES_PER_TURN, "Bob"), "OK")
+        << "the move that ends the turn is taken";
+    EXPECT_EQ(move("Bob", id, "EEE:1:0:Bob", MOVES_PER_TURN + 1), "OK") << "a new turn";
+}
+
 } // namespace
 } // namespace vz::test

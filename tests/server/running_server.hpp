@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,7 +17,9 @@ inline const std::string SERVER_SALT = "Zq8#vL2!pR7@mK4$wN9%tB3^xC6&yH1*jF5(dG0)
 // The real data server on a free port of 127.0.0.1, over a database of its own, in this process.
 class RunningServer {
 public:
-    explicit RunningServer(const std::string& name)
+    // `adjust` changes the settings before the server starts.
+    explicit RunningServer(const std::string& name,
+                           const std::function<void(server::Options&)>& adjust = {})
         : folder_(std::filesystem::temp_directory_path() /
                   ("vz-server-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::remove_all(folder_);
@@ -24,6 +27,7 @@ public:
         options.port = 0;
         options.database = (folder_ / "server.db").string();
         options.salt = SERVER_SALT;
+        if (adjust) adjust(options);
         server_ = std::make_unique<server::DataServer>(options);
         thread_ = std::thread([this] { server_->run(); });
         for (int i = 0; i < 400 && !server_->running(); ++i)

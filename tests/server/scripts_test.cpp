@@ -144,9 +144,12 @@ TEST_F(ScriptsTest, ChangingAnAccountNeedsItsHashAndKeepsWhatIsNotChanged) {
 
 TEST_F(ScriptsTest, OnlyASlowHashOfTheCredentialIsStored) {
     ASSERT_EQ(create("Pilot", hashOf("secret")), "created");
-    std::ifstream file(server.database(), std::ios::binary);
+    // The database and its write-ahead log.
     std::stringstream bytes;
-    bytes << file.rdbuf();
+    for (const auto& path : {server.database(), server.database().concat("-wal")}) {
+        std::ifstream file(path, std::ios::binary);
+        bytes << file.rdbuf();
+    }
     EXPECT_EQ(bytes.str().find(hashOf("secret")), std::string::npos);
     EXPECT_NE(bytes.str().find("$argon2id$"), std::string::npos);
 }
@@ -188,6 +191,9 @@ TEST(ServerOptionsTest, SettingsComeFromTheCommandLineThenTheEnvironmentAndNever
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/tmp/x.db");
     EXPECT_EQ(server::Options::parse({"--listen", "[::1]:9000"}, env).host, "::1");
+    environment["VOCABRAZOR_SERVER_WORKERS"] = "64";
+    EXPECT_EQ(server::Options::parse({}, env).workers, 64);
+    EXPECT_EQ(server::Options::parse({"--workers", "2000"}, env).workers, 2000);
 
     const std::vector<std::vector<std::string>> refused = {{"--salt", "pepper"},
                                                            {"--listen", "nowhere"},
@@ -195,6 +201,8 @@ TEST(ServerOptionsTest, SettingsComeFromTheCommandLineThenTheEnvironmentAndNever
                                                            {"--db"},
                                                            {"--cert", "c.pem"},
                                                            {"--bogus", "1"},
+                                                           {"--workers", "0"},
+                                                           {"--workers", "many"},
                                                            {"stray"}};
     for (const auto& args : refused)
         EXPECT_THROW(server::Options::parse(args, env), server::OptionsError) << args[0];

@@ -71,6 +71,8 @@ TEST_F(StoreRoundTripTest, ReadTheBalanceBuyCreditsThroughThePaymentPageAndSpend
     ASSERT_TRUE(await([&] { return wallet().creditsReadyToView(); }));
     EXPECT_EQ(wallet().serverCredits(), 0);
 
+    // The store opens once the wallet's one request slot is free.
+    ASSERT_TRUE(await([&] { return !wallet().isProcessingCreditTransaction(); }));
     wallet().showPurchaseScreen();
     ASSERT_TRUE(await([&] { return IAP::isPurchaseScreenShowing(); }));
     auto& store = wallet().store();
