@@ -112,8 +112,9 @@ public:
     bool TileClicked(const std::shared_ptr<Tile>& tile);
     std::vector<std::int32_t> WordboardClicked(const Tile* wordTile = nullptr, bool silent = false);
     bool legalWordCheck(const Character& character) const;
-    // Fires the word in the row when it may be fired; fromPointer is the player's gesture.
-    void SubmitWord(bool fromPointer = false);
+    // Fires the word in the row when it may be fired; fromPointer is the player's gesture. True
+    // when the word went to the robot, whose shot may have been handled before this returns.
+    bool SubmitWord(bool fromPointer = false);
     // A pointer release on the battle area at that point of the screen: over the opponent's
     // robot it fires, over the player's it toggles the reload panel.
     void eventFireOrReload(double x, double y);
@@ -138,6 +139,8 @@ public:
     // Starts the search for the player's best word; bestWordHint holds it when it ends.
     void getBestWordHint();
     ComputerOpponent& computerOpponent();
+    // The pause between the computer's letters, which also opens its turn.
+    std::int32_t wordBuildDelay() const;
     std::vector<std::shared_ptr<Tile>> autoloadTiles;
     std::string bestWordHint;
     // Background hooks for arena decoration: both do nothing.
@@ -338,7 +341,8 @@ private:
 
     // Turn and reload.
     void reloadLettersDuringGameplay(bool firstCall = false);
-    void refillTile(int position);
+    // A new letter for the position; a tile without a type takes the starting layout's.
+    void refillTile(int position, bool onlyIfVacant);
     void eventReloadButtonClicked();
     void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds);
 

@@ -99,7 +99,7 @@ void GameScreen::listenForWallet(Burst burst, bool retry, bool on) {
 }
 
 void GameScreen::purchaseBurst(Burst burst) {
-    if (HELP_ENABLED || !allowInterfaceActions || !Startup::CURRENT_IAP) return;
+    if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_ || !Startup::CURRENT_IAP) return;
     allowInterfaceActions = false;
     const std::int32_t cost =
         burst == Burst::Heal ? Startup::HEAL_BURST_COST : Startup::ENERGY_BURST_COST;

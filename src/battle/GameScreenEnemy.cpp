@@ -47,6 +47,11 @@ ComputerOpponent& GameScreen::computerOpponent() {
     return *computer_;
 }
 
+std::int32_t GameScreen::wordBuildDelay() const {
+    // Before its first turn the computer has no word.
+    return computer_ ? computer_->getWordBuildDelay() : ComputerOpponent::DEFAULT_BUILD_DELAY;
+}
+
 bool GameScreen::pauseMenuShown() const {
     return currentPauseMenu && currentPauseMenu->parent() == this;
 }
@@ -191,13 +196,9 @@ void GameScreen::enemyClicks() {
         return;
     case Kind::Fire:
         setTimerAction(ActionTimer::STOP_ALL);
-        SubmitWord();
         // A word the player's dictionary refuses is never fired: nothing else would end the turn.
-        if (!shotInFlight_) {
-            abandonEnemyWord();
-        } else {
-            computer.dropWord();
-        }
+        // A robot may fire, and so hand the turn on, before SubmitWord returns.
+        if (!SubmitWord()) abandonEnemyWord();
         return;
     case Kind::AddTile:
         setTimerAction("buildEnemyWord", step.delay);

@@ -1,4 +1,5 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/ComputerOpponent.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
@@ -153,6 +154,7 @@ void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
         HelpSystem::showHelp("playerAttack");
     } else {
         AI_FORCE_RECALCULATE = false;
+        if (computer_) computer_->aiWordChosen.clear();
         HelpSystem::showHelp("enemyAttack");
         if (HelpSystem::hasBeenTriggered("_playerPowerCharged")) {
             HelpSystem::showHelp("playerPowerCharged");
@@ -230,7 +232,7 @@ void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
                 enableTiles(true);
             } else {
                 if (clock) clock->pauseTurnTimer();
-                setTimerAction("startEnemyTurn");
+                setTimerAction("startEnemyTurn", wordBuildDelay());
             }
         }
         return;

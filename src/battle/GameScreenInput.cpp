@@ -96,7 +96,7 @@ bool GameScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
     currentWord += tile->currentLetter;
     showQueryWord();
     wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);
-    tile->isVacant = true;
+    tileBoard_->SetVacant(tile->currentPosition, true);
     SoundManager::playSoundByName(side.tileClickSound);
     afterWordChange(currentTurn_, legalWordCheck(side), false, true);
     return true;
@@ -232,13 +232,13 @@ void GameScreen::eventFireOrReload(double x, double y) {
     }
 }
 
-void GameScreen::SubmitWord(bool fromPointer) {
-    if (shotInFlight_) return;
-    if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return;
+bool GameScreen::SubmitWord(bool fromPointer) {
+    if (shotInFlight_) return false;
+    if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return false;
     if (fromPointer) WordInfo::DISABLE_SEND_DATA = false;
     Character& side = mover();
     // A recorded word fires in the replay even where the local dictionary lacks it.
-    if (!replayMode && !legalWordCheck(side) && side.playRandomTiles() <= 0) return;
+    if (!replayMode && !legalWordCheck(side) && side.playRandomTiles() <= 0) return false;
     if (auto clock = std::dynamic_pointer_cast<TurnTimer>(currentTurnTimer)) {
         clock->pauseTurnTimer();
     }
@@ -250,10 +250,11 @@ void GameScreen::SubmitWord(bool fromPointer) {
     if (!mecha) {
         // A robot without a fire sequence fires at once.
         eventFireWeapon();
-        return;
+        return true;
     }
     mecha->addEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
     mecha->activateFireSequence();
+    return true;
 }
 
 void GameScreen::setHelpMode(bool on, bool cursor) {

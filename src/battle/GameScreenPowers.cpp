@@ -48,7 +48,7 @@ void GameScreen::enablePlayerPowerButton(bool on) {
 }
 
 void GameScreen::eventClickPowerButton(pf::Event& event) {
-    if (HELP_ENABLED || !allowInterfaceActions || !playerCharacter) return;
+    if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_ || !playerCharacter) return;
     const auto* button = dynamic_cast<const PowerButton*>(event.currentTarget());
     if (!button) return;
     const auto power = playerCharacter->getAbilityByLabel(button->label());

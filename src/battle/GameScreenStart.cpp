@@ -388,7 +388,7 @@ void GameScreen::handOverFirstTurn() {
         return;
     }
     if (enemyCharacter->curHealth > 0) aim(enemyMecha, playerMecha);
-    if (outcome_.empty()) setTimerAction("startEnemyTurn");
+    if (outcome_.empty()) setTimerAction("startEnemyTurn", wordBuildDelay());
 }
 
 } // namespace vz

@@ -1,4 +1,5 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/ComputerOpponent.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
@@ -66,6 +67,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
         isAwaitingMpTurn = false;
         if (!isLoadingData && !replayMode && helpButton) helpButton->setVisible(true);
         removeHelpInterface();
+        if (computer_) computer_->enemyAttackWord.reset();
         if (tileBoard_) tileBoard_->updateModifiers();
         enemy.endOfTurnActions(tileBoard_.get());
         player.setCanDie(false);
@@ -88,7 +90,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
         enemy.setCanDie(false);
         if (enemy.curHealth > 0) {
             enemy.resetTemporaryAdjustments();
-            if (!isLoadingData) setTimerAction("startEnemyTurn");
+            if (!isLoadingData) setTimerAction("startEnemyTurn", wordBuildDelay());
         }
     }
     ReloadEmptyLetters(false);
@@ -127,16 +129,16 @@ void GameScreen::ReloadEmptyLetters(bool onlyWordRow) {
         return;
     }
     if (!tileBoard_ || !myGame) return;
-    for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
-        const std::string letter = myGame->GetRandomLetter();
-        if (!tileBoard_->GetTile(position)->isVacant) continue;
-        tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), "CURRENT", position, true);
-    }
+    for (int position = 0; position < TileBoard::TILE_COUNT; ++position)
+        refillTile(position, true);
 }
 
-void GameScreen::refillTile(int position) {
+void GameScreen::refillTile(int position, bool onlyIfVacant) {
     const std::string letter = myGame->GetRandomLetter();
-    tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), "CURRENT", position, false);
+    const auto& layout = myGame->currentOwners;
+    const auto at = static_cast<std::size_t>(position);
+    const std::string tag = at < layout.size() ? layout[at] : "CURRENT";
+    tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), tag, position, onlyIfVacant);
 }
 
 void GameScreen::ReloadLetters(bool fromPointer) {
@@ -149,7 +151,7 @@ void GameScreen::ReloadLetters(bool fromPointer) {
     Character& side = mover();
     side.endOfAttackActions(tileBoard_.get());
     for (int position = 0; position < TileBoard::TILE_COUNT; ++position)
-        refillTile(position);
+        refillTile(position, false);
     if (wordRow_) wordRow_->Initialize();
     currentWord.clear();
     const bool free = side.freeReload();
@@ -196,7 +198,7 @@ void GameScreen::reloadLettersDuringGameplay(bool firstCall) {
             std::clamp(std::floor(pf::runtime().random() * n * 0.99999), 0.0, n - 1));
         const int position = currentReloadTiles[index];
         currentReloadTiles.erase(currentReloadTiles.begin() + static_cast<std::ptrdiff_t>(index));
-        refillTile(position);
+        refillTile(position, false);
         SoundManager::playSoundByName(side.tileReloadSound);
     }
     if (!currentReloadTiles.empty()) {

@@ -1,13 +1,18 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/WordScore.hpp"
 #include "battle/battle_fixture.hpp"
+#include "content/Ability.hpp"
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "economy/IAP.hpp"
 #include "shell/GameData.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vz::test {
@@ -102,6 +107,7 @@ TEST_F(BattlePlayTest, InputBuildsTheWordAndOnlyLegalWordsLightTheBand) {
     tapTiles({spots[1], spots[2]});
     EXPECT_EQ(screen->currentWord, "DOG");
     EXPECT_TRUE(board->GetTile(spots[0])->isVacant) << "a chosen tile leaves its place";
+    EXPECT_EQ(board->GetTile(spots[0])->currentLabel(), "empty") << "and shows it";
     ASSERT_TRUE(screen->legalWordCheck(*screen->playerCharacter));
     EXPECT_EQ(screen->currentWordValue, damageOfRow());
     runFrames(2);
@@ -120,8 +126,11 @@ TEST_F(BattlePlayTest, InputBuildsTheWordAndOnlyLegalWordsLightTheBand) {
     // Taking back the third letter returns it and every later one.
     tap(*row->tileArray()[2]);
     EXPECT_EQ(screen->currentWord, "DO");
-    for (int i : {2, 3, 4})
-        EXPECT_FALSE(board->GetTile(spots[static_cast<size_t>(i)])->isVacant);
+    for (int i : {2, 3, 4}) {
+        const auto& back = board->GetTile(spots[static_cast<size_t>(i)]);
+        EXPECT_FALSE(back->isVacant);
+        EXPECT_EQ(back->currentLabel(), back->id.value_or("normal")) << "its letter shows again";
+    }
     EXPECT_EQ(screen->WordboardClicked(), (std::vector<std::int32_t>{spots[0], spots[1]}));
     EXPECT_EQ(screen->currentWord, "");
 
@@ -253,8 +262,15 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     EXPECT_FALSE(screen->allowInterfaceActions) << "input stays closed during the refill";
     EXPECT_TRUE(screen->currentTurn());
     EXPECT_EQ(robot(screen->playerMecha)->queued.back(), "reload");
-    // One tile each step of 20 ms: the board is refilled well within three seconds.
-    advance(3000);
+    // One playable tile at once, then one each 20 ms, whatever the frame rate.
+    int playable = 0;
+    for (int p = 0; p < TileBoard::TILE_COUNT; ++p)
+        playable += board->GetTile(p)->owner() >= 0 ? 1 : 0;
+    const double refill = (playable - 1) * 20.0;
+    advance(refill - 10);
+    EXPECT_TRUE(screen->currentTurn()) << "still refilling";
+    EXPECT_FALSE(screen->allowInterfaceActions);
+    advance(10 + pf::Runtime::FRAME_MS);
     EXPECT_FALSE(screen->currentTurn()) << "a reload without a free one costs the turn";
     ASSERT_FALSE(screen->gameData->gameMoves.empty());
     // The computer may have moved since: the reload is the record's first move.
@@ -290,6 +306,46 @@ TEST_F(LibraryRobotPlayTest, NothingSlipsInWhileTheShotIsInFlight) {
     EXPECT_EQ(screen->playedWordRecord, std::vector<std::string>{"CAT"}) << "fired once";
     ASSERT_FALSE(screen->gameData->gameMoves.empty());
     EXPECT_EQ(screen->gameData->gameMoves.front().action, "A");
+}
+
+TEST_F(LibraryRobotPlayTest, APowerOrBurstPressedDuringTheShotKeepsTheWordAndItsDamage) {
+    store("localCredits", 100000);
+    Startup::CURRENT_IAP = std::make_shared<IAP>();
+    Character& player = *screen->playerCharacter;
+    player.curHealth = std::floor(player.maxHealth / 2);
+    player.curEnergy = player.maxEnergy;
+    screen->updateEnergyReadouts();
+    advance(1000);
+    const auto& powers = player.abilities();
+    const auto manual = std::find_if(powers.begin(), powers.end(),
+                                     [](const auto& power) { return power && !power->auto_; });
+    ASSERT_NE(manual, powers.end());
+    const std::array buttons{screen->playerPower1, screen->playerPower2, screen->playerPower3};
+    const auto& button = buttons.at(static_cast<std::size_t>(manual - powers.begin()));
+
+    tapTiles(lay("CAT"));
+    const std::string positions = row->getTilePositions();
+    const auto shot = WordScore::scoreShot(row->tileArray(), player, *screen->enemyCharacter,
+                                           screen->playerGun, screen->playerEnergyFactor);
+    ASSERT_GT(shot.dealt, 0);
+    screen->showReloadButton();
+    advance(600);
+    dismissHelp();
+    const double enemyHealth = screen->enemyCharacter->curHealth;
+    const double playerHealth = player.curHealth;
+    releaseOn(screen->enemyMecha);
+    ASSERT_TRUE(screen->currentTurn()) << "the robot has not fired yet";
+    tap(*button);
+    tap(*screen->healBurstButton);
+    for (int frame = 0; frame < 300 && screen->currentTurn(); ++frame)
+        runFrames(1);
+    ASSERT_FALSE(screen->currentTurn()) << "the shot ended the turn";
+    EXPECT_DOUBLE_EQ(screen->enemyCharacter->curHealth, enemyHealth - shot.dealt);
+    EXPECT_DOUBLE_EQ(player.curHealth, playerHealth) << "no heal slipped in";
+    EXPECT_EQ(screen->playedWordRecord, std::vector<std::string>{"CAT"});
+    ASSERT_EQ(screen->gameData->gameMoves.size(), 1u) << "neither power nor burst was recorded";
+    EXPECT_EQ(screen->gameData->gameMoves.front().action, "A");
+    EXPECT_EQ(screen->gameData->gameMoves.front().actionData, positions);
 }
 
 } // namespace

@@ -65,6 +65,9 @@ TEST_F(EnemyTurnTest, AThreeLetterWordIsSpelledLetterByLetterAndFiredASecondAfte
     layOut(*screen, "CAT");
     const auto health = screen->playerCharacter->curHealth;
     screen->SwitchPlayers();
+    EXPECT_EQ(screen->actionTimer().armedStep(), "startEnemyTurn");
+    EXPECT_EQ(screen->actionTimer().delay(), ComputerOpponent::DEFAULT_BUILD_DELAY)
+        << "without a word the computer's turn opens after the word-build delay";
     const auto changes = watchSpelling(*screen);
     ASSERT_GE(changes.size(), 4u);
     EXPECT_EQ(changes[2].first, 3u);

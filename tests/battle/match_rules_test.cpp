@@ -61,6 +61,21 @@ TEST_F(ActionTimerTest, AHandlerThatArmsStopAllRunsOnce) {
     EXPECT_EQ(once, 1);
 }
 
+// Frames come every 33 ms: a step re-armed by its own handler counts from its due time, and
+// every step that fell due within a frame runs in it.
+TEST_F(ActionTimerTest, AChainOfStepsShorterThanAFrameKeepsItsPace) {
+    int steps = 0;
+    timer.bind("reloadLetters", [&] {
+        timer.setTimerAction(++steps < 35 ? "reloadLetters" : ActionTimer::STOP_ALL, 20);
+    });
+    timer.setTimerAction("reloadLetters", 20);
+    advance(690);
+    EXPECT_EQ(steps, 33) << "the steps due by the last frame, at 667 ms";
+    advance(50);
+    EXPECT_EQ(steps, 35) << "the last step fell due at 700 ms";
+    EXPECT_FALSE(timer.running());
+}
+
 TEST(MatchRulesTest, TheOpponentsDictionaryFollowsTheLevelAndTheVictories) {
     for (auto [level, expected] : {std::pair{1.0, SMALL_DICTIONARY},
                                    {1.1, SMALL_DICTIONARY},

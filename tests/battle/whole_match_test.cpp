@@ -1,21 +1,28 @@
 #include "battle/ActionTimer.hpp"
 #include "battle/battle_fixture.hpp"
+#include "content/Ability.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/TileBoard.hpp"
+#include "content/WordBoard.hpp"
 #include "effects/MatchScreens.hpp"
 #include "platform/runtime.hpp"
 #include "shell/Cutscene.hpp"
+#include "shell/GameData.hpp"
+#include "shell/StringUtils.hpp"
 #include "ui/HelpEntry.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace vz::test {
 namespace {
 
-// Whole skirmishes of mel against vivi: the computer plays its side, the player's side spells
-// the first dictionary word its tiles allow, or reloads.
+// Whole matches played through taps: the player's side spells the first dictionary word its
+// tiles allow and releases it over the opponent's robot, or reloads from the panel; the computer
+// plays its side.
 class WholeMatchTest : public BattleFixture {
 protected:
     // The positions that spell the word from the player's usable tiles, or none.
@@ -34,26 +41,63 @@ protected:
         }
         return taken;
     }
-    void playersTurn(GameScreen& screen) {
+    static void dismissHelp() {
+        for (int card = 0; card < 20 && HelpSystem::isActive(); ++card)
+            HelpSystem::activeCard()->dismissHelp();
+    }
+    // A release over the robot, high enough above the word row to count, and clear of the
+    // other robot.
+    void releaseOver(GameScreen& screen, const pf::DisplayObjectPtr& robot,
+                     const pf::DisplayObjectPtr& other) {
+        dismissHelp();
+        const auto box = robot->getBounds(nullptr);
+        const auto avoid = other->getBounds(nullptr);
+        const double rowTop = screen.currentWordboard->getBounds(nullptr).y;
+        double x = box.x + box.width / 2;
+        if (x >= avoid.x && x <= avoid.x + avoid.width) {
+            x = box.x < avoid.x ? (box.x + avoid.x) / 2
+                                : (avoid.x + avoid.width + box.x + box.width) / 2;
+        }
+        const double y = std::max(box.y + 1, std::min(box.y + box.height / 2, rowTop - 60));
+        clickAt(x, y);
+    }
+    // One action of the player's turn; answers the move asked for, "A" or "R".
+    std::string playersTurn(GameScreen& screen) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
-        for (const auto& word : {"CAT", "DOG", "AT", "GO", "TO"}) {
+        auto row = std::dynamic_pointer_cast<WordBoard>(screen.currentWordboard);
+        for (const std::string word : {"CAT", "DOG", "AT", "GO", "TO"}) {
             const auto positions = spell(*board, word);
             if (positions.empty()) continue;
-            for (int position : positions)
-                screen.TileClicked(board->GetTile(position));
+            for (int position : positions) {
+                dismissHelp();
+                tap(*board->GetTile(position));
+            }
+            dismissHelp();
             // A power of the opponent may forbid the word (too short, say): take it back.
-            if (!screen.legalWordCheck(*screen.playerCharacter)) {
-                for (int taken = 0; taken < 8 && !screen.currentWord.empty(); ++taken)
-                    screen.WordboardClicked();
+            if (screen.currentWord != word || !screen.legalWordCheck(*screen.playerCharacter)) {
+                if (row->length() > 0) tap(*row->tileArray().front());
                 continue;
             }
-            screen.SubmitWord(true);
-            return;
+            releaseOver(screen, screen.enemyMecha, screen.playerMecha);
+            return "A";
         }
-        screen.ReloadLetters(true);
+        releaseOver(screen, screen.playerMecha, screen.enemyMecha);
+        advance(600);
+        dismissHelp();
+        tap(*screen.reloadButton);
+        return "R";
+    }
+    // The computer uses no power of its own choosing, so that every turn ends with one word or
+    // one reload.
+    static void withoutComputerPowers(GameScreen& screen) {
+        for (const auto& power : screen.enemyCharacter->abilities()) {
+            if (power) power->aiOdds = 0;
+        }
     }
     struct Turns {
         int player = 0, computer = 0;
+        // The moves the player asked for, in order.
+        std::vector<std::string> asked;
     };
     // Plays the match through its movie, dialogues and turns, and taps the end panel's continue
     // button, until the screen hands back.
@@ -62,7 +106,7 @@ protected:
         bool wasPlayers = screen.currentTurn();
         for (int tick = 0; tick < 20000 && ends.entries.empty(); ++tick) {
             runFrames(3);
-            if (HelpSystem::isActive()) HelpSystem::activeCard()->dismissHelp();
+            dismissHelp();
             if (screen.currentTurn() != wasPlayers) {
                 wasPlayers = screen.currentTurn();
                 ++(wasPlayers ? turns.player : turns.computer);
@@ -80,10 +124,29 @@ protected:
             } else if (screen.outcome().empty() && screen.currentTurn() &&
                        screen.allowInterfaceActions && screen.currentWord.empty() &&
                        tick % 20 == 0) {
-                playersTurn(screen);
+                turns.asked.push_back(playersTurn(screen));
             }
         }
         return turns;
+    }
+    // The record's words and reloads alternate sides from the player's, and the player's are
+    // the ones it asked for: a turn taken from the player shows as a move it never made.
+    static void expectAlternatingTurns(const GameData& record, const Turns& turns) {
+        std::vector<std::string> endings;
+        for (const auto& move : record.gameMoves) {
+            if (move.action == TurnData::ACTION_ATTACK || move.action == TurnData::ACTION_RELOAD)
+                endings.push_back(move.action);
+        }
+        std::string sequence;
+        for (const auto& move : endings)
+            sequence += move;
+        ASSERT_FALSE(turns.asked.empty());
+        EXPECT_GE(endings.size(), turns.asked.size() * 2 - 1) << sequence;
+        EXPECT_LE(endings.size(), turns.asked.size() * 2) << sequence;
+        for (std::size_t k = 0; k < turns.asked.size() && 2 * k < endings.size(); ++k) {
+            EXPECT_EQ(endings[2 * k], turns.asked[k])
+                << "the player's move " << k << " of the record " << sequence;
+        }
     }
 };
 
@@ -106,11 +169,13 @@ TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBa
         // The tiny dictionaries hold words of 2 and 3 letters: the computer may play them.
         screen->enemyMinLength = 2;
         screen->enemyMinScore = 0;
+        withoutComputerPowers(*screen);
         const Turns turns = playToTheEnd(*screen, ends);
         ASSERT_EQ(ends.entries.size(), 1u) << "the match ended and handed back";
         EXPECT_FALSE(screen->outcome().empty());
         EXPECT_GT(turns.computer, 1);
         EXPECT_GT(turns.player, 1);
+        expectAlternatingTurns(*screen->gameData, turns);
         advance(4000);
         ASSERT_NE(root->mainMenu(), nullptr);
         ASSERT_EQ(root->mainMenu()->parent(), root.get()) << "back at the menu";
@@ -171,8 +236,8 @@ TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
 namespace vz::test {
 namespace {
 
-// A skirmish against every robot family, with the real robots, plays from its first turn to the
-// end panel without a stall or a script error.
+// A skirmish against every robot class of the roster, with the real robots, plays from its first
+// turn to the end panel without a stall or a script error, and its turns alternate.
 class RobotOpponentMatchTest : public WholeMatchTest,
                                public ::testing::WithParamInterface<const char*> {
 protected:
@@ -195,7 +260,8 @@ TEST_P(RobotOpponentMatchTest, PlaysToTheEndPanelAndHandsBack) {
     ends.listen(*root, GameScreen::END_GAME_SCREEN);
     screen->enemyMinLength = 2;
     screen->enemyMinScore = 0;
-    playToTheEnd(*screen, ends);
+    withoutComputerPowers(*screen);
+    const Turns turns = playToTheEnd(*screen, ends);
     ASSERT_EQ(ends.entries.size(), 1u)
         << "against " << GetParam() << ": outcome '" << screen->outcome() << "' player's turn "
         << screen->currentTurn() << " step '" << screen->actionTimer().armedStep() << "' word '"
@@ -204,13 +270,14 @@ TEST_P(RobotOpponentMatchTest, PlaysToTheEndPanelAndHandsBack) {
         << screen->playerCharacter->curHealth << "/" << screen->enemyCharacter->curHealth
         << " open " << screen->allowInterfaceActions;
     EXPECT_FALSE(screen->outcome().empty());
+    expectAlternatingTurns(*screen->gameData, turns);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRobot, RobotOpponentMatchTest,
-                         ::testing::Values("vadodo", "devil", "rudodaroda", "vivi", "duruvu",
-                                           "sabinemkii", "dizadevi", "theobardep", "theodouble",
-                                           "empath", "rezuva", "zezazur", "mel", "zanwu",
-                                           "zavizoda", "chandra"));
+                         ::testing::Values("vadodo", "gideondebug", "devil", "chandra",
+                                           "rudodaroda", "vivi", "duruvu", "sabinemkii", "zezazur",
+                                           "mel", "zanwu", "zavizoda", "darkzavizoda", "dizadevi",
+                                           "theobardep", "theodouble", "empath", "rezuva"));
 
 } // namespace
 } // namespace vz::test
@@ -275,6 +342,68 @@ TEST_F(WholeMatchTest, AReplayedSkirmishEndsWithTheHealthOfThePlayedOne) {
     EXPECT_DOUBLE_EQ(replayed->enemyCharacter->curHealth, enemyHealth);
     EXPECT_EQ(replayed->gameData->gameMoves.size(), record.gameMoves.size())
         << "a replay records nothing";
+}
+
+} // namespace
+} // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+// A new player's first campaign mission, vadodo against spenser's basic robot.
+class FirstCampaignTest : public WholeMatchTest {
+protected:
+    FirstCampaignTest() { withLibraryRobots = true; }
+};
+
+TEST_F(FirstCampaignTest, TheFirstMissionShowsItsTilesAndItsTurnsAlternateToTheEnd) {
+    tapPart(*root->mainMenu(), "startButton");
+    advance(1500);
+    ASSERT_NE(root->characterSelect(), nullptr);
+    chooseChampion("vadodo");
+    advance(1500);
+    auto screen = GameScreen::CURRENT_GAME;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->gameXML.attribute("opponent").value_or(""), "spenser");
+    EventLog ends;
+    ends.listen(*root, GameScreen::END_GAME_SCREEN);
+    begins.listen(*screen, GameScreen::BEGIN_MATCH);
+    for (int frame = 0; frame < 3000 && begins.entries.empty(); ++frame) {
+        runFrames(1);
+        if (frame % 30 != 29) continue;
+        if (screen->workingCutscene && screen->workingCutscene->parent()) {
+            tap(*screen->workingCutscene->closeButton());
+        } else if (screen->currentDialog && screen->currentDialog->parent()) {
+            if (auto area = screen->currentDialog->getChildByName("clickArea")) tap(*area);
+        }
+    }
+    ASSERT_FALSE(begins.entries.empty());
+
+    // Each tile shows the face of the type the mission's layout gives its place.
+    const auto layout = StringUtils::split(screen->gameXML.child("tiles").text(), ',');
+    ASSERT_EQ(layout.size(), 36u);
+    auto board = std::dynamic_pointer_cast<TileBoard>(screen->currentTileboard);
+    std::set<std::string> faces;
+    for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
+        const std::string tag = StringUtils::trim(layout[static_cast<std::size_t>(position)]);
+        const auto type = Tile::findTypeElement("tile", "tag", tag).attribute("id");
+        const auto& tile = board->GetTile(position);
+        EXPECT_EQ(tile->tag, tag) << position;
+        EXPECT_EQ(tile->currentLabel(), type.value_or("")) << position;
+        faces.insert(tile->currentLabel());
+    }
+    EXPECT_GE(faces.size(), 5u) << "corners, both sides' rows and the rich tiles";
+
+    withoutComputerPowers(*screen);
+    const Turns turns = playToTheEnd(*screen, ends);
+    ASSERT_EQ(ends.entries.size(), 1u) << turns.player << "/" << turns.computer;
+    EXPECT_FALSE(screen->outcome().empty());
+    expectAlternatingTurns(*screen->gameData, turns);
+    for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
+        EXPECT_EQ(board->GetTile(position)->tag,
+                  StringUtils::trim(layout[static_cast<std::size_t>(position)]))
+            << "refills keep the types, at " << position;
+    }
 }
 
 } // namespace
