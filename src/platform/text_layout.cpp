@@ -17,8 +17,8 @@ constexpr const char* BULLET = "\u2022";
 // A list item's text starts this many em in from the bullet.
 constexpr double BULLET_INDENT = 1.2;
 constexpr Rgba SELECTION{0.2, 0.6, 1.0, 0.5};
-// Hanging spaces are drawn this much narrower: next to nothing, so any run of them fits.
-constexpr double HANGING_SCALE = 0.001;
+// Hanging spaces are laid out this much narrower: a run of a hundred is as wide as one space.
+constexpr double HANGING_SCALE = 0.01;
 
 bool isBreak(char32_t c) {
     return c == U'\r' || c == U'\n';
