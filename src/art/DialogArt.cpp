@@ -12,19 +12,23 @@ namespace pf = vz::platform;
 
 namespace {
 
-// The strip is wider than the design area: on either side its far end runs off screen, so the part
-// the player sees is the same 600 units whichever side speaks.
-constexpr double WIDTH = 680, HEIGHT = 190;
-constexpr double BODY_TOP = 48, BODY_HEIGHT = 118;
+// The strip is wider than the design area: at the opponent's place its far end runs off a 640-unit
+// screen, so everything the opponent's side shows stands within the strip's first 600 units.
+constexpr double WIDTH = 680, HEIGHT = 200;
+constexpr double BODY_TOP = 48, BODY_HEIGHT = 148;
 constexpr double TAB_HEIGHT = 30, TAB_WIDTH = 330, TAB_SLANT = 24;
 constexpr std::uint32_t BODY_TOP_COLOUR = 0x1B2430, BODY_BOTTOM_COLOUR = 0x07090D;
 constexpr std::uint32_t BODY_EDGE = 0x3A4756;
 constexpr std::uint32_t BAR_COLOUR = 0xB8C2CC; // tinted by the speakers' hues
 constexpr std::uint32_t SHADOW_COLOUR = 0x000000;
-// Whichever side speaks, the player sees the strip's first 600 units.
 constexpr double VISIBLE_WIDTH = 600;
-constexpr double PLAYER_TEXT_X = 150, ENEMY_TEXT_X = 50, TEXT_WIDTH = 390;
-constexpr double TEXT_Y = BODY_TOP + 12, TEXT_HEIGHT = BODY_HEIGHT - 20;
+// The window puts a 100-unit icon by the text it speaks: the player's centred on the top edge of
+// the text and 125 units to its left, the opponent's centred on the bottom edge of the text and
+// reaching 75 units past its right end. With these boxes both icons stay inside the strip, the
+// player's name stands to the right of its icon, and the text keeps clear of both icons.
+constexpr double TEXT_Y = BODY_TOP + 12, TEXT_HEIGHT = 80;
+constexpr double PLAYER_TEXT_X = 150, PLAYER_TEXT_WIDTH = 450;
+constexpr double ENEMY_TEXT_X = 30, ENEMY_TEXT_WIDTH = 470;
 
 // A slanted name tab: the player's leans right from the left end, the opponent's mirrors it.
 void drawTab(pf::Graphics& g, std::uint32_t colour, double alpha, bool leftEnd) {
@@ -98,8 +102,9 @@ ClipDesign windowDesign() {
         bar("playerMainBar", BAR_COLOUR, 1, true, 0),
         bar("enemyMainBar", BAR_COLOUR, 1, false, 0),
         textPart("playerName",
-                 style("Audiowide", 18, pf::TextFormatAlign::Left, 14, BODY_TOP - TAB_HEIGHT + 3,
-                       TAB_WIDTH - 40, TAB_HEIGHT),
+                 style("Audiowide", 18, pf::TextFormatAlign::Left, PLAYER_TEXT_X,
+                       BODY_TOP - TAB_HEIGHT + 3, TAB_WIDTH - TAB_SLANT - PLAYER_TEXT_X - 6,
+                       TAB_HEIGHT),
                  {}, false),
         textPart("enemyName",
                  style("Audiowide", 18, pf::TextFormatAlign::Right, WIDTH - TAB_WIDTH + 26,
@@ -107,12 +112,12 @@ ClipDesign windowDesign() {
                        TAB_HEIGHT),
                  {}, false),
         textPart("playerText",
-                 style("Aldrich", 17, pf::TextFormatAlign::Left, PLAYER_TEXT_X, TEXT_Y, TEXT_WIDTH,
-                       TEXT_HEIGHT),
+                 style("Aldrich", 17, pf::TextFormatAlign::Left, PLAYER_TEXT_X, TEXT_Y,
+                       PLAYER_TEXT_WIDTH, TEXT_HEIGHT),
                  {}, true),
         textPart("enemyText",
-                 style("Aldrich", 17, pf::TextFormatAlign::Left, ENEMY_TEXT_X, TEXT_Y, TEXT_WIDTH,
-                       TEXT_HEIGHT),
+                 style("Aldrich", 17, pf::TextFormatAlign::Left, ENEMY_TEXT_X, TEXT_Y,
+                       ENEMY_TEXT_WIDTH, TEXT_HEIGHT),
                  {}, true),
         // On top of the art, so a tap anywhere on the strip reaches it.
         nested("clickArea", "dialogClickArea"),

@@ -2,6 +2,7 @@
 
 #include "art/ArtLibrary.hpp"
 #include "art/ButtonArtIcons.hpp"
+#include "art/Cover.hpp"
 #include "art/NeonDrawing.hpp"
 #include "art/PartBuilders.hpp"
 
@@ -91,10 +92,19 @@ ClipDesign boxDesign() {
     return design;
 }
 
+// The screen's own ground: it hides the screen beneath and takes every tap that misses the box.
+void drawBackdrop(pf::Graphics& g, const Palette&) {
+    g.beginGradientFill(pf::GradientType::Linear, {0x1C0A24, 0x06030A}, {1, 1}, {0, 255},
+                        pf::Matrix::gradientBox(640, 960, 90, 0, 0));
+    g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
+    g.endFill();
+}
+
 ClipDesign screenDesign() {
     ClipDesign design;
     const double boxX = 320 - BOX / 2, boxY = 300;
     design.parts = {
+        drawn("backdrop", drawBackdrop),
         nested("theBox", "lootboxBg_209", boxX, boxY),
         nested("lootReceived", "lootIconObject", 320 - 110, boxY + BOX / 2 - 110, 2),
         textPart("rewardRarity",

@@ -1,6 +1,7 @@
 #include "art/RobotTitlesArt.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "art/CaptionText.hpp"
 #include "art/PartBuilders.hpp"
 
 #include <cmath>
@@ -13,6 +14,20 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double BAND_W = 560, BAND_H = 150;
+// The name stands beside the emblem; once the emblem rolls away the name moves to the band's left
+// end and the description fades in under it, clear of the upgrade slots on the band's right.
+constexpr double NAME_X = TITLE_INFO_X, NAME_Y = 14, NAME_W = 370, NAME_SHIFT = 20 - NAME_X;
+constexpr double TEXT_X = NAME_X + NAME_SHIFT, DESCRIPTION_Y = 56, DESCRIPTION_W = 280,
+                 DESCRIPTION_H = 88;
+constexpr int TEXT_FRAMES = 12;
+
+CaptionStyle haloed(const char* font, double size, double x, double y, double width,
+                    double height) {
+    CaptionStyle style =
+        caption(font, size, 0xFFFFFF, pf::TextFormatAlign::Left, x, y, width, height);
+    style.halo = true;
+    return style;
+}
 
 void star(pf::Graphics& g, int points, double outer, double inner) {
     for (int i = 0; i <= points * 2; ++i) {
@@ -84,7 +99,28 @@ ClipDesign titleDesign(const TitleClipLayout& title) {
     Keyframe emblemLast = at("emblem", last, Ease::EaseInOut);
     emblemLast.rotation = 360;
     emblemLast.dx = BAND_W - 200;
-    c.keyframes = {bandIn, bandHome, emblemIn, emblemHome, emblemOn, emblemLast};
+    c.parts.push_back(
+        textPart("characterName", haloed("Audiowide", 30, NAME_X, NAME_Y, NAME_W, 42)));
+    c.parts.push_back(textPart(
+        "description", haloed("Aldrich", 15, TEXT_X, DESCRIPTION_Y, DESCRIPTION_W, DESCRIPTION_H),
+        {}, true));
+    Keyframe nameIn = at("characterName", 1);
+    nameIn.alpha = 0;
+    Keyframe nameHome = at("characterName", in);
+    nameHome.alpha = 1;
+    nameHome.dx = 0;
+    Keyframe nameOn = at("characterName", in + 1, Ease::EaseInOut);
+    nameOn.dx = 0;
+    Keyframe nameLeft = at("characterName", in + TEXT_FRAMES);
+    nameLeft.dx = NAME_SHIFT;
+    Keyframe aboutBefore = at("description", 1);
+    aboutBefore.alpha = 0;
+    Keyframe aboutHidden = at("description", in + 1);
+    aboutHidden.alpha = 0;
+    Keyframe aboutShown = at("description", in + TEXT_FRAMES);
+    aboutShown.alpha = 1;
+    c.keyframes = {bandIn,   bandHome, emblemIn, emblemHome,  emblemOn,    emblemLast, nameIn,
+                   nameHome, nameOn,   nameLeft, aboutBefore, aboutHidden, aboutShown};
     return c;
 }
 

@@ -31,6 +31,10 @@ inline constexpr std::array<TitleClipLayout, 9> TITLE_CLIPS = {{
     {"zanwuMecha_title", 34, 71, 0, 0, 0xFF9933, 0x402010, 12},
 }};
 
+// Where a title puts its info button: under the champion's name, clear of the title bar's back
+// button and of its wide tap area.
+inline constexpr double TITLE_INFO_X = 160, TITLE_INFO_Y = 62;
+
 // The turbot title's own music track clip.
 inline constexpr const char* TITLE_MUSIC_TRACK = "turbotMecha_title.musicTrack";
 

@@ -42,6 +42,8 @@ CreditsDisplay::CreditsDisplay() : TimelineClip("creditsDisplay") {
     pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
                                            &CreditsDisplay::eventVisibleAreaChanged, false,
                                            AFTER_AREA_LAYOUT);
+    // Dark until a refresh knows of waiting tiles: an unknown count leaves the mark as it is.
+    if (auto ready = getChildByName("lootIconReady")) ready->setVisible(false);
     eventUpdateCredits();
     // Hidden until the refresh that comes with its addition to the display tree.
     setVisible(false);

@@ -94,7 +94,7 @@ void Store::eventProductList(const std::string* reply) {
         std::cerr << "The store could not open: "
                   << (reply ? "the data server's product list could not be read.\n"
                             : "the data server did not answer.\n");
-        showStatusScreen(TRY_LATER, TRY_LATER_TEXT, Mode::LoginCancel);
+        showStatusScreen(TRY_LATER, reply ? TRY_LATER_TEXT : NO_SERVER_TEXT, Mode::LoginCancel);
         return;
     }
     products_ = std::move(*products);

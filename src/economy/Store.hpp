@@ -31,6 +31,9 @@ public:
     static inline const std::string TRY_LATER = "PLEASE TRY LATER";
     static inline const std::string TRY_LATER_TEXT =
         "Something unexpected happened when trying to contact Vocabrazor. Please try again later.";
+    static inline const std::string NO_SERVER_TEXT =
+        "The Vocabrazor server could not be reached. Please check your connection and try again "
+        "later.";
     static inline const std::string LOG_IN = "PLEASE LOG IN";
     static inline const std::string LOG_IN_CREDITS_TEXT =
         "Wait! In order to purchase credits on this computer, you need to be logged in to "

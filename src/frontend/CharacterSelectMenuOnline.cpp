@@ -108,7 +108,8 @@ void CharacterSelectMenu::buildOnlineArena() {
     std::shared_ptr<City> arena = cities.empty() ? nullptr : cities.front();
     const std::string label = accepting_ ? "accept" : "extend";
     if (activeMultiplayerStageInfo && activeMultiplayerStageInfo->hasLabel(label)) {
-        activeMultiplayerStageInfo->gotoAndStop(label);
+        // Played, not held: the panel grows in its dark backing and stops by itself at its rest.
+        activeMultiplayerStageInfo->gotoAndPlay(label);
     }
     auto arrow = [this](const char* name) {
         return activeMultiplayerStageInfo ? activeMultiplayerStageInfo->getChildByName(name)

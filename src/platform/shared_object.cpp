@@ -191,6 +191,7 @@ public:
         }
         report("storage database " + path + " could not be read (" + failure.message +
                "); moved it to " + *aside + " and started a fresh one");
+        database->setAside_ = true;
         createPrivateFile(path);
         failure = database->tryOpen(path);
         if (failure.code != SQLITE_OK)
@@ -238,6 +239,7 @@ public:
     }
 
     bool readOnly() const { return readOnly_; }
+    bool setAside() const { return setAside_; }
 
 private:
     // An `entries` table of another shape makes these fail with a plain SQL error.
@@ -311,6 +313,7 @@ private:
     // Declared first so that the statements are finalised before the connection closes.
     Connection db_;
     Statement select_, erase_, insert_, begin_, commit_, rollback_;
+    bool setAside_ = false;
 };
 
 namespace {
@@ -373,6 +376,10 @@ void SharedObject::remove(const std::string& key) {
 
 bool SharedObject::flush() {
     return database_->write(name_, data_);
+}
+
+bool SharedObject::replacedUnreadableFile() const {
+    return database_->setAside();
 }
 
 bool SharedObject::clear() {

@@ -56,6 +56,9 @@ public:
     // Writes the whole store; answers whether it reached the disk. On failure the disk keeps the
     // previously flushed state and memory keeps the changes for the next flush.
     bool flush();
+    // Whether the database that this store was read from replaced an unreadable one this run, so
+    // that what was saved before was set aside and the store began empty.
+    bool replacedUnreadableFile() const;
     // Empties the store and flushes it.
     bool clear();
 

@@ -278,8 +278,8 @@ void TextField::layout() {
             if (!isBreak(c)) c = PASSWORD_BULLET;
         }
     }
-    layout_.build(
-        {shown, styleOf_, styles_, defaultFormat_, wordWrap_ ? boxWidth_ - 2 * GUTTER : 0});
+    layout_.build({shown, styleOf_, styles_, defaultFormat_, wordWrap_ ? boxWidth_ - 2 * GUTTER : 0,
+                   type_ != TextFieldType::Input});
     if (autoSize_ != TextFieldAutoSize::None) {
         double w = wordWrap_ ? boxWidth_ : std::ceil(layout_.width()) + 2 * GUTTER;
         double h = std::ceil(layout_.height()) + 2 * GUTTER;

@@ -17,6 +17,8 @@ constexpr const char* BULLET = "\u2022";
 // A list item's text starts this many em in from the bullet.
 constexpr double BULLET_INDENT = 1.2;
 constexpr Rgba SELECTION{0.2, 0.6, 1.0, 0.5};
+// Hanging spaces are laid out this much narrower: a run of a hundred is as wide as one space.
+constexpr double HANGING_SCALE = 0.01;
 
 bool isBreak(char32_t c) {
     return c == U'\r' || c == U'\n';
@@ -147,6 +149,15 @@ void TextLayout::build(const TextLayoutSource& source) {
                            b1);
             }
             i = j;
+        }
+        if (source.wrapWidth > 0 && source.hangTrailingSpaces) {
+            int tail = end;
+            while (tail > begin && chars[tail - 1] == U' ')
+                --tail;
+            if (tail > begin && tail < end) {
+                insertAttr(attrs, pango_attr_scale_new(HANGING_SCALE), p->byteOf[tail - begin],
+                           p->byteOf[end - begin]);
+            }
         }
         pango_layout_set_attributes(p->layout, attrs);
         pango_attr_list_unref(attrs);

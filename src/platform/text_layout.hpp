@@ -23,6 +23,9 @@ struct TextLayoutSource {
     const TextFormat& emptyFormat;
     // Lines wrap at words to this width; 0 or less: no wrapping.
     double wrapWidth;
+    // The spaces that end a wrapped paragraph hang past the width instead of taking its last
+    // word onto a line of its own. Off where they are typed, so that the caret follows them.
+    bool hangTrailingSpaces = false;
 };
 
 // The Pango layout of a text field's text, in the field's text space (inside its gutter). Each

@@ -26,6 +26,7 @@ void TitleClip::addInfoButton() {
                                  "' has no class 'buttonCharacterInfo' for its info button");
     }
     button->setName("characterInfo");
+    button->setPosition(art::TITLE_INFO_X, art::TITLE_INFO_Y);
     addChild(button);
 }
 

@@ -45,6 +45,12 @@ DataManager::DataManager()
       cloud_(pf::SharedObject::getLocal(CLOUD_STORE)) {
     cloudSaveTimer_.addEventListener(pf::TimerEvent::TIMER, this,
                                      &DataManager::eventCloudSaveTimerDone);
+    // The storage folder's path stays out of this notice: stderr names the file set aside.
+    if (local_->replacedUnreadableFile()) {
+        pf::runtime().reportError(std::make_exception_ptr(StorageReset(
+            "Your saved progress could not be read, so the game has started afresh. The "
+            "unreadable save was kept, set aside in the game's storage folder.")));
+    }
     // A failure of this first write does not stop the game: it runs on from memory.
     flushOrReport(*local_);
     flushOrReport(*cloud_);

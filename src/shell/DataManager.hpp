@@ -20,6 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The saved stores could not be read and were set aside; the game starts afresh.
+class StorageReset : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Keeps settings and progress in two stores: the device copy, and the account copy of the player
 // who is logged in, which is uploaded to the data server and can be replaced from it.
 class DataManager : public platform::EventDispatcher {

@@ -288,6 +288,8 @@ void Startup::eventUncaughtError(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const StorageUnavailable& unwritable) {
         showStorageNotice(unwritable.what());
+    } catch (const StorageReset& reset) {
+        showStorageNotice(reset.what());
     } catch (...) {
         // Any other error shows nothing; the game goes on.
     }

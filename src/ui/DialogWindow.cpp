@@ -282,7 +282,10 @@ void DialogWindow::updateIcon(const platform::XmlElement& speech) {
 
     const bool playerSide = currentSpeaker == "player";
     auto& icon = playerSide ? playerIcon : enemyIcon;
-    if (icon && icon->parent() == this) removeChild(icon.get());
+    // One icon at a time: once the strip has moved, the other side's would cover this side's text.
+    for (const auto& shown : {playerIcon, enemyIcon}) {
+        if (shown && shown->parent() == this) removeChild(shown.get());
+    }
     icon = speaker->getCharacterIcon(text(speech, "customIcon"));
     if (!icon) return;
     icon->setMouseEnabled(false);

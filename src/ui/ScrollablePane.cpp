@@ -23,6 +23,8 @@ constexpr double SNAP_DISTANCE = 0.05;
 // Decision: the carry follows the finger (release minus last move). Taken the other way round, as
 // last move minus release, a flick would throw the list back against the finger.
 constexpr double RELEASE_CARRY = 5;
+// How far one line of the mouse wheel moves the list.
+constexpr double WHEEL_LINE = 60;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -90,6 +92,7 @@ ScrollablePane::ScrollablePane(bool touchScrolling)
         listenForPress(true);
         addEventListener(pf::MouseEvent::CLICK, this, &ScrollablePane::eventClickCapture, true);
     }
+    addEventListener(pf::MouseEvent::MOUSE_WHEEL, this, &ScrollablePane::eventWheel);
     addEventListener(pf::Event::ADDED_TO_STAGE, this, &ScrollablePane::eventAddedToStage);
     addEventListener(pf::Event::REMOVED_FROM_STAGE, this, &ScrollablePane::eventRemovedFromStage);
 }
@@ -348,6 +351,18 @@ void ScrollablePane::eventClickCapture(pf::MouseEvent& event) {
     if (!swallowClick_) return;
     swallowClick_ = false;
     event.stopImmediatePropagation();
+}
+
+// A desktop's wheel moves the list as a drag would, and glides within the same bounds.
+void ScrollablePane::eventWheel(pf::MouseEvent& event) {
+    if (drag_ != Drag::Idle) return;
+    const double target = clampTarget(targetY_ + event.delta * WHEEL_LINE);
+    // A pane already at its end lets the wheel reach a pane around it.
+    if (target == targetY_) return;
+    event.stopPropagation();
+    targetY_ = target;
+    startSmoothing();
+    setArrowVisibility();
 }
 
 void ScrollablePane::unhookDrag() {

@@ -87,6 +87,7 @@ private:
     void eventDragMove(platform::MouseEvent& event);
     void eventRelease(platform::MouseEvent& event);
     void eventClickCapture(platform::MouseEvent& event);
+    void eventWheel(platform::MouseEvent& event);
     double pointerY(const platform::MouseEvent& event) const;
     void listenForPress(bool listen);
     void unhookDrag();

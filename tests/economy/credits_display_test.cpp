@@ -99,6 +99,25 @@ TEST_F(CreditsDisplayTest, WithoutAWalletItReadsOffline) {
     EXPECT_EQ(Startup::CURRENT_LOOT_AVAILABLE, -1);
 }
 
+// A launch knows no loot count until the status poll answers: the mark stays dark until then.
+TEST_F(CreditsDisplayTest, AtLaunchTheReadyMarkIsDarkUntilACountIsKnown) {
+    for (bool wallet : {false, true}) {
+        SCOPED_TRACE(wallet ? "wallet" : "no wallet");
+        if (wallet) Startup::CURRENT_IAP = std::make_shared<IAP>();
+        Startup::CURRENT_LOOT_AVAILABLE = -1;
+        auto counter = makeCounter();
+        root().addChild(counter);
+        EXPECT_FALSE(readyMark(*counter));
+        expectNumber(*counter, "lootAmount", "----");
+        root().removeChild(counter.get());
+    }
+    Startup::NETWORK_AVAILABLE = true;
+    Startup::CURRENT_LOOT_AVAILABLE = 2;
+    auto counter = makeCounter();
+    root().addChild(counter);
+    EXPECT_TRUE(readyMark(*counter));
+}
+
 TEST_F(CreditsDisplayTest, RefreshByWalletReachabilityAndLootCount) {
     struct Case {
         bool network;

@@ -157,6 +157,33 @@ TEST_F(LootBoxTest, AfterTheLastAwardTheNextCycleIsEmptyAndClosingReloadsTheInve
     EXPECT_EQ(sent(DETAILS).size(), 1u) << "a visit without a claim loads nothing";
 }
 
+// The screen is modal: whatever lies beneath (the main menu) hears no tap, wherever it lands,
+// even beyond the design area of a wide window; the box itself still takes its tap.
+TEST_F(LootBoxTest, ATapOnTheScreenNeverReachesTheScreenBeneath) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(-700, -200, 2040, 1360);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
+                              [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    replies[CLAIM] = {award(0), "ok"};
+    open(1);
+    ASSERT_EQ(screen->status(), "ready");
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {20, 200}, {320, 650}, {600, 900}, {320, 240}, {-300, 500}, {1000, 100}}) {
+        clickAt(x, y);
+        EXPECT_EQ(heard, 0) << x << ", " << y;
+    }
+    EXPECT_EQ(screen->status(), "ready") << "a tap beside the box claims nothing";
+    const auto b = box().getBounds(nullptr);
+    clickAt(b.x + b.width / 2, b.y + b.height / 2);
+    EXPECT_EQ(screen->status(), "opening");
+    EXPECT_EQ(heard, 0);
+}
+
 // A person looks at build/release/snapshots/loot-box-*.png: the box ready, then the reveal.
 TEST_F(LootBoxTest, SnapshotOfTheBoxAndTheReveal) {
     replies[CLAIM] = {award(3, 77, "vivi_damage", "Raises Vivi's damage by %%."), "ok"};

@@ -116,19 +116,28 @@ TEST_F(StoreTest, ListPricesAreLabelledInDollarsAndCents) {
         EXPECT_EQ(ProductTable::priceLabel(cents), label) << cents;
 }
 
+// A list that cannot be read says something unexpected happened; no answer at all says the server
+// could not be reached.
 TEST_F(StoreTest, AnUnreadableListShowsTryLaterAndLeavesTheSlotFree) {
     logIn();
     newWallet();
-    for (const std::string& reply : std::vector<std::string>{
-             "fail", "", LIST + "|", "11,a,5,1000,0,uncommon_credits",
-             "11,a,5,lots,0,uncommon_credits,1", ScriptedServer::SERVER_ERROR}) {
+    const std::string& unreadable = Store::TRY_LATER_TEXT;
+    for (const auto& [reply, told] : std::vector<std::pair<std::string, std::string>>{
+             {"fail", unreadable},
+             {"", unreadable},
+             {LIST + "|", unreadable},
+             {"11,a,5,1000,0,uncommon_credits", unreadable},
+             {"11,a,5,lots,0,uncommon_credits,1", unreadable},
+             {ScriptedServer::SERVER_ERROR, Store::NO_SERVER_TEXT},
+             {"<no server>", Store::NO_SERVER_TEXT}}) {
         store().hidePurchaseScreen();
         server.answer(CREDITS, {reply});
+        if (reply == "<no server>") UserAuthentication::AUTH_SERVER.clear();
         open();
         EXPECT_FALSE(Startup::CURRENT_IAP->isProcessingCreditTransaction()) << reply;
         EXPECT_TRUE(statusShown()) << reply;
         EXPECT_EQ(textOf(status(), "purchaseTitle"), Store::TRY_LATER) << reply;
-        EXPECT_EQ(textOf(status(), "statusText"), Store::TRY_LATER_TEXT);
+        EXPECT_EQ(textOf(status(), "statusText"), told) << reply;
         EXPECT_EQ(textOf(*status().child<SquareButton>("actionButton"), "title"), "CONTINUE");
         EXPECT_FALSE(IAP::isPurchaseScreenShowing()) << reply;
     }

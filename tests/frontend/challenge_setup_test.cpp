@@ -6,6 +6,8 @@
 #include "platform/file_loader.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/library.hpp"
+#include "platform/render_cairo.hpp"
+#include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_field.hpp"
 #include "shell/GameClasses.hpp"
@@ -18,6 +20,8 @@
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -300,6 +304,50 @@ TEST_F(ChallengeSetupTest, AcceptingKeepsTheChallengesArenaAndStartsWithTheServe
     EXPECT_EQ(raised.entries, std::vector<std::string>{CharacterSelectMenu::START_TOURNAMENT});
     EXPECT_EQ(Startup::MULTIPLAYER_DATA, record);
     EXPECT_EQ(noticeLabel(*select), "communicating") << "until the transition covers the screen";
+}
+
+// WCAG's relative luminance of a rendered pixel.
+double luminance(std::uint32_t argb) {
+    double sum = 0;
+    for (auto [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+        const double c = ((argb >> shift) & 0xFF) / 255.0;
+        sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// The arena's texts are white: what lies behind the description, once the panel has settled, must
+// be dark enough to read them on the screen's white backdrop, in either mode.
+TEST_F(ChallengeSetupTest, TheArenaTextsStandOnTheirDarkBacking) {
+    for (bool accepting : {false, true}) {
+        SCOPED_TRACE(accepting ? "accept" : "issue");
+        Startup::MULTIPLAYER_DATA = accepting ? challenge("foundry") : "";
+        auto select = open();
+        runFrames(30);
+        auto& panel = *select->activeMultiplayerStageInfo;
+        auto description = panel.child<pf::TextField>("description");
+        ASSERT_TRUE(description);
+        ASSERT_FALSE(description->text().empty());
+        EXPECT_EQ(description->textColor(), 0xFFFFFFu);
+        const auto area = description->getBounds(nullptr);
+        for (const char* part : {"cityName", "description", "startingHealth"})
+            panel.getChildByName(part)->setVisible(false);
+        pf::SurfacePtr image = pf::makeImage(640, 960);
+        {
+            pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+            pf::renderTree(cr.get(), stage(), pf::Matrix{});
+        }
+        cairo_surface_flush(image.get());
+        const auto* pixels = cairo_image_surface_get_data(image.get());
+        const int stride = cairo_image_surface_get_stride(image.get());
+        const int x = static_cast<int>(area.x + area.width / 2);
+        const int y = static_cast<int>(area.y + area.height / 2);
+        std::uint32_t behind = 0;
+        std::memcpy(&behind, pixels + y * stride + x * 4, 4);
+        const double contrast = 1.05 / (luminance(behind) + 0.05);
+        EXPECT_GE(contrast, 4.5) << std::hex << behind;
+        root->removeChild(select->activeDisplay.get());
+    }
 }
 
 TEST_F(ChallengeSetupTest, DeclineAndBlockAskTwiceAndShowTheServersMessageBeforeGoingBack) {

@@ -166,6 +166,42 @@ TEST_F(ChampionSelectTest, AChoiceShowsTheRobotTitleAndMusicAndStartsTheCampaign
     EXPECT_EQ(CharacterSelectMenu::selectedCharacter, Startup::getCharacter("vadodo"));
 }
 
+// The title names the chosen champion beside its emblem while it waits on its info button; the
+// button rolls the emblem away and shows the champion's description in its place.
+TEST_F(ChampionSelectTest, TheTitleNamesTheChampionAndItsInfoButtonShowsTheDescription) {
+    auto& select = openCampaign();
+    for (const char* id : {"vadodo", "vivi"}) {
+        SCOPED_TRACE(id);
+        choose(select, id);
+        advance(4000);
+        const auto character = Startup::getCharacter(id);
+        auto title = std::dynamic_pointer_cast<pf::MovieClip>(select.activeCharacterTitle());
+        ASSERT_TRUE(title);
+        auto name = title->child<pf::TextField>("characterName");
+        auto about = title->child<pf::TextField>("description");
+        ASSERT_TRUE(name && about);
+        EXPECT_EQ(name->text(), character->name);
+        EXPECT_EQ(about->text(), character->description);
+        EXPECT_EQ(name->alpha(), 1);
+        EXPECT_EQ(about->alpha(), 0) << "the description waits for the info button";
+        const auto nameBox = name->getBounds(nullptr);
+        const auto emblem = title->getChildByName("emblem")->getBounds(nullptr);
+        EXPECT_GE(nameBox.x, emblem.x + emblem.width) << "the name stands clear of the emblem";
+        EXPECT_LE(nameBox.x + name->textWidth(), 640);
+
+        auto info = title->getChildByName("characterInfo");
+        ASSERT_TRUE(info);
+        tap(*info);
+        advance(3000);
+        EXPECT_EQ(about->alpha(), 1);
+        const auto aboutBox = about->getBounds(nullptr);
+        EXPECT_LE(about->textHeight(), aboutBox.height) << "the whole description fits";
+        const auto moved = title->getChildByName("emblem")->getBounds(nullptr);
+        EXPECT_LE(aboutBox.x + aboutBox.width, moved.x) << "clear of the emblem";
+        EXPECT_LE(name->getBounds(nullptr).x + name->textWidth(), moved.x);
+    }
+}
+
 TEST_F(ChampionSelectTest, AResizeKeepsTheBarTitleMarkerAndButtonsToTheirEdges) {
     auto& select = openCampaign();
     choose(select, "vadodo");

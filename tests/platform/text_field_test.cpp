@@ -401,6 +401,20 @@ TEST_F(TextFieldTest, LinesBreakAtEveryLineBreakAndWrapAtWords) {
     EXPECT_EQ(joined, t->text());
     EXPECT_LT(t->textWidth(), oneLine / 2.5);
     EXPECT_THROW(t->getLineOffset(t->numLines()), std::out_of_range);
+
+    // Spaces that end a paragraph hang past the width: the last word keeps its line. Typed into
+    // an input field they take their room, so the caret moves on with them.
+    const std::string said = "Let us oblige him.";
+    t->setWordWrap(false);
+    t->setText(said);
+    t->setWidth(t->textWidth() + 12);
+    t->setWordWrap(true);
+    t->setText(said + std::string(48, ' ') + "\r" + said + std::string(48, ' '));
+    ASSERT_EQ(t->numLines(), 2);
+    EXPECT_EQ(t->getLineText(1), said + std::string(48, ' '));
+    t->setType(pf::TextFieldType::Input);
+    t->setText(said + std::string(48, ' '));
+    EXPECT_GT(t->numLines(), 1);
 }
 
 TEST_F(TextFieldTest, AutoSizeKeepsTheNamedEdge) {

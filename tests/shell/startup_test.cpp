@@ -312,6 +312,54 @@ TEST_F(StartupTest, UnusableStorageStillReachesTheMainMenuAndSaysSoOnce) {
     fs::permissions(storage / "readonly", fs::perms::owner_all);
 }
 
+// A save that cannot be read is set aside and the game starts afresh, saying so at the menu once,
+// in plain words and without the storage folder's path; a good save says nothing.
+TEST_F(StartupTest, AnUnreadableSaveIsSetAsideAndTheMenuSaysSo) {
+    const auto told = [this] {
+        std::vector<std::string> texts;
+        for (const auto& child : root->children()) {
+            if (auto dialog = std::dynamic_pointer_cast<ModalDialog>(child))
+                texts.push_back(dialog->messageText()->text());
+        }
+        return texts;
+    };
+    const auto toMenu = [this] {
+        advance(4000);
+        for (const auto& child : root->children()) {
+            if (auto notice = std::dynamic_pointer_cast<AudioRecommended>(child)) {
+                auto b = notice->getChildByName("audioOK")->getBounds(nullptr);
+                clickAt(b.x + b.width / 2, b.y + b.height / 2);
+            }
+        }
+        advance(13000);
+        ASSERT_TRUE(menuShown());
+    };
+    launch();
+    toMenu();
+    EXPECT_TRUE(told().empty());
+    stage().removeChildren();
+    root.reset();
+    resetGameState();
+    pf::SharedObject::closeAll();
+    std::ofstream(storage / pf::SharedObject::databaseFileName, std::ios::trunc)
+        << std::string(4096, 'z');
+
+    testing::internal::CaptureStderr();
+    launch();
+    toMenu();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const auto texts = told();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("could not be read"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("started afresh"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find(storage.string()), std::string::npos) << texts[0];
+    EXPECT_NE(errors.find(storage.string()), std::string::npos) << "stderr names the file";
+
+    relaunch();
+    toMenu();
+    EXPECT_TRUE(told().empty()) << "the fresh save reads back";
+}
+
 TEST_F(StartupTest, ALayoutWithoutHelpPlacementsLeavesTheHelpTextsEmptyToo) {
     auto data = storage / "data";
     fs::create_directories(data);

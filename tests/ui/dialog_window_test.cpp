@@ -229,6 +229,61 @@ TEST_F(DialogWindowTest, ASpeechOnTheOtherSideSlidesOverWithTheNewIconShownAtOnc
     EXPECT_EQ(text("playerName"), "");
 }
 
+// On either side the strip shows one icon, inside the strip and on screen, with the speaker's
+// name and the whole text clear of it; the text wraps where its words need, its trailing spaces
+// taking no line of their own.
+TEST_F(DialogWindowTest, EachSideShowsItsNameIconAndTextClearOfOneAnother) {
+    const std::string said =
+        "The arena announcer needs a sparring partner today. Let us oblige him, and quickly.";
+    auto& w = play("<speech speaker=\"vadodo\">" + said + "</speech><speech speaker=\"zanwu\">" +
+                   said + "</speech>");
+    const auto overlap = [](const pf::Rectangle& a, const pf::Rectangle& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    for (const char* side : {"player", "enemy"}) {
+        SCOPED_TRACE(side);
+        untilRevealing();
+        untilComplete();
+        const bool player = std::string(side) == "player";
+        const auto icon = player ? w.playerIcon : w.enemyIcon;
+        const auto other = player ? w.enemyIcon : w.playerIcon;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->parent(), &w);
+        EXPECT_TRUE(!other || other->parent() == nullptr) << "one icon at a time";
+
+        const auto iconBox = icon->getBounds(&w);
+        EXPECT_GE(iconBox.y, 0);
+        EXPECT_LE(iconBox.y + iconBox.height, w.getChildByName("clickArea")->height())
+            << "inside the strip";
+        const auto onScreen = icon->getBounds(nullptr);
+        EXPECT_GE(onScreen.x, 0);
+        EXPECT_LE(onScreen.x + onScreen.width, 640);
+
+        auto name = w.child<pf::TextField>(player ? "playerName" : "enemyName");
+        auto field = w.child<pf::TextField>(player ? "playerText" : "enemyText");
+        const pf::Rectangle nameBox{name->x(), name->y(), name->width(), name->height()};
+        EXPECT_FALSE(overlap(nameBox, iconBox)) << "the name is not under the icon";
+        // No letter of the text lies under the icon.
+        std::string covered;
+        for (double y = iconBox.y; y < iconBox.y + iconBox.height; y += 3) {
+            for (double x = iconBox.x; x < iconBox.x + iconBox.width; x += 3) {
+                const int at = field->getCharIndexAtPoint(x - field->x(), y - field->y());
+                if (at >= 0 && field->text()[static_cast<std::size_t>(at)] != ' ')
+                    covered += field->text()[static_cast<std::size_t>(at)];
+            }
+        }
+        EXPECT_EQ(covered, "") << "the text is not under the icon";
+        const pf::Rectangle textOnScreen = field->getBounds(nullptr);
+        EXPECT_GE(textOnScreen.x, 0);
+
+        const int lines = field->numLines();
+        field->setText(said);
+        EXPECT_EQ(field->numLines(), lines) << "the trailing spaces wrap nothing";
+        tap();
+    }
+}
+
 TEST_F(DialogWindowTest, SidesFollowTheSpeakerTheForcedSideAndThePlayersName) {
     struct Case {
         const char* speech;

@@ -169,6 +169,46 @@ TEST_F(ScrollablePaneTest, AShortListDraggedGlidesBackToTheTop) {
     EXPECT_EQ(pane->contentHolder().y(), 0);
 }
 
+// The wheel over a row scrolls the pane under the pointer, within the range a drag ends in, in
+// either build; at an end it lets the turn go on to whatever holds the pane.
+TEST_F(ScrollablePaneTest, TheWheelScrollsThePaneWithinItsRange) {
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "arrow bars");
+        stage().removeChildren();
+        auto holder = std::make_shared<pf::Sprite>();
+        stage().addChild(holder);
+        auto pane = shown(400, 200, 10, touch);
+        holder->addChild(pane);
+        int reachedHolder = 0;
+        holder->addEventListener(pf::MouseEvent::MOUSE_WHEEL, holder.get(),
+                                 [&](pf::Event&) { ++reachedHolder; });
+        const double bottom = -(pane->contentHolder().height() - 200);
+
+        stage().pointerWheel(100, 150, -2);
+        EXPECT_DOUBLE_EQ(pane->targetY(), -120);
+        settle();
+        EXPECT_DOUBLE_EQ(pane->contentHolder().y(), -120);
+        EXPECT_EQ(reachedHolder, 0);
+        if (!touch) {
+            EXPECT_TRUE(pane->getChildByName("upButton")->visible());
+        }
+
+        stage().pointerWheel(100, 150, -10);
+        EXPECT_DOUBLE_EQ(pane->targetY(), bottom);
+        stage().pointerWheel(100, 150, -1);
+        EXPECT_EQ(reachedHolder, 1) << "at the bottom the turn goes on";
+        settle();
+        EXPECT_DOUBLE_EQ(pane->contentHolder().y(), bottom);
+
+        stage().pointerWheel(100, 150, 50);
+        settle();
+        EXPECT_EQ(pane->contentHolder().y(), 0);
+        if (!touch) {
+            EXPECT_FALSE(pane->getChildByName("upButton")->visible());
+        }
+    }
+}
+
 TEST_F(ScrollablePaneTest, ALongListDraggedPastItsEndGlidesBackToItsLastRow) {
     auto pane = std::make_shared<ScrollablePane>();
     pane->setSize(400, 200);
