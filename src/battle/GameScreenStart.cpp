@@ -1,3 +1,4 @@
+#include "art/EffectClipsArt.hpp"
 #include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
@@ -34,7 +35,7 @@ namespace pf = vz::platform;
 
 namespace {
 
-constexpr std::uint32_t PLAYER_BAR = 0x0000FF, ENEMY_BAR = 0xFF0000;
+constexpr std::uint32_t ENEMY_BAR = 0xFF0000;
 constexpr double WORD_PANE_WIDTH = 640, WORD_PANE_HEIGHT = 500;
 constexpr double CAMPAIGN_DIALOG_DELAY = 2500;
 constexpr double POWER_RATING_DELAY = 2000;
@@ -113,8 +114,10 @@ void GameScreen::StartBattle() {
             }
         };
         const std::string& user = UserAuthentication::username;
+        // The player's name keeps its character's colour, as the loot bonus of a new match
+        // sets it again: pure blue on the dark plate cannot be read.
         caption(playerHealth, online ? gameData->playerUsername(user) : playerCharacter->name,
-                PLAYER_BAR, *playerCharacter);
+                playerCharacter->color, *playerCharacter);
         caption(enemyHealth, online ? gameData->enemyUsername(user) : enemyCharacter->name,
                 ENEMY_BAR, *enemyCharacter);
         for (const auto& robot : {playerMecha, enemyMecha}) {
@@ -280,9 +283,17 @@ void GameScreen::openTiles(bool open) {
 void GameScreen::eventShowSkirmishPowerRating() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (!Startup::IS_QUICK_GAME || Startup::IS_MULTIPLAYER_GAME) return;
+    if (playerCharacter->curHealth <= 0 || enemyCharacter->curHealth <= 0) return;
+    // The notice may come before the match begins: the board rests where it was laid out until
+    // it slides in, and where it slides to.
+    if (currentTileboard && !pf::runtime().tweens().isTweening(currentTileboard.get())) {
+        tileBoardYTarget = currentTileboard->y();
+    }
     const auto percent = static_cast<std::int64_t>(std::floor(Startup::SKIRMISH_DIFFICULTY * 100));
+    // The notice's band ends above the board.
     Startup::displayNotifier(std::to_string(percent) + "%", "Challenge Level", "full",
-                             tileBoardYTarget - RATING_ABOVE_BOARD);
+                             tileBoardYTarget - RATING_ABOVE_BOARD - art::NOTICE_BAND_CENTRE_Y -
+                                 art::NOTICE_BAND_HEIGHT / 2);
 }
 
 void GameScreen::applyMissionOverrides() {

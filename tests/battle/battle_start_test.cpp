@@ -1,3 +1,4 @@
+#include "art/EffectClipsArt.hpp"
 #include "battle/ActionTimer.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/TileBoard.hpp"
@@ -130,6 +131,11 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
         auto title = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(child)
                          ->child<pf::DisplayObjectContainer>("titleText");
         rating = title->child<pf::TextField>("coreText")->text();
+        // Its band lies inside the visible area and ends above the board.
+        const double centre = child->y() + art::NOTICE_BAND_CENTRE_Y;
+        EXPECT_GE(centre - art::NOTICE_BAND_HEIGHT / 2, Startup::DEVICE_RECT.y);
+        EXPECT_LE(centre + art::NOTICE_BAND_HEIGHT / 2, screen->tileBoardYTarget);
+        EXPECT_DOUBLE_EQ(screen->tileBoardYTarget, 560);
     }
     EXPECT_EQ(rating, "100%") << "the challenge level notice, 2 s after the banner went on";
     EXPECT_EQ(screen->playerCharacter->id, "mel");
