@@ -10,6 +10,7 @@
 #include "shell/Startup.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
 
     // A new battle screen, published as CURRENT_GAME; hidden until its match is ready.
     static std::shared_ptr<GameScreen> create();
+    // Lifts the current battle's six power buttons, board and word row, in that order, above
+    // everything else on the screen, and the pointer above them.
+    static void resurfaceInterface();
 
     // Entry of a campaign mission (with its mission element) or a skirmish (without one).
     void startGame(const platform::XmlElement& mission = {},
@@ -330,7 +334,10 @@ private:
     void reloadLettersDuringGameplay(bool firstCall = false);
     void refillTile(int position);
     void eventReloadButtonClicked();
-    void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds);
+    void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds,
+                    std::function<void()> done = {});
+    // The reload button leaves the screen when its slide-out ends.
+    void dismissReloadTweenComplete();
 
     // Leaving.
     void eventPauseClicked();
