@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text_field.hpp"
 #include "platform/timer.hpp"
 #include "ui/ButtonClass.hpp"
 
@@ -54,6 +55,7 @@ private:
     double offScreenX() const;
     double widthFor(double energy) const;
     void setBarWidth(double width);
+    void fitLabel(platform::TextField& field) const;
 
     std::string label_;
     std::string characterID_;
@@ -65,6 +67,8 @@ private:
     double energyFactor_ = 0;
     double currentEnergy_ = 0, targetEnergy_ = 0, activationEnergy_ = 0;
     double barBase_ = 0;
+    // The label's size in the art; a label too long for its field is set smaller.
+    double labelSize_ = 0;
     std::shared_ptr<platform::MovieClip> indicator_;
     platform::Timer motionTimer_{0, 1};
     double slideFrom_ = 0, slideTo_ = 0;
