@@ -298,6 +298,8 @@ private:
     void letBannerGoOn();
     void eventBeginOpeningDialog();
     void eventOpeningDialogComplete();
+    // The cards that open a match, once the board has come to rest.
+    void showOpeningHelp();
     void showFirstTimeHelp();
     void eventBeginMatch();
     void eventShowSkirmishPowerRating();

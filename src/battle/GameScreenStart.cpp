@@ -76,12 +76,10 @@ void showGunFrame(const pf::DisplayObjectPtr& robot, const std::string& attackTy
 void GameScreen::StartBattle() {
     if (battleStarted_) return;
     battleStarted_ = true;
-    HelpSystem::showHelp("startGame");
     const bool online = Startup::IS_MULTIPLAYER_GAME && gameData;
     const bool skirmish = Startup::IS_QUICK_GAME && !online;
     try {
         if (online || skirmish) {
-            if (online) HelpSystem::showHelp("multiplayerGameplay");
             const auto limits = online ? MatchRules::onlineLimits() : MatchRules::skirmishLimits();
             enemyMaxScore = limits.maxScore, enemyMinScore = limits.minScore;
             enemyMaxLength = limits.maxLength, enemyMinLength = limits.minLength;
@@ -261,6 +259,11 @@ pf::XmlElement GameScreen::getQuickGameDialog(const std::string& kind) const {
     return firstDialog(entries[static_cast<size_t>(index)], kind);
 }
 
+void GameScreen::showOpeningHelp() {
+    HelpSystem::showHelp("startGame");
+    if (Startup::IS_MULTIPLAYER_GAME && gameData) HelpSystem::showHelp("multiplayerGameplay");
+}
+
 void GameScreen::showFirstTimeHelp() {
     helpLayer->setAlpha(0);
     addChild(helpLayer);
@@ -336,9 +339,19 @@ void GameScreen::eventBeginMatch() {
         const double target = widget->y();
         widget->setY(area.height - area.y + 10);
         widget->setVisible(true);
+        // The first cards spotlight the board where it comes to rest.
+        std::function<void()> landed;
+        if (widget == currentTileboard) {
+            landed = [screen = weak_from_this(), this] {
+                if (screen.lock()) showOpeningHelp();
+            };
+        }
         pf::runtime().tweens().to(widget, {{pf::TweenProperty::Y, target}},
-                                  {.seconds = SLIDE_SECONDS, .ease = pf::Ease::EaseOutQuad});
+                                  {.seconds = SLIDE_SECONDS,
+                                   .ease = pf::Ease::EaseOutQuad,
+                                   .onComplete = std::move(landed)});
     }
+    if (!currentTileboard) showOpeningHelp();
     int step = 1;
     for (const auto& power :
          {playerPower1, playerPower2, playerPower3, enemyPower1, enemyPower2, enemyPower3}) {
