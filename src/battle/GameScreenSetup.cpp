@@ -223,7 +223,7 @@ void GameScreen::setupPowerButtons() {
             auto power = side.character->getAbilityByIndex(index);
             if (!button || !power) continue;
             button->setupPowerButton(power->label, index + 1, side.character->id,
-                                     side.character->color, power->cost, button->energyWidth(),
+                                     side.character->color, power->cost, button->artBarWidth(),
                                      side.player, power->auto_);
         }
     }

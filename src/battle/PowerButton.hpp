@@ -42,6 +42,8 @@ public:
     // Whether the last energy given pays for the power (the highlight may still be easing).
     bool canAfford() const { return targetEnergy_ >= activationEnergy_; }
     double energyWidth() const { return energyWidth_; }
+    // The bar's full width as the art draws it.
+    double artBarWidth() const { return barBase_; }
     double currentEnergy() const { return currentEnergy_; }
     bool isReady() const;
     const std::shared_ptr<platform::MovieClip>& activeIndicator() const { return indicator_; }

@@ -1,10 +1,12 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/PowerButton.hpp"
 #include "battle/WordScore.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "platform/text_field.hpp"
 #include "shell/GameData.hpp"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,18 @@ protected:
         return WordScore::calculateAdjustedScore(row->tileArray(), *screen->playerCharacter,
                                                  *screen->enemyCharacter, screen->playerGun)
             .total;
+    }
+
+    // Whether a text field inside shows the text.
+    static bool labelled(const pf::DisplayObjectContainer& holder, const std::string& text) {
+        for (const auto& child : holder.children()) {
+            if (auto field = std::dynamic_pointer_cast<pf::TextField>(child)) {
+                if (field->text() == text) return true;
+            } else if (auto inner = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(child)) {
+                if (labelled(*inner, text)) return true;
+            }
+        }
+        return false;
     }
 
     std::shared_ptr<GameScreen> screen;
@@ -232,10 +246,25 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     const auto counter = screen->reloadCreditsDisplay->getBounds(nullptr);
     EXPECT_LE(counter.x + counter.width, Startup::DEVICE_RECT.x + Startup::DEVICE_RECT.width)
         << "the counter sits inside the screen";
-    // The player's robot toggles the panel away again.
+    for (const auto& bar : {screen->playerHealth, screen->enemyHealth}) {
+        EXPECT_GE(counter.y, bar->getBounds(nullptr).bottom()) << "the counter covers no bar";
+    }
+    auto reload = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(screen->reloadButton);
+    ASSERT_TRUE(reload);
+    EXPECT_TRUE(labelled(*reload, "RELOAD")) << "the button says what it does";
+    EXPECT_DOUBLE_EQ(reload->x(), Startup::DEVICE_RECT.x);
+    // The player's robot toggles the panel away again; the button leaves with its slide.
     screen->showReloadButton();
     EXPECT_FALSE(screen->reloadButtonActive());
+    advance(600);
+    EXPECT_EQ(reload->parent(), nullptr);
+    // Toggled back before a slide-out ends, the button stays.
     screen->showReloadButton();
+    screen->showReloadButton();
+    advance(100);
+    screen->showReloadButton();
+    advance(600);
+    EXPECT_EQ(reload->parent(), screen.get());
 
     tap(*screen->reloadButton);
     EXPECT_FALSE(screen->reloadButtonActive());
@@ -248,6 +277,49 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     ASSERT_FALSE(screen->gameData->gameMoves.empty());
     // The computer may have moved since: the reload is the record's first move.
     EXPECT_EQ(screen->gameData->gameMoves.front().action, "R");
+}
+
+// The values shown under each letter of the row stay above the board's top row.
+TEST_F(BattlePlayTest, PerLetterValuesUnderTheWordRowLeaveTheBoardClear) {
+    screen->playerCharacter->displayExtendedInfo = true;
+    tapTiles(lay("DOG"));
+    ASSERT_EQ(row->tileArray().size(), 3u);
+    EXPECT_LE(row->getBounds(screen.get()).bottom(), screen->tileBoardYTarget);
+    for (const auto& copy : row->tileArray()) {
+        // The readout is the last part the row gives its copy.
+        ASSERT_GT(copy->numChildren(), 0);
+        const auto readout = copy->getChildAt(copy->numChildren() - 1);
+        EXPECT_LE(readout->getBounds(screen.get()).bottom(), screen->tileBoardYTarget);
+    }
+}
+
+// The six buttons sit whole inside their own bounds, fit their labels, and leave the screen whole.
+TEST_F(BattlePlayTest, PowerButtonsFitTheirLabelsAndSlideWhollyOutOfView) {
+    const auto& area = Startup::DEVICE_RECT;
+    std::vector<std::shared_ptr<PowerButton>> buttons;
+    for (const auto& power : {screen->playerPower1, screen->playerPower2, screen->playerPower3,
+                              screen->enemyPower1, screen->enemyPower2, screen->enemyPower3}) {
+        auto button = std::dynamic_pointer_cast<PowerButton>(power);
+        ASSERT_TRUE(button);
+        buttons.push_back(button);
+        const auto frame = button->child<pf::DisplayObject>("buttonFrame")->getBounds(button.get());
+        for (const char* part : {"costTab", "titleTab", "activeEnergy"}) {
+            const auto bounds = button->child<pf::DisplayObject>(part)->getBounds(button.get());
+            EXPECT_GE(bounds.x, frame.x) << part;
+            EXPECT_LE(bounds.right(), frame.right() + 1) << part;
+        }
+    }
+    auto name = buttons.front()->child<pf::TextField>("powerName");
+    buttons.front()->setupPowerButton("CRYSTALLINE BURST OF THE DEEP", 1, "mel", 0x66FF99);
+    EXPECT_LE(name->textWidth(), name->width()) << "a long label is set smaller, not cut";
+    for (const auto& button : buttons)
+        button->startMotionTween("out");
+    advance(1000);
+    for (const auto& button : buttons) {
+        const auto shown = button->getBounds(screen.get());
+        EXPECT_TRUE(shown.right() <= area.x || shown.x >= area.x + area.width)
+            << button->label() << " at " << shown.x << " to " << shown.right();
+    }
 }
 
 TEST_F(BattlePlayTest, BothFightersDownAtTheTurnChangeIsAVictory) {
