@@ -210,7 +210,7 @@ ClipDesign reloadDesign() {
         textPart("title",
                  caption("Audiowide", 14, 0xFFFFFF, pf::TextFormatAlign::Left, 50, 9, 98, 22),
                  "RELOAD"),
-        status("costText", "ENDS YOUR TURN", colour, 1, 1)};
+        status("costText", "ENDS TURN", colour, 1, 1)};
     return design;
 }
 

@@ -63,7 +63,7 @@ pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = fa
         g.drawRoundRect(0, 0, 150, 70, 16, 16);
         g.endFill();
     }
-    button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
+    button->setX(Startup::DEVICE_RECT.x - button->width() - GameScreen::PANEL_PARK_GAP);
     return button;
 }
 

@@ -72,6 +72,8 @@ public:
 
     // Puts this class's shared state back as it starts.
     static void resetShared();
+    // How far left of the visible area the reload panel's buttons wait while it is closed.
+    static constexpr double PANEL_PARK_GAP = 50;
 
     // A new battle screen, published as CURRENT_GAME; hidden until its match is ready.
     static std::shared_ptr<GameScreen> create();
@@ -285,6 +287,21 @@ private:
 
     // Set-up after load.
     void startGameAfterLoad();
+    // Where each widget stands by default, before the layout element places it.
+    struct WidgetPlace {
+        const char* name;
+        platform::DisplayObjectPtr object;
+        double x, y, scale;
+        bool shown;
+    };
+    std::vector<WidgetPlace> widgetPlaces() const;
+    void layOut(const WidgetPlace& entry);
+    void layOut(const platform::DisplayObjectPtr& object);
+    void placeRobot(bool player);
+    // A new visible area: every member is placed again from it, as the match now stands.
+    void eventVisibleAreaChanged();
+    // The arena grows about its origin until it covers the visible area.
+    void fitArenaToArea();
     void placeSide(bool player);
     void placeWidgets();
     void applyFactors();

@@ -26,7 +26,6 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double RELOAD_STEP_MS = 20;
-constexpr double PARK_GAP = 50;
 constexpr double CREDITS_Y = 40, CREDITS_RIGHT = 10, CREDITS_GAP = 6;
 // Each automatic power draws a new seed of its own.
 constexpr std::int32_t DRAW_NEW_SEED = -8675309;
@@ -248,7 +247,7 @@ void GameScreen::showReloadButton() {
         if (!button) return;
         addChild(button);
         pf::runtime().tweens().killTweensOf(button.get());
-        button->setX(left - button->width() - PARK_GAP);
+        button->setX(left - button->width() - PANEL_PARK_GAP);
         slidePanel(button, left, seconds);
     };
     reloadButtonActive_ = true;
@@ -287,7 +286,7 @@ void GameScreen::dismissReloadButton() {
     }
     // A slide-in started before this slide-out ends replaces it, and its end with it.
     if (reloadButton) {
-        slidePanel(reloadButton, left - reloadButton->width() - PARK_GAP, 0.5,
+        slidePanel(reloadButton, left - reloadButton->width() - PANEL_PARK_GAP, 0.5,
                    [screen = weak_from_this(), this] {
                        if (screen.lock()) dismissReloadTweenComplete();
                    });
@@ -295,7 +294,7 @@ void GameScreen::dismissReloadButton() {
     for (const auto& [button, seconds] :
          {std::pair{wordCheckButton, 0.45}, std::pair{healBurstButton, 0.425},
           std::pair{energyBurstButton, 0.425}}) {
-        if (button) slidePanel(button, left - button->width() - PARK_GAP, seconds);
+        if (button) slidePanel(button, left - button->width() - PANEL_PARK_GAP, seconds);
     }
     if (Startup::IS_MULTIPLAYER_GAME) return;
     detachBurstClicks();

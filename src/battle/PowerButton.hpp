@@ -35,6 +35,8 @@ public:
     void powerIsActive(bool on);
     // Slides in from, or out to, the side of the visible area the button is nearest.
     void startMotionTween(const std::string& direction, double delayMs = 0);
+    // Just beyond the edge of the visible area the button is nearest.
+    double offScreenX() const;
 
     const std::string& label() const { return label_; }
     int powerIndex() const { return powerIndex_; }
@@ -54,7 +56,6 @@ private:
     void eventShowHelp();
     void eventSwallowClick(platform::Event& event);
     void eventStartSlide();
-    double offScreenX() const;
     double widthFor(double energy) const;
     void setBarWidth(double width);
     void fitLabel(platform::TextField& field) const;

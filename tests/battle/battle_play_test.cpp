@@ -293,6 +293,60 @@ TEST_F(BattlePlayTest, PerLetterValuesUnderTheWordRowLeaveTheBoardClear) {
     }
 }
 
+// A window resized mid-battle: every member is placed again from the new visible area, parked
+// widgets stay out of view, and the arena still covers the window.
+TEST_F(BattlePlayTest, AResizeMidBattlePlacesEveryMemberFromTheNewArea) {
+    dismissHelp();
+    const double enemyX = screen->enemyMecha->x();
+    struct Window {
+        int width, height;
+        bool panelOpen;
+    };
+    for (const Window w : {Window{1920, 1080, false}, Window{1280, 1024, true},
+                           Window{640, 1280, false}, Window{2560, 1080, false}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        if (w.panelOpen != screen->reloadButtonActive()) screen->showReloadButton();
+        advance(600);
+        Startup::setVisibleArea(Startup::visibleArea(w.width, w.height));
+        runFrames(1);
+        const auto& area = Startup::DEVICE_RECT;
+        auto inside = [&](const pf::DisplayObjectPtr& member, const char* what) {
+            const auto b = member->getBounds(screen.get());
+            EXPECT_GE(b.x, area.x - 1) << what;
+            EXPECT_LE(b.right(), area.right() + 1) << what;
+            EXPECT_GE(b.y, area.y - 1) << what;
+            EXPECT_LE(b.bottom(), area.bottom() + 1) << what;
+        };
+        inside(screen->playerMecha, "player's robot");
+        inside(screen->enemyMecha, "opponent's robot");
+        EXPECT_DOUBLE_EQ(screen->enemyMecha->x(), enemyX) << "the opponent keeps its place";
+        for (const auto& [member, what] :
+             {std::pair{screen->currentTileboard, "board"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->playerHealth, "bar"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->enemyHealth, "bar"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->playerPower1, "power"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->enemyPower3, "power"},
+              std::pair{screen->pauseButton, "pause"}, std::pair{screen->helpButton, "help"}}) {
+            inside(member, what);
+        }
+        EXPECT_DOUBLE_EQ(screen->playerHealth->y(), area.y + 6) << "the bars keep to the top";
+        for (const auto& parked : {screen->wordCheckButton, screen->reloadButton,
+                                   screen->healBurstButton, screen->energyBurstButton}) {
+            if (w.panelOpen) {
+                EXPECT_DOUBLE_EQ(parked->x(), area.x);
+            } else if (parked->parent()) {
+                EXPECT_LE(parked->getBounds(screen.get()).right(), area.x) << "out of view";
+            }
+        }
+        const auto arena = screen->backgroundContainer->getBounds(screen.get());
+        EXPECT_LE(arena.x, area.x);
+        EXPECT_GE(arena.right(), area.right());
+        EXPECT_LE(arena.y, area.y);
+        EXPECT_GE(arena.bottom(), area.bottom());
+    }
+    snapshot("battle-after-resize");
+}
+
 // The six buttons sit whole inside their own bounds, fit their labels, and leave the screen whole.
 TEST_F(BattlePlayTest, PowerButtonsFitTheirLabelsAndSlideWhollyOutOfView) {
     const auto& area = Startup::DEVICE_RECT;
