@@ -142,6 +142,10 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     EXPECT_EQ(robot(screen->playerMecha)->secondary, "steam");
     EXPECT_EQ(screen->enemyCharacter->id, "vivi");
     EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";
+    const auto name = screen->playerHealth->child<pf::DisplayObjectContainer>("playerNameHolder")
+                          ->child<pf::TextField>("playerName");
+    EXPECT_EQ(name->textColor(), screen->playerCharacter->color)
+        << "the resumed player's name keeps its character's colour";
 
     // The way out until the match can be played to its end: the pause menu's SAVE AND QUIT.
     for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
