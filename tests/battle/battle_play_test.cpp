@@ -347,6 +347,20 @@ TEST_F(BattlePlayTest, AResizeMidBattlePlacesEveryMemberFromTheNewArea) {
     snapshot("battle-after-resize");
 }
 
+// The card that teaches building a word answers the player's taps only, not the computer's.
+TEST_F(BattlePlayTest, TheWordBuildingCardComesForThePlayersOwnTaps) {
+    dismissHelp();
+    HelpSystem::resetAll();
+    const auto spots = lay("DOG");
+    screen->setCurrentTurn(false);
+    ASSERT_TRUE(screen->TileClicked(board->GetTile(spots[0])));
+    EXPECT_FALSE(HelpSystem::hasBeenTriggered("tileTapped"));
+    screen->WordboardClicked();
+    screen->setCurrentTurn(true);
+    ASSERT_TRUE(screen->TileClicked(board->GetTile(spots[0])));
+    EXPECT_TRUE(HelpSystem::hasBeenTriggered("tileTapped"));
+}
+
 // The six buttons sit whole inside their own bounds, fit their labels, and leave the screen whole.
 TEST_F(BattlePlayTest, PowerButtonsFitTheirLabelsAndSlideWhollyOutOfView) {
     const auto& area = Startup::DEVICE_RECT;
