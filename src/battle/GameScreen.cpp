@@ -20,6 +20,7 @@
 #include "shell/GameData.hpp"
 #include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
+#include "ui/CursorClass.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
@@ -62,7 +63,7 @@ pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = fa
         g.drawRoundRect(0, 0, 150, 70, 16, 16);
         g.endFill();
     }
-    button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
+    button->setX(Startup::DEVICE_RECT.x - button->width() - GameScreen::PANEL_PARK_GAP);
     return button;
 }
 
@@ -183,6 +184,20 @@ std::shared_ptr<GameScreen> GameScreen::create() {
     auto screen = std::make_shared<GameScreen>();
     CURRENT_GAME = screen;
     return screen;
+}
+
+void GameScreen::resurfaceInterface() {
+    const auto& game = CURRENT_GAME;
+    if (!game) return;
+    for (const pf::DisplayObjectPtr& part :
+         {pf::DisplayObjectPtr(game->playerPower1), pf::DisplayObjectPtr(game->playerPower2),
+          pf::DisplayObjectPtr(game->playerPower3), pf::DisplayObjectPtr(game->enemyPower1),
+          pf::DisplayObjectPtr(game->enemyPower2), pf::DisplayObjectPtr(game->enemyPower3),
+          pf::DisplayObjectPtr(game->currentTileboard),
+          pf::DisplayObjectPtr(game->currentWordboard)}) {
+        if (part) game->addChild(part);
+    }
+    CursorClass::resurfaceCursor();
 }
 
 void GameScreen::setTimerAction(const std::string& step, double delayMs) {
