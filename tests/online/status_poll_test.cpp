@@ -217,8 +217,10 @@ TEST_F(StatusPollTest, TheFirstAnswerAfterTheServerWasUnreachableSendsTheWallets
     const auto updates = [&] {
         std::vector<std::string> amounts;
         for (const auto& r : server->requests())
-            if (r.url.starts_with(credits + "?"))
-                if (const auto* a = pf::requestVariables(r).get("a")) amounts.push_back(*a);
+            if (r.url.starts_with(credits + "?")) {
+                const auto variables = pf::requestVariables(r);
+                if (const auto* a = variables.get("a")) amounts.push_back(*a);
+            }
         return amounts;
     };
     for (const std::string first : {"0`0`0", "fail", "{\"progress\":1}"}) {
