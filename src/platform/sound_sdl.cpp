@@ -69,12 +69,17 @@ SdlSoundEngine::~SdlSoundEngine() {
 
 SoundDecodeQueue::Decode SdlSoundEngine::decoder() const {
     double bytesPerMs = rate_ * frameBytes_ / 1000.0;
-    return [bytesPerMs](std::string_view bytes) {
+    return [bytesPerMs](std::string_view bytes, const std::string& file) {
         DecodedSound sound;
         auto samples = std::make_shared<Samples>();
         if (isOgg(bytes)) {
             sound.lengthMs = oggLengthMs(bytes, &sound.error);
-            samples->ogg = bytes;
+            // A song read from a file streams from it; bytes handed in are kept.
+            if (file.empty()) {
+                samples->ogg = bytes;
+            } else {
+                samples->oggFile = file;
+            }
             if (sound.error.empty()) sound.samples = std::move(samples);
             return sound;
         }
@@ -120,7 +125,9 @@ bool SdlSoundEngine::startStream(SoundChannel& channel,
                                  const std::shared_ptr<const Samples>& samples) {
     stopStream();
     SDL_RWops* source =
-        SDL_RWFromConstMem(samples->ogg.data(), static_cast<int>(samples->ogg.size()));
+        samples->oggFile.empty()
+            ? SDL_RWFromConstMem(samples->ogg.data(), static_cast<int>(samples->ogg.size()))
+            : SDL_RWFromFile(samples->oggFile.c_str(), "rb");
     Music music(source ? Mix_LoadMUS_RW(source, 1) : nullptr);
     if (!music) return false;
     Mix_VolumeMusic(static_cast<int>(std::lround(outputVolume(channel) * MIX_MAX_VOLUME)));

@@ -14,11 +14,11 @@ namespace vz::platform {
 
 // Output through SDL2_mixer. The mixer plays the samples; positions and completion still come
 // from the virtual clock and each sound's length, so game logic never waits on the audio thread.
-// WAV sounds are decoded once into the device's format. Ogg Vorbis sounds (the songs) are kept as
-// their compressed bytes and streamed by the mixer's one music channel, so a song costs its file
-// size rather than minutes of samples; an Ogg sound started while another streams takes the
-// music channel over (the earlier play goes on silently on the virtual clock). Streamed sounds
-// have no pan, and one started from an offset repeats from the sound's start.
+// WAV sounds are decoded once into the device's format. Ogg Vorbis sounds (the songs) are streamed
+// by the mixer's one music channel from their file (or from their bytes, when handed bytes), so a
+// song costs next to no memory rather than minutes of samples; an Ogg sound started while another
+// streams takes the music channel over (the earlier play goes on silently on the virtual clock).
+// Streamed sounds have no pan, and one started from an offset repeats from the sound's start.
 class SdlSoundEngine : public SoundEngine {
     struct Opened {
         explicit Opened() = default;
@@ -50,9 +50,10 @@ private:
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     using Music = std::unique_ptr<Mix_Music, MusicDeleter>;
-    // What the decoder keeps of a sound: decoded samples, or the Ogg bytes to stream.
+    // What the decoder keeps of a sound: decoded samples, or the Ogg file or bytes to stream.
     struct Samples {
         Chunk chunk;
+        std::string oggFile;
         std::string ogg;
     };
     // A mixer channel held by one of our channels until its play ends on the virtual clock.

@@ -309,8 +309,8 @@ TEST_F(SoundTest, DeviceBackendDecodesInTheBackground) {
     device.reset(); // an engine that goes with loads pending lets its worker finish first
 }
 
-// Songs stream through the mixer's music channel: SDL's disk driver records what the device hears,
-// the song while it plays and silence once it is stopped.
+// Songs stream from their files through the mixer's music channel: SDL's disk driver records what
+// the device hears, the song while it plays and silence once it is stopped.
 TEST_F(SoundTest, DeviceBackendStreamsOggSongsAndStopsThem) {
     auto heard = std::filesystem::temp_directory_path() /
                  ("vz_sound_heard_" + std::to_string(getpid()) + ".raw");
@@ -318,9 +318,23 @@ TEST_F(SoundTest, DeviceBackendStreamsOggSongsAndStopsThem) {
     ScopedEnv output("SDL_DISKAUDIOFILE", heard.c_str());
     auto device = pf::openSoundEngine();
     ASSERT_STREQ(device->backendName(), "sdl");
+    // Read from the data folder and measured on the worker; refused paths and bad data fail.
+    std::vector<std::pair<std::string, bool>> outcomes;
+    for (const char* file : {"sounds/intro1.ogg", "../sounds/intro1.ogg", "sounds/none.ogg"}) {
+        device->loadFileInBackground(file, file, [&, file](bool ok, const std::string&) {
+            outcomes.emplace_back(file, ok);
+        });
+    }
+    for (int i = 0; i < 400 && outcomes.size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        runFrames(1);
+    }
+    using Outcomes = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(outcomes, (Outcomes{{"sounds/intro1.ogg", true},
+                                  {"../sounds/intro1.ogg", false},
+                                  {"sounds/none.ogg", false}}));
+    EXPECT_GT(device->length("sounds/intro1.ogg"), 1000);
     std::string error;
-    ASSERT_TRUE(device->load("song", VZ_TEST_DATA_DIR "/sounds/intro1.ogg", &error)) << error;
-    EXPECT_GT(device->length("song"), 1000);
     EXPECT_FALSE(device->loadData("bad", "OggS but no stream", &error));
 
     const auto bytesHeard = [&] {
@@ -336,7 +350,7 @@ TEST_F(SoundTest, DeviceBackendStreamsOggSongsAndStopsThem) {
         return bytesHeard() >= until;
     };
     constexpr std::uintmax_t BUFFER = 1024 * 4; // stereo 16-bit frames
-    auto channel = device->play("song");
+    auto channel = device->play("sounds/intro1.ogg");
     ASSERT_NE(channel, nullptr);
     ASSERT_TRUE(hearMore(8 * BUFFER));
     const auto playedUpTo = bytesHeard();
