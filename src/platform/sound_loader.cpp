@@ -1,12 +1,20 @@
 #include "platform/sound_loader.hpp"
 
+#include <SDL.h>
 #include <fstream>
 #include <sstream>
 
 namespace vz::platform {
 
 SoundDecodeQueue::SoundDecodeQueue(Decode decode, bool onWorker) : decode_(std::move(decode)) {
-    if (onWorker) worker_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
+    if (onWorker) {
+        worker_ = std::jthread([this](const std::stop_token& stop) {
+            work(stop);
+            // The decoders read through SDL, which keeps per-thread state (its last error) that
+            // only this thread can free.
+            SDL_TLSCleanup();
+        });
+    }
 }
 
 SoundDecodeQueue::~SoundDecodeQueue() {
