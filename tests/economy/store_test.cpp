@@ -283,6 +283,39 @@ TEST_F(StoreTest, AnAnswerAfterCancelStillShowsTheRedirectAndOpensThePage) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// Opened over the battle in a window wider or taller than the design, the store takes every tap
+// of the visible area, before and after a resize.
+TEST_F(StoreTest, TheStoreTakesEveryTapOfAWideWindow) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x204060);
+    beneath->graphics().drawRect(-1000, -1000, 3000, 3000);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    struct DesignArea {
+        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
+    } restore;
+    logIn();
+    newWallet();
+    Startup::setVisibleArea(Startup::visibleArea(1280, 1024));
+    open();
+    ASSERT_TRUE(IAP::isPurchaseScreenShowing());
+    struct Window {
+        int width, height;
+    };
+    for (const Window w : {Window{1280, 1024}, Window{2560, 1080}, Window{640, 1600}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        Startup::setVisibleArea(Startup::visibleArea(w.width, w.height));
+        const auto& area = Startup::DEVICE_RECT;
+        for (const auto& [x, y] : {std::pair{area.x + 4, area.y + 500},
+                                   std::pair{area.right() - 4, area.bottom() - 4}}) {
+            clickAt(x, y);
+        }
+    }
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(StoreTest, ARefusedOrUnansweredPurchaseShowsWhy) {
     logIn();
     newWallet();
