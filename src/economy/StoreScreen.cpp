@@ -1,5 +1,6 @@
 #include "economy/StoreScreen.hpp"
 
+#include "art/Cover.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
@@ -30,6 +31,19 @@ std::shared_ptr<pf::DisplayObject> backdrop() {
     return mask;
 }
 
+// A wide window shows the screen beneath beyond the backdrop; this unseen cover keeps its taps
+// from reaching it while the store is open.
+std::shared_ptr<pf::DisplayObject> tapCover() {
+    auto cover = pf::Library::create("blackMask");
+    if (!cover) throw std::invalid_argument("no clip art is registered as 'blackMask'");
+    cover->setName("storeTapCover");
+    cover->setAlpha(0);
+    cover->setPosition(art::COVER_X, art::COVER_Y);
+    cover->setWidth(art::COVER_W);
+    cover->setHeight(art::COVER_H);
+    return cover;
+}
+
 std::shared_ptr<pf::TextField> note(double y) {
     auto field = std::make_shared<pf::TextField>();
     field->setName("storeNote");
@@ -57,6 +71,7 @@ StoreScreen::StoreScreen(const std::vector<Product>& products,
                          std::function<void(int position)> chosen)
     : chosen_(std::move(chosen)), titleBar_(std::make_shared<TitleBar>()) {
     setName("storeScreen");
+    addChild(tapCover());
     addChild(backdrop());
     const auto& area = Startup::DEVICE_RECT;
     const double x = area.x + (area.width - BUTTON_WIDTH) / 2;
