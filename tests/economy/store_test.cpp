@@ -205,9 +205,9 @@ TEST_F(StoreTest, TheListReplacesTheTableAndCaptionsTheButtons) {
     EXPECT_TRUE(IAP::isPurchaseScreenShowing());
 }
 
-// The store is modal: a tap beside its backdrop, in the margins of a wide window where the menu
-// still shows, never reaches the menu beneath; its own buttons still take theirs.
-TEST_F(StoreTest, ATapBesideTheStoreNeverReachesTheScreenBeneath) {
+// The store and its status screen are modal: a tap beside them, in the margins of a wide or tall
+// window, never reaches the menu beneath; their own buttons still take theirs.
+TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
     auto beneath = std::make_shared<pf::Sprite>();
     beneath->graphics().beginFill(0x336699);
     beneath->graphics().drawRect(-700, -200, 2040, 1360);
@@ -221,9 +221,12 @@ TEST_F(StoreTest, ATapBesideTheStoreNeverReachesTheScreenBeneath) {
     newWallet();
     open();
     ASSERT_TRUE(IAP::isPurchaseScreenShowing());
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {-300, 500}, {-150, 900}, {900, 100}, {1000, 700}, {320, 1080}, {20, 900}})
-        clickAt(x, y);
+    const auto tapAround = [&] {
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {-500, 500}, {-150, 900}, {900, 100}, {1150, 700}, {320, 1150}, {20, 900}})
+            clickAt(x, y);
+    };
+    tapAround();
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(IAP::isPurchaseScreenShowing());
     server.answer(TRANSACTION, {"OK:token"});
@@ -231,7 +234,9 @@ TEST_F(StoreTest, ATapBesideTheStoreNeverReachesTheScreenBeneath) {
     clickAt(b.x + b.width / 2, b.y + b.height / 2);
     EXPECT_EQ(textOf(status(), "purchaseTitle"), Store::IN_PROGRESS);
     awaitStatus(Store::REDIRECT_TEXT);
+    tapAround();
     EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(statusShown());
 }
 
 TEST_F(StoreTest, APurchaseOpensThePaymentPageAndContinueReadsTheBalance) {
