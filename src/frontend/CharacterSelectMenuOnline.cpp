@@ -10,6 +10,7 @@
 #include "platform/value.hpp"
 #include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
+#include "ui/HelpEntry.hpp"
 #include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
@@ -181,6 +182,9 @@ void CharacterSelectMenu::finishOnlineScreen() {
     HelpSystem::showHelp(Startup::MULTIPLAYER_OPPONENT_SEARCH.empty()
                              ? "multiplayerReceiveChallenge"
                              : "multiplayerIssueChallenge");
+    // A card that the board preview raised came before the portraits and the title bar.
+    if (auto card = HelpSystem::activeCard(); card && card->parent() == activeDisplay.get())
+        activeDisplay->addChild(card);
     if (selectedOpponentRect && selectedOpponentHighlight) {
         activeDisplay->addChild(selectedOpponentHighlight);
     }

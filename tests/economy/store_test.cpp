@@ -205,6 +205,40 @@ TEST_F(StoreTest, TheListReplacesTheTableAndCaptionsTheButtons) {
     EXPECT_TRUE(IAP::isPurchaseScreenShowing());
 }
 
+// The store and its status screen are modal: a tap beside them, in the margins of a wide or tall
+// window, never reaches the menu beneath; their own buttons still take theirs.
+TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(-700, -200, 2040, 1360);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
+                              [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    logIn();
+    newWallet();
+    open();
+    ASSERT_TRUE(IAP::isPurchaseScreenShowing());
+    const auto tapAround = [&] {
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {-500, 500}, {-150, 900}, {900, 100}, {1150, 700}, {320, 1150}, {20, 900}})
+            clickAt(x, y);
+    };
+    tapAround();
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(IAP::isPurchaseScreenShowing());
+    server.answer(TRANSACTION, {"OK:token"});
+    const auto b = store().storeScreen()->productButtons().at(0)->getBounds(nullptr);
+    clickAt(b.x + b.width / 2, b.y + b.height / 2);
+    EXPECT_EQ(textOf(status(), "purchaseTitle"), Store::IN_PROGRESS);
+    awaitStatus(Store::REDIRECT_TEXT);
+    tapAround();
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(statusShown());
+}
+
 TEST_F(StoreTest, APurchaseOpensThePaymentPageAndContinueReadsTheBalance) {
     logIn();
     newWallet();

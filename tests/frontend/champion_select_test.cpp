@@ -14,6 +14,8 @@
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
+#include "ui/HelpEntry.hpp"
+#include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
@@ -400,6 +402,11 @@ TEST_F(ChampionSelectTest, OnlineNoPortraitIsLockedOrReplacedAndNoRobotShows) {
         Startup::MULTIPLAYER_OPPONENT_SEARCH = c.opponent;
         Startup::MULTIPLAYER_DATA = c.record;
         auto select = standalone();
+        // The set-up's help cards lie over the portraits until they are dismissed.
+        for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+            advance(1000);
+            HelpSystem::activeCard()->dismissHelp();
+        }
         EXPECT_EQ(text(*select->activeTitleBar(), "titleText"), c.heading);
         EXPECT_EQ(select->activeTitleBar()->tint(), 0xFF99FFu);
         EXPECT_EQ(portraitNames(*select)[5], "zavizoda");

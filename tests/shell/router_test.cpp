@@ -22,6 +22,8 @@
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
+#include "ui/HelpEntry.hpp"
+#include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
@@ -112,6 +114,11 @@ protected:
     // Picks a champion on the champion select and starts with it.
     void choose(const std::string& pilot) {
         auto& select = *root->characterSelect()->activeDisplay;
+        // The set-up's help cards lie over the portraits until they are dismissed.
+        for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+            advance(1000);
+            HelpSystem::activeCard()->dismissHelp();
+        }
         tapPart(select, pilot);
         tapPart(select, "startButton");
     }
