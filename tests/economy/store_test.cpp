@@ -217,13 +217,18 @@ TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
     beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
                               [&](pf::Event&) { ++heard; });
     root().addChild(beneath);
+    struct DesignArea {
+        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
+    } restore;
+    // A 1920x1080 window shows design units -533..1173 across and 0..960 down.
+    Startup::setVisibleArea(Startup::visibleArea(1920, 1080));
     logIn();
     newWallet();
     open();
     ASSERT_TRUE(IAP::isPurchaseScreenShowing());
     const auto tapAround = [&] {
         for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-                 {-500, 500}, {-150, 900}, {900, 100}, {1150, 700}, {320, 1150}, {20, 900}})
+                 {-500, 500}, {-150, 900}, {900, 100}, {1150, 700}, {320, 955}, {20, 900}})
             clickAt(x, y);
     };
     tapAround();
