@@ -13,6 +13,8 @@
 #include "robots/RobotClasses.hpp"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 namespace pf = vz::platform;
 
@@ -38,6 +40,31 @@ static void BM_CompileRobotTimeline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompileRobotTimeline)->Unit(benchmark::kMillisecond);
+
+// A battle's first two robots: each round registers the art anew, so their timelines are
+// compiled within the timed tick unless the battle prepared them (argument 1) while its
+// dictionaries loaded, which takes at least one poll of the load timer (100 ms).
+static void BM_FirstBattleRobots(benchmark::State& state) {
+    pf::Runtime rt;
+    const bool prepared = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        registerRobots();
+        if (prepared) {
+            for (const char* robot : {"basicMecha", "zavizodaMecha"})
+                vz::art::prepareClipClass(robot);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+        std::shared_ptr<vz::Mecha> player, enemy;
+        rt.runCallback([&] {
+            player = pf::Library::create<vz::Mecha>("basicMecha");
+            enemy = pf::Library::create<vz::Mecha>("zavizodaMecha");
+        });
+        benchmark::DoNotOptimize(enemy.get());
+    }
+}
+BENCHMARK(BM_FirstBattleRobots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A new robot of a class already compiled (a match makes two).
 static void BM_CreateRobot(benchmark::State& state) {

@@ -32,6 +32,7 @@
 #include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
+#include <future>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -44,6 +45,8 @@ struct Entry {
     std::string baseClassName; // or a colour variant of another class
     Palette palette;
     std::shared_ptr<const ClipClass> compiled;
+    // A compile started ahead on a worker; taken over on first use.
+    std::shared_future<std::shared_ptr<const Timeline>> pending;
     bool resolving = false; // set while the base of a variant is looked up
 };
 
@@ -76,10 +79,14 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
     Entry& entry = found->second;
     if (entry.compiled) return entry.compiled;
     if (entry.describe) {
-        ClipDesign design = entry.describe();
-        Palette palette = design.palette;
-        entry.compiled = std::make_shared<ClipClass>(
-            className, Timeline::compile(className, std::move(design)), palette);
+        std::shared_ptr<const Timeline> timeline;
+        if (entry.pending.valid()) {
+            auto pending = std::exchange(entry.pending, {});
+            timeline = pending.get();
+        } else {
+            timeline = Timeline::compile(className, entry.describe());
+        }
+        entry.compiled = std::make_shared<ClipClass>(className, timeline, timeline->palette());
         return entry.compiled;
     }
     if (entry.resolving) {
@@ -100,6 +107,17 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className) {
     }
     entry.compiled = std::make_shared<ClipClass>(className, base->sharedTimeline(), entry.palette);
     return entry.compiled;
+}
+
+void prepareClipClass(const std::string& className) {
+    auto found = registry().find(className);
+    if (found == registry().end()) return;
+    Entry& entry = found->second;
+    if (!entry.describe || entry.compiled || entry.pending.valid()) return;
+    // The worker owns copies of what it reads, so a class registered anew meanwhile is no matter.
+    entry.pending = std::async(std::launch::async, [className, describe = entry.describe] {
+                        return Timeline::compile(className, describe());
+                    }).share();
 }
 
 void registerAll() {

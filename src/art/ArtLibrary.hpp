@@ -26,6 +26,12 @@ void defineVariant(const std::string& className, const std::string& baseClassNam
 // std::invalid_argument when the description is faulty.
 std::shared_ptr<const ClipClass> findClipClass(const std::string& className);
 
+// Starts compiling a class's own design on a worker thread; its first use then takes the result
+// (waiting for it if need be, and rethrowing its error). Only for a description that reads nothing
+// shared but its own captures. Does nothing for a variant, an unknown class or one compiled
+// already.
+void prepareClipClass(const std::string& className);
+
 // Registers every clip family of the game. Called once at start-up (and by tests); later families
 // add their registration here.
 void registerAll();

@@ -1,3 +1,4 @@
+#include "art/ArtLibrary.hpp"
 #include "battle/ActionTimer.hpp"
 #include "battle/GameScreen.hpp"
 #include "battle/MatchRules.hpp"
@@ -129,7 +130,11 @@ std::string GameScreen::validateSides() const {
         }
     }
     if (auto problem = robotProblem(player, "pilot"); !problem.empty()) return problem;
-    return robotProblem(opponent, "opponent");
+    if (auto problem = robotProblem(opponent, "opponent"); !problem.empty()) return problem;
+    // Both robots compile on workers while the dictionaries load, not in the tick that shows them.
+    art::prepareClipClass(player->mechaID());
+    art::prepareClipClass(opponent->mechaID());
+    return {};
 }
 
 void GameScreen::loadTimerTick() {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace vz::test {
 namespace {
@@ -286,6 +287,35 @@ TEST_F(ArtEngineTest, ColourVariantSharesTheDesignInItsOwnPalette) {
     auto clip = make("artTestClipRed");
     EXPECT_EQ(clip->art().className(), "artTestClipRed");
     EXPECT_EQ(clip->labelFrame("die"), 33);
+}
+
+TEST_F(ArtEngineTest, ClassesCompiledAheadOnAWorkerPoseAsOnesCompiledOnFirstUse) {
+    art::defineClip("artEaseProbe", easeProbe);
+    art::defineClip("artEaseProbeAhead", easeProbe);
+    art::prepareClipClass("artEaseProbeAhead");
+    auto plain = make("artEaseProbe");
+    auto ahead = make("artEaseProbeAhead");
+    EXPECT_EQ(art::findClipClass("artEaseProbeAhead").get(), &ahead->art());
+    for (int frame = 1; frame <= 20; ++frame) {
+        plain->gotoAndStop(frame);
+        ahead->gotoAndStop(frame);
+        const auto &a = part(*plain, "p"), &b = part(*ahead, "p");
+        EXPECT_EQ(std::tuple(a.x(), a.y(), a.rotation(), a.alpha()),
+                  std::tuple(b.x(), b.y(), b.rotation(), b.alpha()))
+            << "frame " << frame;
+    }
+
+    // A fault found on the worker is told at first use, and again at every later one.
+    art::defineClip("artBrokenAhead", [] {
+        art::ClipDesign design;
+        design.totalFrames = 0;
+        return design;
+    });
+    art::prepareClipClass("artBrokenAhead");
+    for (int use = 0; use < 2; ++use) {
+        EXPECT_THAT([] { art::findClipClass("artBrokenAhead"); },
+                    ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("at least one")));
+    }
 }
 
 TEST_F(ArtEngineTest, ClassesAreCreatedByNameAndUnknownNamesAnswerNoneOrAClearError) {
