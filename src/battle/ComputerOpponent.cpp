@@ -3,8 +3,8 @@
 #include "content/GameMain.hpp"
 #include "content/TileModifier.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/runtime.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <cctype>

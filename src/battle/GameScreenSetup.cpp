@@ -1,4 +1,4 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/MatchRules.hpp"
 #include "battle/OffensiveWords.hpp"
 #include "battle/PowerButton.hpp"
@@ -9,12 +9,12 @@
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/LootIcon.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/sprite.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ std::shared_ptr<pf::Sprite> effectLayerFor(const pf::DisplayObject& robot) {
 
 } // namespace
 
-void GameScreen::startGameAfterLoad() {
+void BattleScreen::startGameAfterLoad() {
     while (numChildren() > OWN_LAYERS)
         removeChildAt(OWN_LAYERS);
     buildBackground();
@@ -122,7 +122,7 @@ void GameScreen::startGameAfterLoad() {
     }
 }
 
-void GameScreen::placeSide(bool player) {
+void BattleScreen::placeSide(bool player) {
     std::shared_ptr<Character> source;
     if (Startup::IS_MULTIPLAYER_GAME && gameData) {
         const std::string& user = UserAuthentication::username;
@@ -153,7 +153,7 @@ void GameScreen::placeSide(bool player) {
     (player ? playerEffectLayer : enemyEffectLayer) = layer;
 }
 
-void GameScreen::placeWidgets() {
+void BattleScreen::placeWidgets() {
     const auto& area = Startup::DEVICE_RECT;
     wordChargeEffect->setX(area.x);
     addChild(wordChargeEffect);
@@ -209,7 +209,7 @@ void GameScreen::placeWidgets() {
     }
 }
 
-void GameScreen::setupPowerButtons() {
+void BattleScreen::setupPowerButtons() {
     struct Side {
         const std::shared_ptr<Character>& character;
         std::vector<std::shared_ptr<pf::DisplayObjectContainer>> buttons;
@@ -229,7 +229,7 @@ void GameScreen::setupPowerButtons() {
     }
 }
 
-void GameScreen::applyFactors() {
+void BattleScreen::applyFactors() {
     MatchRules::HealthInputs in;
     if (Startup::IS_MULTIPLAYER_GAME && gameData) {
         in.mode = MatchRules::Mode::Online;
@@ -258,32 +258,32 @@ void GameScreen::applyFactors() {
     enemyCharacter->adjustMaxHealth(enemyHealthFactor);
 }
 
-void GameScreen::setObjectAttributesFromXML(const std::string& name) {
-    static const std::map<std::string, pf::DisplayObjectPtr GameScreen::*> members = {
-        {"playerMecha", &GameScreen::playerMecha},
-        {"enemyMecha", &GameScreen::enemyMecha},
-        {"currentTurnTimer", &GameScreen::currentTurnTimer},
-        {"reloadButton", &GameScreen::reloadButton},
-        {"healBurstButton", &GameScreen::healBurstButton},
-        {"energyBurstButton", &GameScreen::energyBurstButton},
-        {"extendedInfoPanel", &GameScreen::extendedInfoPanel},
-        {"pauseButton", &GameScreen::pauseButton},
-        {"helpButton", &GameScreen::helpButton},
-        {"wordCheckButton", &GameScreen::wordCheckButton},
-        {"currentWordQuery", &GameScreen::currentWordQuery},
+void BattleScreen::setObjectAttributesFromXML(const std::string& name) {
+    static const std::map<std::string, pf::DisplayObjectPtr BattleScreen::*> members = {
+        {"playerMecha", &BattleScreen::playerMecha},
+        {"enemyMecha", &BattleScreen::enemyMecha},
+        {"currentTurnTimer", &BattleScreen::currentTurnTimer},
+        {"reloadButton", &BattleScreen::reloadButton},
+        {"healBurstButton", &BattleScreen::healBurstButton},
+        {"energyBurstButton", &BattleScreen::energyBurstButton},
+        {"extendedInfoPanel", &BattleScreen::extendedInfoPanel},
+        {"pauseButton", &BattleScreen::pauseButton},
+        {"helpButton", &BattleScreen::helpButton},
+        {"wordCheckButton", &BattleScreen::wordCheckButton},
+        {"currentWordQuery", &BattleScreen::currentWordQuery},
     };
     pf::DisplayObjectPtr object;
     if (auto found = members.find(name); found != members.end()) object = this->*(found->second);
-    static const std::map<std::string, std::shared_ptr<pf::DisplayObjectContainer> GameScreen::*>
+    static const std::map<std::string, std::shared_ptr<pf::DisplayObjectContainer> BattleScreen::*>
         containers = {
-            {"playerHealth", &GameScreen::playerHealth},
-            {"enemyHealth", &GameScreen::enemyHealth},
-            {"playerPower1", &GameScreen::playerPower1},
-            {"playerPower2", &GameScreen::playerPower2},
-            {"playerPower3", &GameScreen::playerPower3},
-            {"enemyPower1", &GameScreen::enemyPower1},
-            {"enemyPower2", &GameScreen::enemyPower2},
-            {"enemyPower3", &GameScreen::enemyPower3},
+            {"playerHealth", &BattleScreen::playerHealth},
+            {"enemyHealth", &BattleScreen::enemyHealth},
+            {"playerPower1", &BattleScreen::playerPower1},
+            {"playerPower2", &BattleScreen::playerPower2},
+            {"playerPower3", &BattleScreen::playerPower3},
+            {"enemyPower1", &BattleScreen::enemyPower1},
+            {"enemyPower2", &BattleScreen::enemyPower2},
+            {"enemyPower3", &BattleScreen::enemyPower3},
         };
     if (auto found = containers.find(name); found != containers.end()) {
         object = this->*(found->second);

@@ -1,11 +1,12 @@
 #include "content/Tile.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
 #include "content/TileBoard.hpp"
+#include "core/GameScreen.hpp"
+#include "core/SoundManager.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <cctype>
 #include <cmath>

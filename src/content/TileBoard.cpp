@@ -1,10 +1,11 @@
+#include "content/Character.hpp"
 #include "content/TileBoard.hpp"
 
-#include "battle/GameScreen.hpp"
 #include "content/GameMain.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameScreen.hpp"
+#include "core/PseudoRandom.hpp"
 #include "platform/library.hpp"
-#include "shell/PseudoRandom.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -2,15 +2,15 @@
 
 #include "content/Character.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootAwardPanel.hpp"
 #include "economy/Lootbox.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <array>

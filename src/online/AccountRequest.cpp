@@ -1,11 +1,11 @@
 // The request object of UserAuthentication: log in, create an account, change an account.
 
 #include "content/Achievement.hpp"
-#include "online/AccountServices.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/AccountServices.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 
 #include <algorithm>

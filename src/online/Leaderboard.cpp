@@ -1,11 +1,11 @@
 #include "online/Leaderboard.hpp"
 
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "online/MatchRow.hpp"
 #include "online/OnlineScreens.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/TitleBar.hpp"

@@ -1,7 +1,7 @@
 #include "online/OnlineScreens.hpp"
 
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/TitleBar.hpp"
 

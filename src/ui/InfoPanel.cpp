@@ -1,8 +1,8 @@
 #include "ui/InfoPanel.hpp"
 
-#include "online/UserAuthentication.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
 

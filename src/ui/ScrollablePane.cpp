@@ -1,7 +1,7 @@
 #include "ui/ScrollablePane.hpp"
 
+#include "core/Startup.hpp"
 #include "platform/stage.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/CursorClass.hpp"
 

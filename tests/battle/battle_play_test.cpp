@@ -7,8 +7,8 @@
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameData.hpp"
 #include "economy/IAP.hpp"
-#include "shell/GameData.hpp"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +93,7 @@ protected:
             .total;
     }
 
-    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<BattleScreen> screen;
     std::shared_ptr<TileBoard> board;
     std::shared_ptr<WordBoard> row;
 };
@@ -170,11 +170,11 @@ TEST_F(BattlePlayTest, ReleasesFireOnlyOverTheOpponentHighEnoughAboveTheRow) {
 TEST_F(BattlePlayTest, HelpModeShowsTheCardInsteadOfFiring) {
     tapTiles(lay("GO"));
     screen->eventEnterHelpInterface();
-    ASSERT_TRUE(GameScreen::HELP_ENABLED);
+    ASSERT_TRUE(BattleScreen::HELP_ENABLED);
     releaseOn(screen->enemyMecha);
     EXPECT_TRUE(screen->currentTurn()) << "no shot in help mode";
     screen->doneWithPointHelp();
-    EXPECT_FALSE(GameScreen::HELP_ENABLED);
+    EXPECT_FALSE(BattleScreen::HELP_ENABLED);
     releaseOn(screen->enemyMecha);
     EXPECT_FALSE(screen->currentTurn());
 }

@@ -1,5 +1,5 @@
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RootFixture::SetUp();
         Startup::IS_QUICK_GAME = Startup::IS_MULTIPLAYER_GAME = false;
-        screen = std::make_shared<GameScreen>();
+        screen = std::make_shared<BattleScreen>();
     }
     void TearDown() override {
         screen.reset();
@@ -42,7 +42,7 @@ protected:
         sprite->graphics().endFill();
         return sprite;
     }
-    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<BattleScreen> screen;
 };
 
 TEST_F(LayoutTest, TopAndBottomMeasureFromTheVisibleAreaAndTheWordRowKeepsItsRestingHeight) {
