@@ -3,6 +3,8 @@
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,31 @@ void drawBolt(pf::Graphics& g, std::uint32_t colour) {
     g.lineTo(1, -4);
     g.lineTo(3, -16);
     g.endFill();
+}
+
+// Two arrows chasing each other round a ring: the letters come round again.
+void drawReloadArrows(pf::Graphics& g, std::uint32_t colour) {
+    constexpr double R = 12;
+    for (double turn : {0.0, std::numbers::pi}) {
+        g.lineStyle(4, colour, 1, pf::CapsStyle::Round);
+        const double from = turn + 0.35, to = turn + std::numbers::pi - 0.35;
+        g.moveTo(R * std::cos(from), R * std::sin(from));
+        for (int step = 1; step <= 8; ++step) {
+            const double a = from + (to - from) * step / 8;
+            g.lineTo(R * std::cos(a), R * std::sin(a));
+        }
+        g.lineStyle();
+        // The head points along the ring, at the arc's end.
+        const double hx = R * std::cos(to), hy = R * std::sin(to);
+        const double tx = -std::sin(to), ty = std::cos(to);
+        const double nx = std::cos(to), ny = std::sin(to);
+        g.beginFill(colour);
+        g.moveTo(hx + tx * 7, hy + ty * 7);
+        g.lineTo(hx + nx * 6, hy + ny * 6);
+        g.lineTo(hx - nx * 6, hy - ny * 6);
+        g.lineTo(hx + tx * 7, hy + ty * 7);
+        g.endFill();
+    }
 }
 
 Drawing plate(std::uint32_t colour) {
@@ -165,9 +192,32 @@ ClipDesign burstDesign(const BurstLook& look) {
     return design;
 }
 
+// The reload button: one picture, the plate of the bursts with the reload's ring and what it costs.
+ClipDesign reloadDesign() {
+    constexpr std::uint32_t colour = 0xFFCC33;
+    ClipDesign design;
+    design.parts = {
+        drawn("plate", plate(colour)),
+        drawn(
+            "icon",
+            [](pf::Graphics& g, const Palette&) {
+                g.beginFill(colour, 0.18);
+                g.drawCircle(0, 0, 20);
+                g.endFill();
+                drawReloadArrows(g, colour);
+            },
+            27, HEIGHT / 2),
+        textPart("title",
+                 caption("Audiowide", 14, 0xFFFFFF, pf::TextFormatAlign::Left, 50, 9, 98, 22),
+                 "RELOAD"),
+        status("costText", "ENDS TURN", colour, 1, 1)};
+    return design;
+}
+
 } // namespace
 
 void registerBurstArt() {
+    defineClip("reloadInterface", reloadDesign);
     defineClip("healingBurstInterface", [] {
         return burstDesign(
             {"HEAL BURST", "+25% HEALTH", 0x33FF66, false, {{"unavailable", "HEALTH FULL"}}});

@@ -24,8 +24,8 @@ constexpr int DAMAGE_NOTIFIER_FRAMES = 65;
 constexpr int FADE_IN_FRAMES = 6;
 
 // The banner band, centred on the design width and as wide as any visible area.
-constexpr double BAND_CENTRE_X = 320, BAND_CENTRE_Y = 48;
-constexpr double BAND_W = COVER_W, BAND_H = 88;
+constexpr double BAND_CENTRE_X = 320, BAND_CENTRE_Y = NOTICE_BAND_CENTRE_Y;
+constexpr double BAND_W = COVER_W, BAND_H = NOTICE_BAND_HEIGHT;
 constexpr double TEXT_W = 600;
 
 constexpr std::uint32_t BANNER_TITLE = 0xFFFFFF;

@@ -23,6 +23,9 @@ inline constexpr std::array<FlashColour, 7> FLASH_COLOURS = {{
     {"flashYellow", 0xFFE633},
 }};
 
+// The banners' band in the banner's own coordinates: its centre's height and its height.
+inline constexpr double NOTICE_BAND_CENTRE_Y = 48, NOTICE_BAND_HEIGHT = 88;
+
 // Registers the flashes (a fading fill far larger than any visible area), the main menu's
 // "fadeIn" (the same fill in black) and the banners
 // "abilityNotifier", "abilityNotifierFast" and "damageNotifier" (a laser band with the holders

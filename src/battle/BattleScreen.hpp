@@ -11,6 +11,7 @@
 #include "platform/xml_element.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,14 @@ public:
     // CURRENT_GAME as the whole battle screen it always is.
     static std::shared_ptr<BattleScreen> current();
 
+    // How far left of the visible area the reload panel's buttons wait while it is closed.
+    static constexpr double PANEL_PARK_GAP = 50;
+
     // A new battle screen, published as CURRENT_GAME; hidden until its match is ready.
     static std::shared_ptr<BattleScreen> create();
+    // Lifts the current battle's six power buttons, board and word row, in that order, above
+    // everything else on the screen, and the pointer above them.
+    static void resurfaceInterface();
 
     void startGame(const platform::XmlElement& mission = {},
                    const platform::XmlElement& layout = {}) override;
@@ -263,6 +270,21 @@ private:
 
     // Set-up after load.
     void startGameAfterLoad();
+    // Where each widget stands by default, before the layout element places it.
+    struct WidgetPlace {
+        const char* name;
+        platform::DisplayObjectPtr object;
+        double x, y, scale;
+        bool shown;
+    };
+    std::vector<WidgetPlace> widgetPlaces() const;
+    void layOut(const WidgetPlace& entry);
+    void layOut(const platform::DisplayObjectPtr& object);
+    void placeRobot(bool player);
+    // A new visible area: every member is placed again from it, as the match now stands.
+    void eventVisibleAreaChanged();
+    // The arena grows about its origin until it covers the visible area.
+    void fitArenaToArea();
     void placeSide(bool player);
     void placeWidgets();
     void applyFactors();
@@ -276,6 +298,8 @@ private:
     void letBannerGoOn();
     void eventBeginOpeningDialog();
     void eventOpeningDialogComplete();
+    // The cards that open a match, once the board has come to rest.
+    void showOpeningHelp();
     void showFirstTimeHelp();
     void eventBeginMatch();
     void eventShowSkirmishPowerRating();
@@ -313,7 +337,10 @@ private:
     // A new letter for the position; a tile without a type takes the starting layout's.
     void refillTile(int position, bool onlyIfVacant);
     void eventReloadButtonClicked();
-    void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds);
+    void slidePanel(const platform::DisplayObjectPtr& button, double to, double seconds,
+                    std::function<void()> done = {});
+    // The reload button leaves the screen when its slide-out ends.
+    void dismissReloadTweenComplete();
 
     // Leaving.
     void eventPauseClicked();

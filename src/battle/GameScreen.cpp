@@ -19,6 +19,7 @@
 #include "platform/sprite.hpp"
 #include "platform/tween.hpp"
 #include "ui/ButtonClass.hpp"
+#include "ui/CursorClass.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
 
@@ -54,7 +55,7 @@ pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = fa
         g.drawRoundRect(0, 0, 150, 70, 16, 16);
         g.endFill();
     }
-    button->setX(Startup::DEVICE_RECT.x - button->width() - 50);
+    button->setX(Startup::DEVICE_RECT.x - button->width() - BattleScreen::PANEL_PARK_GAP);
     return button;
 }
 
@@ -170,6 +171,20 @@ std::shared_ptr<BattleScreen> BattleScreen::create() {
     auto screen = std::make_shared<BattleScreen>();
     CURRENT_GAME = screen;
     return screen;
+}
+
+void BattleScreen::resurfaceInterface() {
+    const auto& game = CURRENT_GAME;
+    if (!game) return;
+    for (const pf::DisplayObjectPtr& part :
+         {pf::DisplayObjectPtr(game->playerPower1), pf::DisplayObjectPtr(game->playerPower2),
+          pf::DisplayObjectPtr(game->playerPower3), pf::DisplayObjectPtr(game->enemyPower1),
+          pf::DisplayObjectPtr(game->enemyPower2), pf::DisplayObjectPtr(game->enemyPower3),
+          pf::DisplayObjectPtr(game->currentTileboard),
+          pf::DisplayObjectPtr(game->currentWordboard)}) {
+        if (part) game->addChild(part);
+    }
+    CursorClass::resurfaceCursor();
 }
 
 void BattleScreen::setTimerAction(const std::string& step, double delayMs) {

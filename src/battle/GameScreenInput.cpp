@@ -92,7 +92,8 @@ bool BattleScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
     if (currentTurn_) dismissReloadButton();
     if (!tile->canSelect(side, *tileBoard_)) return false;
     refreshPanelForMover();
-    HelpSystem::showHelp("tileTapped");
+    // The card teaches the player's own taps, not the computer's.
+    if (currentTurn_) HelpSystem::showHelp("tileTapped");
     currentWord += tile->currentLetter;
     showQueryWord();
     wordRow_->PushTile(*tile, playerCharacter->displayExtendedInfo);

@@ -14,7 +14,9 @@
 #include "core/UserAuthentication.hpp"
 #include "economy/LootIcon.hpp"
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
 #include "platform/sprite.hpp"
+#include "platform/stage.hpp"
 
 #include <cmath>
 
@@ -30,7 +32,6 @@ constexpr double ROBOT_EDGE = 40, ROBOT_TOP = 160;
 constexpr double PLAYER_SIDE = 2, ENEMY_SIDE = 1;
 constexpr double POWER_Y[] = {403, 435.7, 468.45};
 constexpr double PLAYER_POWER_X = 8, ENEMY_POWER_X = 510;
-constexpr double PARK_MARGIN = 50;
 
 std::optional<double> number(const pf::XmlElement& element, const char* attribute) {
     auto text = element.attribute(attribute);
@@ -72,8 +73,7 @@ void BattleScreen::startGameAfterLoad() {
     for (const auto& robot : {playerMecha, enemyMecha}) {
         if (auto* r = dynamic_cast<MatchRobot*>(robot.get())) r->resetMecha();
     }
-    place(currentTurnTimer, 247, 200);
-    setObjectAttributesFromXML("currentTurnTimer");
+    layOut(currentTurnTimer);
 
     const bool online = Startup::IS_MULTIPLAYER_GAME && gameData;
     pf::DisplayObjectPtr background;
@@ -110,6 +110,9 @@ void BattleScreen::startGameAfterLoad() {
     CURRENT_ENEMY = enemyCharacter;
 
     placeWidgets();
+    fitArenaToArea();
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &BattleScreen::eventVisibleAreaChanged);
     applyFactors();
     playerCharacter->startBattle(
         enemyCharacter, std::dynamic_pointer_cast<MatchHealthBar>(playerHealth), playerMecha);
@@ -134,36 +137,31 @@ void BattleScreen::placeSide(bool player) {
     auto side = source->cloneFromXML();
     side->resetCharacter();
     auto robot = side->currentMecha();
-    if (robot) {
-        if (player) {
-            place(robot, ROBOT_EDGE, ROBOT_TOP, ROBOT_SCALE);
-        } else {
-            Startup::positionToEdge(*robot, "right", ROBOT_EDGE);
-            Startup::positionToEdge(*robot, "top", ROBOT_TOP);
-            robot->setScaleX(-ROBOT_SCALE);
-            robot->setScaleY(ROBOT_SCALE);
-        }
-    }
     side->ownerID = static_cast<std::int32_t>(player ? PLAYER_SIDE : ENEMY_SIDE);
     (player ? playerCharacter : enemyCharacter) = side;
     (player ? playerMecha : enemyMecha) = robot;
-    if (robot) setObjectAttributesFromXML(player ? "playerMecha" : "enemyMecha");
+    placeRobot(player);
     auto layer = robot ? effectLayerFor(*robot) : std::make_shared<pf::Sprite>();
     side->mechaEffectLayer = layer;
     (player ? playerEffectLayer : enemyEffectLayer) = layer;
 }
 
-void BattleScreen::placeWidgets() {
-    const auto& area = Startup::DEVICE_RECT;
-    wordChargeEffect->setX(area.x);
-    addChild(wordChargeEffect);
-    struct Default {
-        const char* name;
-        pf::DisplayObjectPtr object;
-        double x, y, scale;
-        bool shown;
-    };
-    const std::vector<Default> defaults = {
+void BattleScreen::placeRobot(bool player) {
+    const auto& robot = player ? playerMecha : enemyMecha;
+    if (!robot) return;
+    if (player) {
+        place(robot, ROBOT_EDGE, ROBOT_TOP, ROBOT_SCALE);
+    } else {
+        Startup::positionToEdge(*robot, "right", ROBOT_EDGE);
+        Startup::positionToEdge(*robot, "top", ROBOT_TOP);
+        robot->setScaleX(-ROBOT_SCALE);
+        robot->setScaleY(ROBOT_SCALE);
+    }
+    setObjectAttributesFromXML(player ? "playerMecha" : "enemyMecha");
+}
+
+std::vector<BattleScreen::WidgetPlace> BattleScreen::widgetPlaces() const {
+    return {
         {"reloadButton", reloadButton, 0, 350, 1, false},
         {"healBurstButton", healBurstButton, 0, 230, 1, false},
         {"energyBurstButton", energyBurstButton, 0, 166, 1, false},
@@ -181,24 +179,49 @@ void BattleScreen::placeWidgets() {
         {"enemyPower3", enemyPower3, ENEMY_POWER_X, POWER_Y[2], 1, true},
         {"pauseButton", pauseButton, 4, 512, 1, true},
         {"helpButton", helpButton, 104, 512, 1, true},
+        {"currentTurnTimer", currentTurnTimer, 247, 200, 1, false},
+        {"currentWordQuery", currentWordQuery, 250, 366, 1, false},
     };
-    for (const auto& entry : defaults) {
-        if (!entry.object) continue;
+}
+
+void BattleScreen::layOut(const pf::DisplayObjectPtr& object) {
+    for (const auto& entry : widgetPlaces())
+        if (object && entry.object == object) layOut(entry);
+}
+
+void BattleScreen::layOut(const WidgetPlace& entry) {
+    if (!entry.object) return;
+    // A row holding letters keeps the scale they give it; only its place and resting height move.
+    const bool filledRow = wordRow_ && entry.object == wordRow_ && wordRow_->totalTiles > 0;
+    if (filledRow) {
+        wordRow_->setX(entry.x);
+    } else {
         place(entry.object, entry.x, entry.y, entry.scale);
-        if (wordRow_ && entry.object == currentWordboard) wordRow_->baseY = entry.y;
-        setObjectAttributesFromXML(entry.name);
+    }
+    if (wordRow_ && entry.object == wordRow_) wordRow_->baseY = entry.y;
+    setObjectAttributesFromXML(entry.name);
+    if (filledRow) wordRow_->Realign();
+}
+
+void BattleScreen::placeWidgets() {
+    const auto& area = Startup::DEVICE_RECT;
+    wordChargeEffect->setX(area.x);
+    addChild(wordChargeEffect);
+    for (const auto& entry : widgetPlaces()) {
+        if (!entry.object || entry.object == currentTurnTimer || entry.object == currentWordQuery)
+            continue;
+        layOut(entry);
         if (entry.shown) addChild(entry.object);
     }
     if (extendedInfoPanel) extendedInfoPanel->setVisible(false);
     if (wordCheckButton) {
         wordCheckButton->setY(50);
         setObjectAttributesFromXML("wordCheckButton");
-        wordCheckButton->setX(area.x - wordCheckButton->width() - PARK_MARGIN);
+        wordCheckButton->setX(area.x - wordCheckButton->width() - PANEL_PARK_GAP);
         addChild(wordCheckButton);
     }
     if (currentWordQuery) {
-        place(currentWordQuery, 250, 366);
-        setObjectAttributesFromXML("currentWordQuery");
+        layOut(currentWordQuery);
         addChild(currentWordQuery);
     }
     if (currentBeginMatchScreen) addChild(currentBeginMatchScreen);
@@ -223,7 +246,7 @@ void BattleScreen::setupPowerButtons() {
             auto power = side.character->getAbilityByIndex(index);
             if (!button || !power) continue;
             button->setupPowerButton(power->label, index + 1, side.character->id,
-                                     side.character->color, power->cost, button->energyWidth(),
+                                     side.character->color, power->cost, button->artBarWidth(),
                                      side.player, power->auto_);
         }
     }

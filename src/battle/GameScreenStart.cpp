@@ -1,3 +1,4 @@
+#include "art/EffectClipsArt.hpp"
 #include "battle/ActionTimer.hpp"
 #include "battle/BattleScreen.hpp"
 #include "battle/DialogWindow.hpp"
@@ -34,7 +35,7 @@ namespace pf = vz::platform;
 
 namespace {
 
-constexpr std::uint32_t PLAYER_BAR = 0x0000FF, ENEMY_BAR = 0xFF0000;
+constexpr std::uint32_t ENEMY_BAR = 0xFF0000;
 constexpr double WORD_PANE_WIDTH = 640, WORD_PANE_HEIGHT = 500;
 constexpr double CAMPAIGN_DIALOG_DELAY = 2500;
 constexpr double POWER_RATING_DELAY = 2000;
@@ -75,12 +76,10 @@ void showGunFrame(const pf::DisplayObjectPtr& robot, const std::string& attackTy
 void BattleScreen::StartBattle() {
     if (battleStarted_) return;
     battleStarted_ = true;
-    HelpSystem::showHelp("startGame");
     const bool online = Startup::IS_MULTIPLAYER_GAME && gameData;
     const bool skirmish = Startup::IS_QUICK_GAME && !online;
     try {
         if (online || skirmish) {
-            if (online) HelpSystem::showHelp("multiplayerGameplay");
             const auto limits = online ? MatchRules::onlineLimits() : MatchRules::skirmishLimits();
             enemyMaxScore = limits.maxScore, enemyMinScore = limits.minScore;
             enemyMaxLength = limits.maxLength, enemyMinLength = limits.minLength;
@@ -113,8 +112,10 @@ void BattleScreen::StartBattle() {
             }
         };
         const std::string& user = UserAuthentication::username;
+        // The player's name keeps its character's colour, as the loot bonus of a new match
+        // sets it again: pure blue on the dark plate cannot be read.
         caption(playerHealth, online ? gameData->playerUsername(user) : playerCharacter->name,
-                PLAYER_BAR, *playerCharacter);
+                playerCharacter->color, *playerCharacter);
         caption(enemyHealth, online ? gameData->enemyUsername(user) : enemyCharacter->name,
                 ENEMY_BAR, *enemyCharacter);
         for (const auto& robot : {playerMecha, enemyMecha}) {
@@ -259,6 +260,11 @@ pf::XmlElement BattleScreen::getQuickGameDialog(const std::string& kind) const {
     return firstDialog(entries[static_cast<size_t>(index)], kind);
 }
 
+void BattleScreen::showOpeningHelp() {
+    HelpSystem::showHelp("startGame");
+    if (Startup::IS_MULTIPLAYER_GAME && gameData) HelpSystem::showHelp("multiplayerGameplay");
+}
+
 void BattleScreen::showFirstTimeHelp() {
     helpLayer->setAlpha(0);
     addChild(helpLayer);
@@ -281,9 +287,17 @@ void BattleScreen::openTiles(bool open) {
 void BattleScreen::eventShowSkirmishPowerRating() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (!Startup::IS_QUICK_GAME || Startup::IS_MULTIPLAYER_GAME) return;
+    if (playerCharacter->curHealth <= 0 || enemyCharacter->curHealth <= 0) return;
+    // The notice may come before the match begins: the board rests where it was laid out until
+    // it slides in, and where it slides to.
+    if (currentTileboard && !pf::runtime().tweens().isTweening(currentTileboard.get())) {
+        tileBoardYTarget = currentTileboard->y();
+    }
     const auto percent = static_cast<std::int64_t>(std::floor(Startup::SKIRMISH_DIFFICULTY * 100));
+    // The notice's band ends above the board.
     Startup::displayNotifier(std::to_string(percent) + "%", "Challenge Level", "full",
-                             tileBoardYTarget - RATING_ABOVE_BOARD);
+                             tileBoardYTarget - RATING_ABOVE_BOARD - art::NOTICE_BAND_CENTRE_Y -
+                                 art::NOTICE_BAND_HEIGHT / 2);
 }
 
 void BattleScreen::applyMissionOverrides() {
@@ -326,9 +340,19 @@ void BattleScreen::eventBeginMatch() {
         const double target = widget->y();
         widget->setY(area.height - area.y + 10);
         widget->setVisible(true);
+        // The first cards spotlight the board where it comes to rest.
+        std::function<void()> landed;
+        if (widget == currentTileboard) {
+            landed = [screen = weak_from_this(), this] {
+                if (screen.lock()) showOpeningHelp();
+            };
+        }
         pf::runtime().tweens().to(widget, {{pf::TweenProperty::Y, target}},
-                                  {.seconds = SLIDE_SECONDS, .ease = pf::Ease::EaseOutQuad});
+                                  {.seconds = SLIDE_SECONDS,
+                                   .ease = pf::Ease::EaseOutQuad,
+                                   .onComplete = std::move(landed)});
     }
+    if (!currentTileboard) showOpeningHelp();
     int step = 1;
     for (const auto& power :
          {playerPower1, playerPower2, playerPower3, enemyPower1, enemyPower2, enemyPower3}) {

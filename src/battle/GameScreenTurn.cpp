@@ -27,8 +27,7 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double RELOAD_STEP_MS = 20;
-constexpr double PARK_GAP = 50;
-constexpr double CREDITS_Y = 40;
+constexpr double CREDITS_Y = 40, CREDITS_RIGHT = 10, CREDITS_GAP = 6;
 // Each automatic power draws a new seed of its own.
 constexpr std::int32_t DRAW_NEW_SEED = -8675309;
 
@@ -228,10 +227,16 @@ bool BattleScreen::reloadButtonActive() const {
     return reloadButtonActive_;
 }
 
-void BattleScreen::slidePanel(const pf::DisplayObjectPtr& button, double to, double seconds) {
+void BattleScreen::slidePanel(const pf::DisplayObjectPtr& button, double to, double seconds,
+                              std::function<void()> done) {
     if (!button) return;
-    pf::runtime().tweens().to(button, {{pf::TweenProperty::X, to}},
-                              {.seconds = seconds, .ease = pf::Ease::EaseOutQuad});
+    pf::runtime().tweens().to(
+        button, {{pf::TweenProperty::X, to}},
+        {.seconds = seconds, .ease = pf::Ease::EaseOutQuad, .onComplete = std::move(done)});
+}
+
+void BattleScreen::dismissReloadTweenComplete() {
+    if (reloadButton && reloadButton->parent() == this) removeChild(reloadButton.get());
 }
 
 void BattleScreen::showReloadButton() {
@@ -245,7 +250,7 @@ void BattleScreen::showReloadButton() {
         if (!button) return;
         addChild(button);
         pf::runtime().tweens().killTweensOf(button.get());
-        button->setX(left - button->width() - PARK_GAP);
+        button->setX(left - button->width() - PANEL_PARK_GAP);
         slidePanel(button, left, seconds);
     };
     reloadButtonActive_ = true;
@@ -259,12 +264,18 @@ void BattleScreen::showReloadButton() {
     refreshBurstButtons();
     slideIn(healBurstButton, 0.425);
     slideIn(energyBurstButton, 0.425);
-    if (reloadCreditsDisplay) {
-        // Inside the screen: the counter's right edge 10 in from the visible area's.
-        reloadCreditsDisplay->setX(left + Startup::DEVICE_RECT.width -
-                                   reloadCreditsDisplay->width() - 10);
-        reloadCreditsDisplay->setY(CREDITS_Y);
-        addChild(reloadCreditsDisplay);
+    if (auto counter = std::dynamic_pointer_cast<CreditsDisplay>(reloadCreditsDisplay)) {
+        // Inside the screen, 10 in from the right edge and below both bars, whose numbers it
+        // would cover at the top.
+        double barsBottom = Startup::DEVICE_RECT.y + CREDITS_Y;
+        for (const auto& bar : {playerHealth, enemyHealth}) {
+            if (bar && bar->parent() == this) {
+                const pf::Rectangle r = bar->getBounds(this);
+                barsBottom = std::max(barsBottom, r.y + r.height + CREDITS_GAP);
+            }
+        }
+        addChild(counter);
+        counter->setEdgeMargins(CREDITS_RIGHT, barsBottom - Startup::DEVICE_RECT.y);
     }
 }
 
@@ -276,10 +287,17 @@ void BattleScreen::dismissReloadButton() {
         reloadButton->removeEventListener(ButtonClass::BUTTON_CLICK, this,
                                           &BattleScreen::eventReloadButtonClicked);
     }
+    // A slide-in started before this slide-out ends replaces it, and its end with it.
+    if (reloadButton) {
+        slidePanel(reloadButton, left - reloadButton->width() - PANEL_PARK_GAP, 0.5,
+                   [screen = weak_from_this(), this] {
+                       if (screen.lock()) dismissReloadTweenComplete();
+                   });
+    }
     for (const auto& [button, seconds] :
-         {std::pair{reloadButton, 0.5}, std::pair{wordCheckButton, 0.45},
-          std::pair{healBurstButton, 0.425}, std::pair{energyBurstButton, 0.425}}) {
-        if (button) slidePanel(button, left - button->width() - PARK_GAP, seconds);
+         {std::pair{wordCheckButton, 0.45}, std::pair{healBurstButton, 0.425},
+          std::pair{energyBurstButton, 0.425}}) {
+        if (button) slidePanel(button, left - button->width() - PANEL_PARK_GAP, seconds);
     }
     if (Startup::IS_MULTIPLAYER_GAME) return;
     detachBurstClicks();

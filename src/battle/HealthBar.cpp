@@ -24,6 +24,33 @@ constexpr double FILL_SHINE = 0.7;
 
 // The band of the bar in which a particle starts, below the bar's top edge.
 constexpr double PARTICLE_BAND = 32;
+// A shard starts this far below the bar's top edge, then spreads by its own settings.
+constexpr double SHARD_DROP = 12;
+constexpr int PARTICLE_LIFE = 60;
+constexpr double SCALE_CHANGE[] = {-0.03, 0.03};
+constexpr double TURN = 10;
+
+// How the bars' gathered and shed particles start; the shard of lost health has its own.
+struct ParticleSetup {
+    const char* kind;
+    double alpha[4]; // start range, then change per frame
+    double scale[2];
+    double drift;
+    double spreadX;
+    bool turns;
+};
+
+constexpr ParticleSetup PARTICLE_SETUPS[] = {
+    {"healParticle", {1.5, 3, -0.1, -0.05}, {0.15, 0.35}, 0.25, 6, false},
+    {"prosodyParticle", {1.5, 3, -0.1, -0.05}, {0.15, 0.35}, 0.25, 6, true},
+    {"prosodyLossParticle", {2.5, 5, -0.1, -0.05}, {0.1, 0.25}, 0.05, 0, false},
+};
+
+const ParticleSetup* particleSetup(const std::string& kind) {
+    for (const auto& setup : PARTICLE_SETUPS)
+        if (kind == setup.kind) return &setup;
+    return nullptr;
+}
 
 // One particle for each whole number k >= 1 below the change.
 int particlesFor(double change) {
@@ -282,14 +309,24 @@ void HealthBar::emit(const std::string& kind, const Sized& bar, double oldWidth,
     pf::DisplayObjectContainer* layer = BattleScreen::CURRENT_GAME.get();
     if (!layer) layer = parent();
     if (!layer) return;
-    // Each kind configures and starts itself on its first frame. No more are made than the
-    // shared particle slots can show at once.
+    const ParticleSetup* setup = particleSetup(kind);
+    // No more are made than the shared particle slots can show at once.
     for (int k = 0; k < std::min(count, Particle::SLOTS); ++k) {
-        auto particle = pf::Library::create(kind);
+        auto particle = pf::Library::create<Particle>(kind);
+        if (!particle) return;
         particle->setName(kind);
         const double along = newWidth + pf::runtime().random() * (oldWidth - newWidth);
         particle->setPosition(x() + bar.clip->x() + along,
-                              y() + bar.clip->y() + pf::runtime().random() * PARTICLE_BAND);
+                              y() + bar.clip->y() + (setup ? 0 : SHARD_DROP));
+        // The shard sets up its own spread, motion and life on its first frame.
+        if (setup) {
+            particle->shiftStartPosition(0, setup->spreadX, 0, PARTICLE_BAND);
+            particle->setAlpha(setup->alpha[0], setup->alpha[1], setup->alpha[2], setup->alpha[3]);
+            particle->setScale(setup->scale[0], setup->scale[1], SCALE_CHANGE[0], SCALE_CHANGE[1]);
+            particle->setDrift(-setup->drift, -setup->drift, setup->drift, setup->drift);
+            if (setup->turns) particle->setRot(0, 360, -TURN, TURN);
+            particle->startParticle(PARTICLE_LIFE);
+        }
         layer->addChild(particle);
     }
 }

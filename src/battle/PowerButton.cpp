@@ -18,12 +18,17 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr double SNAP = 0.5, EASE = 4;
+// The smallest size a long label is set in, and the room its field keeps free at the end.
+constexpr double LABEL_MIN_SIZE = 8, LABEL_ROOM = 4;
 const char* const TINTED_PARTS[] = {"starTab", "titleTab", "costTab", "buttonFrame"};
 
 } // namespace
 
 PowerButton::PowerButton() : ButtonClass("powerButtonClass") {
     if (auto bar = child<pf::MovieClip>("activeEnergy")) barBase_ = bar->width();
+    if (auto name = child<pf::TextField>("powerName")) {
+        labelSize_ = name->defaultTextFormat().size.value_or(0);
+    }
     motionTimer_.addEventListener(pf::TimerEvent::TIMER, this, &PowerButton::eventStartSlide);
     // Above every other listener of the click, so that an automatic power's press reaches none.
     addEventListener(BUTTON_CLICK, this, &PowerButton::eventSwallowClick, false, 1000);
@@ -50,7 +55,10 @@ void PowerButton::setupPowerButton(const std::string& label, int index,
     label_ = label;
     auto name = child<pf::TextField>("powerName");
     auto price = child<pf::TextField>("powerCost");
-    if (name) name->setText(label);
+    if (name) {
+        name->setText(label);
+        fitLabel(*name);
+    }
     if (price) price->setText(std::to_string(static_cast<long long>(cost)));
     if (auto tab = child<pf::DisplayObject>("titleTab"); tab && name) {
         tab->setWidth(name->textWidth() + 4);
@@ -72,6 +80,17 @@ void PowerButton::setupPowerButton(const std::string& label, int index,
     addEventListener(pf::MouseEvent::CLICK, this, &PowerButton::eventShowHelp);
     // No energy is gathered yet: the button starts grey unless the power costs nothing.
     showHighlight();
+}
+
+void PowerButton::fitLabel(pf::TextField& field) const {
+    if (labelSize_ <= 0) return;
+    for (double size = labelSize_;; --size) {
+        pf::TextFormat format = field.defaultTextFormat();
+        format.size = size;
+        field.setDefaultTextFormat(format);
+        field.setTextFormat(format);
+        if (field.textWidth() <= field.width() - LABEL_ROOM || size <= LABEL_MIN_SIZE) return;
+    }
 }
 
 double PowerButton::widthFor(double energy) const {

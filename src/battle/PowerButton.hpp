@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text_field.hpp"
 #include "platform/timer.hpp"
 #include "ui/ButtonClass.hpp"
 
@@ -34,6 +35,8 @@ public:
     void powerIsActive(bool on);
     // Slides in from, or out to, the side of the visible area the button is nearest.
     void startMotionTween(const std::string& direction, double delayMs = 0);
+    // Just beyond the edge of the visible area the button is nearest.
+    double offScreenX() const;
 
     const std::string& label() const { return label_; }
     int powerIndex() const { return powerIndex_; }
@@ -41,6 +44,8 @@ public:
     // Whether the last energy given pays for the power (the highlight may still be easing).
     bool canAfford() const { return targetEnergy_ >= activationEnergy_; }
     double energyWidth() const { return energyWidth_; }
+    // The bar's full width as the art draws it.
+    double artBarWidth() const { return barBase_; }
     double currentEnergy() const { return currentEnergy_; }
     bool isReady() const;
     const std::shared_ptr<platform::MovieClip>& activeIndicator() const { return indicator_; }
@@ -51,9 +56,9 @@ private:
     void eventShowHelp();
     void eventSwallowClick(platform::Event& event);
     void eventStartSlide();
-    double offScreenX() const;
     double widthFor(double energy) const;
     void setBarWidth(double width);
+    void fitLabel(platform::TextField& field) const;
 
     std::string label_;
     std::string characterID_;
@@ -65,6 +70,8 @@ private:
     double energyFactor_ = 0;
     double currentEnergy_ = 0, targetEnergy_ = 0, activationEnergy_ = 0;
     double barBase_ = 0;
+    // The label's size in the art; a label too long for its field is set smaller.
+    double labelSize_ = 0;
     std::shared_ptr<platform::MovieClip> indicator_;
     platform::Timer motionTimer_{0, 1};
     double slideFrom_ = 0, slideTo_ = 0;

@@ -136,9 +136,15 @@ void CreditsDisplay::eventVisibleAreaChanged() {
     if (stage()) placeTopRight();
 }
 
+void CreditsDisplay::setEdgeMargins(double right, double top) {
+    rightMargin_ = right;
+    topMargin_ = top;
+    if (stage()) placeTopRight();
+}
+
 void CreditsDisplay::placeTopRight() {
     const auto& area = Startup::DEVICE_RECT;
-    pf::Point corner{area.x + area.width - width(), area.y};
+    pf::Point corner{area.x + area.width - width() - rightMargin_, area.y + topMargin_};
     const pf::DisplayObjectContainer* root = Startup::ACTIVE_STAGE.get();
     if (!root || !root->contains(this)) root = stage();
     if (auto* parent = this->parent()) {

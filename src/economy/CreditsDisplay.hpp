@@ -26,6 +26,9 @@ public:
     void eventUpdateCredits();
     // Stops being the active counter and leaves its parent at once.
     void clearFromStage();
+    // How far in from the visible area's right edge and down from its top edge the counter
+    // stands, now and after every change of the area (0 and 0: the corner itself).
+    void setEdgeMargins(double right, double top);
 
     // "1,000,000": only the trailing run of digits is grouped.
     static std::string addCommas(const std::string& text);
@@ -41,6 +44,8 @@ private:
     void placeTopRight();
     void writeNumbers(const char* field, const std::string& text);
     void writeLabel(const char* field, const std::string& text, std::uint32_t colour);
+
+    double rightMargin_ = 0, topMargin_ = 0;
 };
 
 } // namespace vz

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vz {
 
@@ -35,7 +36,29 @@ constexpr const char* ABILITY = "ability";
 
 struct Colours {
     std::uint32_t box = BOX, frame = FRAME, line = LINE;
+    // The text's own colour and that of its styled lines; none: as the art has them.
+    std::optional<std::uint32_t> text, styled;
 };
+
+// A box this light is read with dark text: white on a pilot's pale hue cannot be read.
+constexpr double LIGHT_BOX = 150;
+constexpr std::uint32_t DARK_TEXT = 0x101018;
+constexpr double DARK_SHADE = 0.35;
+
+double brightness(std::uint32_t rgb) {
+    return 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+}
+
+std::uint32_t shaded(std::uint32_t rgb, double share) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        out |= static_cast<std::uint32_t>(((rgb >> shift) & 0xFF) * share) << shift;
+    }
+    return out;
+}
+
+// The badge's plate sits 8 above its place; the text keeps this much more clear of it.
+constexpr double BADGE_RISE = 8, BADGE_CLEARANCE = 6, BADGE_PLACE = 10;
 
 // The badge delay lives with the runtime it was armed on.
 struct BadgeDelay {
@@ -417,6 +440,10 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
             colours.box = powerCharacter->speechHue & 0xFFFFFF;
             colours.frame = intoWhite(colours.box, 0.4);
             colours.line = intoWhite(colours.box, 0.1);
+            if (brightness(colours.box) > LIGHT_BOX) {
+                colours.text = DARK_TEXT;
+                colours.styled = shaded(colours.box, DARK_SHADE);
+            }
         }
         if (auto game = GameScreen::CURRENT_GAME) {
             const bool players = game->playerCharacter && game->playerCharacter->id == characterId;
@@ -439,7 +466,9 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
     }
 
     if (text) {
-        const auto frame = colours.frame, line = colours.line;
+        const auto frame = colours.styled.value_or(colours.frame);
+        const auto line = colours.styled.value_or(colours.line);
+        if (colours.text) text->setTextColor(*colours.text);
         if (powerCard) {
             card->setTitleStyling([frame, line](pf::TextField& field) {
                 struct LineStyle {
@@ -490,13 +519,18 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
         if (kind.empty()) {
             auto& g = bg->graphics();
             g.beginFill(0x000000, DIM_ALPHA);
-            g.drawRect(-card->x() - bg->x() - 100, -card->y() - bg->y() - 100, r.width + 200,
-                       r.height + 200);
+            g.drawRect(r.x - card->x() - bg->x() - 100, r.y - card->y() - bg->y() - 100,
+                       r.width + 200, r.height + 200);
             g.endFill();
         } else {
             createLightbox(*card, kind);
         }
         if (helpHeight > 0) H = helpHeight;
+        // The text as styled, tile and all, ends above the badge that closes the box.
+        if (text) {
+            const double textBottom = text->y() + text->textHeight() - bg->y();
+            H = std::max(H, textBottom + BADGE_RISE + BADGE_CLEARANCE + BADGE_PLACE);
+        }
         auto& g = bg->graphics();
         drawFramedRect(g, -6, -6, W + 12, H + 12, colours.frame, colours.line);
         drawFramedRect(g, 0, 0, W, H, colours.box, colours.line);
@@ -506,6 +540,11 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
     if (auto badge = card->badge()) {
         while (badge->numChildren() > 1)
             badge->removeChildAt(0);
+        if (colours.text && badge->numChildren() > 0) {
+            if (auto prompt = std::dynamic_pointer_cast<pf::TextField>(badge->getChildAt(0))) {
+                prompt->setTextColor(*colours.text);
+            }
+        }
         auto& g = badge->graphics();
         g.clear();
         drawFramedRect(g, 6, -8, 170, 40, colours.frame, colours.line);
@@ -538,7 +577,7 @@ std::shared_ptr<HelpEntry> HelpSystem::buildCard(const platform::XmlElement& pla
     if (auto button = card->getChildByName("disableTutorial")) card->addChild(button);
     if (auto badge = card->badge()) {
         const double bx = bg ? bg->x() : 0, by = bg ? bg->y() : 0;
-        badge->setPosition(bx + W - badge->width() - 15, by + H - 10);
+        badge->setPosition(bx + W - badge->width() - 15, by + H - BADGE_PLACE);
     }
     return card;
 }
@@ -557,12 +596,16 @@ void HelpSystem::createLightbox(HelpEntry& card, const std::string& kind) {
     R.width += spot.dw;
     R.height += spot.dh;
     const auto& v = Startup::DEVICE_RECT;
+    // From the visible area's corner, which lies left of and above the root's origin on a
+    // screen wider or taller than the design.
+    const double left = ox + std::min(v.x, 0.0) - 200, top = oy + std::min(v.y, 0.0) - 200;
+    const double wide = v.width + 400 + std::max(-v.x, 0.0);
     auto& g = bg->graphics();
     g.beginFill(0x000000, SPOT_ALPHA);
-    g.drawRect(ox - 200, oy - 200, v.width + 400, R.y - (oy - 200));
-    g.drawRect(ox - 200, R.bottom(), v.width + 400, v.height + 400);
-    g.drawRect(ox - 200, R.y, R.x - (ox - 200), R.height);
-    g.drawRect(R.right(), R.y, v.width + 400, R.height);
+    g.drawRect(left, top, wide, R.y - top);
+    g.drawRect(left, R.bottom(), wide, v.height + 400 + std::max(-v.y, 0.0));
+    g.drawRect(left, R.y, R.x - left, R.height);
+    g.drawRect(R.right(), R.y, wide, R.height);
     g.endFill();
     struct Ring {
         double thickness;

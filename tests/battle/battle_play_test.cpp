@@ -1,4 +1,5 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/PowerButton.hpp"
 #include "battle/WordScore.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/Ability.hpp"
@@ -9,6 +10,7 @@
 #include "content/WordBoard.hpp"
 #include "core/GameData.hpp"
 #include "economy/IAP.hpp"
+#include "platform/text_field.hpp"
 
 #include <algorithm>
 #include <array>
@@ -91,6 +93,18 @@ protected:
         return WordScore::calculateAdjustedScore(row->tileArray(), *screen->playerCharacter,
                                                  *screen->enemyCharacter, screen->playerGun)
             .total;
+    }
+
+    // Whether a text field inside shows the text.
+    static bool labelled(const pf::DisplayObjectContainer& holder, const std::string& text) {
+        for (const auto& child : holder.children()) {
+            if (auto field = std::dynamic_pointer_cast<pf::TextField>(child)) {
+                if (field->text() == text) return true;
+            } else if (auto inner = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(child)) {
+                if (labelled(*inner, text)) return true;
+            }
+        }
+        return false;
     }
 
     std::shared_ptr<BattleScreen> screen;
@@ -252,10 +266,25 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     const auto counter = screen->reloadCreditsDisplay->getBounds(nullptr);
     EXPECT_LE(counter.x + counter.width, Startup::DEVICE_RECT.x + Startup::DEVICE_RECT.width)
         << "the counter sits inside the screen";
-    // The player's robot toggles the panel away again.
+    for (const auto& bar : {screen->playerHealth, screen->enemyHealth}) {
+        EXPECT_GE(counter.y, bar->getBounds(nullptr).bottom()) << "the counter covers no bar";
+    }
+    auto reload = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(screen->reloadButton);
+    ASSERT_TRUE(reload);
+    EXPECT_TRUE(labelled(*reload, "RELOAD")) << "the button says what it does";
+    EXPECT_DOUBLE_EQ(reload->x(), Startup::DEVICE_RECT.x);
+    // The player's robot toggles the panel away again; the button leaves with its slide.
     screen->showReloadButton();
     EXPECT_FALSE(screen->reloadButtonActive());
+    advance(600);
+    EXPECT_EQ(reload->parent(), nullptr);
+    // Toggled back before a slide-out ends, the button stays.
     screen->showReloadButton();
+    screen->showReloadButton();
+    advance(100);
+    screen->showReloadButton();
+    advance(600);
+    EXPECT_EQ(reload->parent(), screen.get());
 
     tap(*screen->reloadButton);
     EXPECT_FALSE(screen->reloadButtonActive());
@@ -275,6 +304,117 @@ TEST_F(BattlePlayTest, TheReloadRefillsTileByTileAndPassesTheTurn) {
     ASSERT_FALSE(screen->gameData->gameMoves.empty());
     // The computer may have moved since: the reload is the record's first move.
     EXPECT_EQ(screen->gameData->gameMoves.front().action, "R");
+}
+
+// The values shown under each letter of the row stay above the board's top row.
+TEST_F(BattlePlayTest, PerLetterValuesUnderTheWordRowLeaveTheBoardClear) {
+    screen->playerCharacter->displayExtendedInfo = true;
+    tapTiles(lay("DOG"));
+    ASSERT_EQ(row->tileArray().size(), 3u);
+    EXPECT_LE(row->getBounds(screen.get()).bottom(), screen->tileBoardYTarget);
+    for (const auto& copy : row->tileArray()) {
+        // The readout is the last part the row gives its copy.
+        ASSERT_GT(copy->numChildren(), 0);
+        const auto readout = copy->getChildAt(copy->numChildren() - 1);
+        EXPECT_LE(readout->getBounds(screen.get()).bottom(), screen->tileBoardYTarget);
+    }
+}
+
+// A window resized mid-battle: every member is placed again from the new visible area, parked
+// widgets stay out of view, and the arena still covers the window.
+TEST_F(BattlePlayTest, AResizeMidBattlePlacesEveryMemberFromTheNewArea) {
+    dismissHelp();
+    const double enemyX = screen->enemyMecha->x();
+    struct Window {
+        int width, height;
+        bool panelOpen;
+    };
+    for (const Window w : {Window{1920, 1080, false}, Window{1280, 1024, true},
+                           Window{640, 1280, false}, Window{2560, 1080, false}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        if (w.panelOpen != screen->reloadButtonActive()) screen->showReloadButton();
+        advance(600);
+        Startup::setVisibleArea(Startup::visibleArea(w.width, w.height));
+        runFrames(1);
+        const auto& area = Startup::DEVICE_RECT;
+        auto inside = [&](const pf::DisplayObjectPtr& member, const char* what) {
+            const auto b = member->getBounds(screen.get());
+            EXPECT_GE(b.x, area.x - 1) << what;
+            EXPECT_LE(b.right(), area.right() + 1) << what;
+            EXPECT_GE(b.y, area.y - 1) << what;
+            EXPECT_LE(b.bottom(), area.bottom() + 1) << what;
+        };
+        inside(screen->playerMecha, "player's robot");
+        inside(screen->enemyMecha, "opponent's robot");
+        EXPECT_DOUBLE_EQ(screen->enemyMecha->x(), enemyX) << "the opponent keeps its place";
+        for (const auto& [member, what] :
+             {std::pair{screen->currentTileboard, "board"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->playerHealth, "bar"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->enemyHealth, "bar"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->playerPower1, "power"},
+              std::pair<pf::DisplayObjectPtr, const char*>{screen->enemyPower3, "power"},
+              std::pair{screen->pauseButton, "pause"}, std::pair{screen->helpButton, "help"}}) {
+            inside(member, what);
+        }
+        EXPECT_DOUBLE_EQ(screen->playerHealth->y(), area.y + 6) << "the bars keep to the top";
+        for (const auto& parked : {screen->wordCheckButton, screen->reloadButton,
+                                   screen->healBurstButton, screen->energyBurstButton}) {
+            if (w.panelOpen) {
+                EXPECT_DOUBLE_EQ(parked->x(), area.x);
+            } else if (parked->parent()) {
+                EXPECT_LE(parked->getBounds(screen.get()).right(), area.x) << "out of view";
+            }
+        }
+        const auto arena = screen->backgroundContainer->getBounds(screen.get());
+        EXPECT_LE(arena.x, area.x);
+        EXPECT_GE(arena.right(), area.right());
+        EXPECT_LE(arena.y, area.y);
+        EXPECT_GE(arena.bottom(), area.bottom());
+    }
+    snapshot("battle-after-resize");
+}
+
+// The card that teaches building a word answers the player's taps only, not the computer's.
+TEST_F(BattlePlayTest, TheWordBuildingCardComesForThePlayersOwnTaps) {
+    dismissHelp();
+    HelpSystem::resetAll();
+    const auto spots = lay("DOG");
+    screen->setCurrentTurn(false);
+    ASSERT_TRUE(screen->TileClicked(board->GetTile(spots[0])));
+    EXPECT_FALSE(HelpSystem::hasBeenTriggered("tileTapped"));
+    screen->WordboardClicked();
+    screen->setCurrentTurn(true);
+    ASSERT_TRUE(screen->TileClicked(board->GetTile(spots[0])));
+    EXPECT_TRUE(HelpSystem::hasBeenTriggered("tileTapped"));
+}
+
+// The six buttons sit whole inside their own bounds, fit their labels, and leave the screen whole.
+TEST_F(BattlePlayTest, PowerButtonsFitTheirLabelsAndSlideWhollyOutOfView) {
+    const auto& area = Startup::DEVICE_RECT;
+    std::vector<std::shared_ptr<PowerButton>> buttons;
+    for (const auto& power : {screen->playerPower1, screen->playerPower2, screen->playerPower3,
+                              screen->enemyPower1, screen->enemyPower2, screen->enemyPower3}) {
+        auto button = std::dynamic_pointer_cast<PowerButton>(power);
+        ASSERT_TRUE(button);
+        buttons.push_back(button);
+        const auto frame = button->child<pf::DisplayObject>("buttonFrame")->getBounds(button.get());
+        for (const char* part : {"costTab", "titleTab", "activeEnergy"}) {
+            const auto bounds = button->child<pf::DisplayObject>(part)->getBounds(button.get());
+            EXPECT_GE(bounds.x, frame.x) << part;
+            EXPECT_LE(bounds.right(), frame.right() + 1) << part;
+        }
+    }
+    auto name = buttons.front()->child<pf::TextField>("powerName");
+    buttons.front()->setupPowerButton("CRYSTALLINE BURST OF THE DEEP", 1, "mel", 0x66FF99);
+    EXPECT_LE(name->textWidth(), name->width()) << "a long label is set smaller, not cut";
+    for (const auto& button : buttons)
+        button->startMotionTween("out");
+    advance(1000);
+    for (const auto& button : buttons) {
+        const auto shown = button->getBounds(screen.get());
+        EXPECT_TRUE(shown.right() <= area.x || shown.x >= area.x + area.width)
+            << button->label() << " at " << shown.x << " to " << shown.right();
+    }
 }
 
 TEST_F(BattlePlayTest, BothFightersDownAtTheTurnChangeIsAVictory) {

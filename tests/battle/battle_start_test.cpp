@@ -1,3 +1,4 @@
+#include "art/EffectClipsArt.hpp"
 #include "battle/ActionTimer.hpp"
 #include "battle/battle_fixture.hpp"
 #include "content/TileBoard.hpp"
@@ -130,12 +131,21 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
         auto title = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(child)
                          ->child<pf::DisplayObjectContainer>("titleText");
         rating = title->child<pf::TextField>("coreText")->text();
+        // Its band lies inside the visible area and ends above the board.
+        const double centre = child->y() + art::NOTICE_BAND_CENTRE_Y;
+        EXPECT_GE(centre - art::NOTICE_BAND_HEIGHT / 2, Startup::DEVICE_RECT.y);
+        EXPECT_LE(centre + art::NOTICE_BAND_HEIGHT / 2, screen->tileBoardYTarget);
+        EXPECT_DOUBLE_EQ(screen->tileBoardYTarget, 560);
     }
     EXPECT_EQ(rating, "100%") << "the challenge level notice, 2 s after the banner went on";
     EXPECT_EQ(screen->playerCharacter->id, "mel");
     EXPECT_EQ(robot(screen->playerMecha)->secondary, "steam");
     EXPECT_EQ(screen->enemyCharacter->id, "vivi");
     EXPECT_NE(screen->backgroundContainer, nullptr) << "the foundry's arena";
+    const auto name = screen->playerHealth->child<pf::DisplayObjectContainer>("playerNameHolder")
+                          ->child<pf::TextField>("playerName");
+    EXPECT_EQ(name->textColor(), screen->playerCharacter->color)
+        << "the resumed player's name keeps its character's colour";
 
     // The way out until the match can be played to its end: the pause menu's SAVE AND QUIT.
     for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {

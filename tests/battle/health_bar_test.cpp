@@ -3,6 +3,7 @@
 #include "battle/HealthBar.hpp"
 #include "content/Character.hpp"
 #include "effects/EffectClasses.hpp"
+#include "effects/Particle.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
 #include "support/root_fixture.hpp"
@@ -10,7 +11,9 @@
 
 #include <cairo.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vz::test {
 namespace {
@@ -39,11 +42,12 @@ protected:
             ->text();
     }
     pf::MovieClip& part(const std::string& name) const { return *bar->child<pf::MovieClip>(name); }
-    int particles(const std::string& kind) const {
-        int count = 0;
+    int particles(const std::string& kind) const { return int(shown(kind).size()); }
+    std::vector<std::shared_ptr<Particle>> shown(const std::string& kind) const {
+        std::vector<std::shared_ptr<Particle>> found;
         for (const auto& c : screen->children())
-            count += c->name() == kind;
-        return count;
+            if (c->name() == kind) found.push_back(std::dynamic_pointer_cast<Particle>(c));
+        return found;
     }
 
     std::shared_ptr<pf::Sprite> screen;
@@ -180,6 +184,51 @@ TEST_F(HealthBarTest, EnergyEasesWithItsOwnParticlesAndABarWithoutMaximaDrawsEmp
     EXPECT_DOUBLE_EQ(bar->energyWidth(), 0);
     EXPECT_DOUBLE_EQ(bar->maxHealWidth(), 0);
     EXPECT_DOUBLE_EQ(part("activeHealth").scaleX(), 0);
+}
+
+// What the bars shed and gather is alive: each particle starts in the band of its bar, fades, and
+// has left the screen within its 60 frames.
+TEST_F(HealthBarTest, BarParticlesFadeAndLeaveWithinTheirLife) {
+    struct Case {
+        const char* kind;
+        std::function<void()> change;
+        double barY, drop;
+    };
+    const std::vector<Case> cases = {
+        {"healthBarShatter", [this] { bar->setNewHealthLevel(400); }, w::HEALTH_Y, 12},
+        {"healParticle",
+         [this] {
+             bar->setNewHealthLevel(900);
+             advance(HealthBar::HEAL_DELAY_MS);
+         },
+         w::HEALTH_Y, 0},
+        {"prosodyParticle", [this] { bar->setNewEnergyLevel(4000); }, w::ENERGY_Y, 0},
+        {"prosodyLossParticle", [this] { bar->setNewEnergyLevel(500); }, w::ENERGY_Y, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.change();
+        runFrames(1);
+        const auto first = shown(c.kind);
+        ASSERT_FALSE(first.empty());
+        const double top = bar->y() + c.barY + c.drop;
+        for (const auto& p : first) {
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->updating());
+            EXPECT_LE(p->ttl(), 60);
+            // The shard's own spread reaches 20 above and below its start.
+            EXPECT_GE(p->y(), top - (c.drop ? 21 : 1));
+            EXPECT_LE(p->y(), top + (c.drop ? 21 : 33));
+        }
+        const double alphaBefore = first.front()->workingAlpha();
+        runFrames(5);
+        EXPECT_LT(first.front()->workingAlpha(), alphaBefore);
+        // The bar eases within 60 frames; its last particles are gone 60 frames later.
+        runFrames(120);
+        EXPECT_EQ(particles(c.kind), 0);
+        for (const auto& p : first)
+            EXPECT_EQ(p->parent(), nullptr);
+    }
 }
 
 // An empty bar is drawn at width 0; whatever is drawn after it must still show.

@@ -113,6 +113,26 @@ TEST_F(LayoutTest, TheSkirmishDialogueSetIsTheMatchIdModuloTheOpponentsEntries) 
     EXPECT_FALSE(screen->getQuickGameDialog("intro"));
 }
 
+TEST_F(LayoutTest, ResurfacingLiftsThePowersTheBoardAndTheRowInThatOrder) {
+    BattleScreen::CURRENT_GAME = screen;
+    std::vector<pf::DisplayObjectPtr> lifted;
+    for (auto* power : {&screen->playerPower1, &screen->playerPower2, &screen->playerPower3,
+                        &screen->enemyPower1, &screen->enemyPower2, &screen->enemyPower3}) {
+        *power = std::make_shared<pf::Sprite>();
+        lifted.push_back(*power);
+    }
+    lifted.push_back(screen->currentTileboard = block(10));
+    lifted.push_back(screen->currentWordboard = block(10));
+    for (const auto& part : lifted)
+        screen->addChild(part);
+    screen->addChild(block(20));
+    BattleScreen::resurfaceInterface();
+    const int count = screen->numChildren();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(screen->getChildAt(count - 8 + i), lifted[static_cast<size_t>(i)]) << i;
+    BattleScreen::CURRENT_GAME.reset();
+}
+
 TEST_F(LayoutTest, ACampaignEntryWithoutAMissionIsRefusedWithAMessage) {
     screen->startGame();
     ASSERT_NE(screen->failureDialog, nullptr);

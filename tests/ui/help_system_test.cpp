@@ -16,6 +16,7 @@
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -460,6 +461,66 @@ TEST(HelpArt, TheCardAndTheSpeechWindowKeepTheirTimelines) {
     for (const auto& contract : contracts) {
         EXPECT_EQ(checkClipContract(contract), std::vector<std::string>{}) << contract.className;
     }
+}
+
+// WCAG contrast of two colours: 4.5 is what running text needs.
+double contrast(std::uint32_t a, std::uint32_t b) {
+    auto luminance = [](std::uint32_t rgb) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double c = ((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every card of the game, tile cards with their sample tile above the text among them, ends its
+// text above the TAP TO CONTINUE badge, with a visible gap.
+TEST_F(HelpSystemTest, EveryCardOfTheGameEndsItsTextAboveItsBadge) {
+    const auto core = dataFile("core.xml");
+    for (const auto& ui : core.children("UI")) {
+        if (ui.attribute("target").value_or("") == "iOS")
+            HelpSystem::helpXML = ui.child("helpSystem");
+    }
+    HelpSystem::helpTextXML = core.child("helpEntries");
+    int checked = 0;
+    for (const auto& help : HelpSystem::helpXML.children("help")) {
+        const std::string id = help.attribute("id").value_or("");
+        HelpSystem::_helpsShown.clear();
+        HelpSystem::showHelp(id, true);
+        for (const auto& card : HelpSystem::_helpsShown) {
+            const auto& text = *card->helpText();
+            const double textBottom = text.y() + text.textHeight();
+            const double badgeTop = card->badge()->getBounds(card.get()).y;
+            EXPECT_LE(textBottom + 4, badgeTop) << id;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    HelpSystem::_helpsShown.clear();
+}
+
+// A pilot's pale hue makes a light card: its text and its prompt are dark enough to read.
+TEST_F(HelpSystemTest, ALightPowerCardIsReadWithDarkText) {
+    HelpSystem::showHelp("abilityzanwu", true);
+    auto card = onScreen();
+    ASSERT_TRUE(card);
+    const std::uint32_t box = 0xFF9933;
+    const auto& text = *card->helpText();
+    const int last = text.numLines() - 1;
+    for (int line : {0, 1, 2, last}) {
+        SCOPED_TRACE(line);
+        const int at = text.getLineOffset(line);
+        EXPECT_GE(contrast(text.getTextFormat(at, at + 1).color.value_or(0xFFFFFF), box), 4.5);
+    }
+    auto prompt = std::dynamic_pointer_cast<pf::TextField>(card->badge()->getChildAt(0));
+    ASSERT_TRUE(prompt);
+    EXPECT_GE(contrast(prompt->textColor(), box), 4.5);
+    card->dismissHelp();
 }
 
 TEST_F(HelpSystemTest, SnapshotOfAHelpCardWithItsSpotlight) {
