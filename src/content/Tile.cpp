@@ -24,12 +24,6 @@ constexpr const char* LETTER_LABELS[] = {"txtLabel", "txtLabelBg1", "txtLabelBg2
 constexpr int BAR_COUNT = 6;
 constexpr int BAR_STEP = 100;
 
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Flashes, refusal marks and their sound belong to a battle that is being played, not replayed.
 bool liveBattle() {
     return GameScreen::CURRENT_GAME && !GameScreen::CURRENT_GAME->replayMode;
@@ -190,7 +184,7 @@ void Tile::SetFrame() {
 }
 
 void Tile::showLetter() {
-    const std::string shown = upper(currentLetter);
+    const std::string shown = StringUtils::toUpper(currentLetter);
     for (const char* name : LETTER_LABELS) {
         if (auto label = child<pf::TextField>(name)) label->setText(shown);
     }

@@ -1,5 +1,7 @@
 #include "core/StringUtils.hpp"
 
+#include <cctype>
+
 namespace vz {
 
 std::string StringUtils::trim(std::optional<std::string_view> text) {
@@ -9,6 +11,18 @@ std::string StringUtils::trim(std::optional<std::string_view> text) {
     if (first == std::string_view::npos) return {};
     const auto last = text->find_last_not_of(whiteSpace);
     return std::string(text->substr(first, last - first + 1));
+}
+
+std::string StringUtils::toUpper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string StringUtils::toLower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::vector<std::string> StringUtils::split(std::string_view text, char separator) {

@@ -18,6 +18,9 @@ public:
     static std::string trim(std::optional<std::string_view> text);
     // True when the text holds one of a, e, i, o, u, y. Lower case only: callers lower-case first.
     static bool containsVowel(std::string_view text);
+    // The text with its ASCII letters in upper or lower case; other bytes as they are.
+    static std::string toUpper(std::string text);
+    static std::string toLower(std::string text);
     // The pieces between the separators, empty ones kept: "a,,b" gives "a", "", "b".
     static std::vector<std::string> split(std::string_view text, char separator);
 };

@@ -45,12 +45,6 @@ std::int32_t clamped(__int128 value) {
     return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
 }
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 // Shows a frame of a part by label; a missing part or label is skipped.
 void showFrame(const std::shared_ptr<pf::MovieClip>& clip, const std::string& label) {
     if (clip && clip->hasLabel(label)) clip->gotoAndStop(label);
@@ -356,7 +350,7 @@ void LootIcon::showNote() {
         return;
     }
     showFrame(indicator, actionNoteLarge);
-    setText(large, upperCase(actionNoteLarge));
+    setText(large, StringUtils::toUpper(actionNoteLarge));
     setText(small, actionNoteSmall);
 }
 

@@ -1,6 +1,7 @@
 #include "online/Leaderboard.hpp"
 
 #include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
 #include "core/UserAuthentication.hpp"
 #include "online/MatchRow.hpp"
 #include "online/OnlineScreens.hpp"
@@ -25,9 +26,9 @@ const std::string COLUMN_HEADER_KEY = "-1";
 
 std::vector<Leaderboard::Row> tableOf(const std::string& text) {
     std::vector<Leaderboard::Row> table;
-    for (const auto& row : splitReply(text, ';')) {
+    for (const auto& row : StringUtils::split(text, ';')) {
         if (row.empty()) continue;
-        auto fields = splitReply(row, ':');
+        auto fields = StringUtils::split(row, ':');
         fields.resize(std::max(fields.size(), FIELDS));
         table.push_back(std::move(fields));
     }
