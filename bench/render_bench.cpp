@@ -4,6 +4,7 @@
 #include "content/WordBoard.hpp"
 #include "effects/Particle.hpp"
 #include "effects/WeaponEffect.hpp"
+#include "platform/frame_painter.hpp"
 #include "platform/library.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/render_cairo.hpp"
@@ -14,10 +15,14 @@
 #include "platform/xml_element.hpp"
 #include "shell/GameClasses.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace pf = vz::platform;
 
@@ -111,6 +116,42 @@ BENCHMARK(BM_RenderFrame)
 
 namespace {
 
+// Each frame's wall and thread CPU time, for percentiles.
+class FrameTimes {
+public:
+    struct Start {
+        std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+        double cpu = threadCpuMs();
+    };
+    void add(const Start& s) {
+        wall_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.wall)
+                .count());
+        cpu_.push_back(threadCpuMs() - s.cpu);
+    }
+    void report(benchmark::State& state) {
+        state.counters["wall_p50_ms"] = percentile(wall_, 0.5);
+        state.counters["wall_p99_ms"] = percentile(wall_, 0.99);
+        state.counters["cpu_p50_ms"] = percentile(cpu_, 0.5);
+        state.counters["cpu_p99_ms"] = percentile(cpu_, 0.99);
+    }
+
+private:
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    static double percentile(std::vector<double> v, double share) {
+        if (v.empty()) return 0;
+        auto at =
+            v.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), at, v.end());
+        return *at;
+    }
+    std::vector<double> wall_, cpu_;
+};
+
 // The particles of a busy match: health bar shards (each with its spark), sparks, and the heal
 // and energy particles of the bars, at the scales the game shows them.
 constexpr const char* BATTLE_PARTICLES[] = {"healthBarShatter", "spark1", "healParticle",
@@ -163,7 +204,10 @@ void loadTileTypes() {
 // One frame of a battle in full flight at 640 x 960: the arena backdrop, the board of 36
 // tiles and its word row, two robots animating (when this build has them), 128 live particles
 // and a shot clip under way, fired again every 20 frames. Each iteration is one tick (timelines,
-// frame updates, tweens) and one render of the whole stage.
+// frame updates, tweens) and one paint of the stage: all of it, or as the window paints it, what
+// changed since the frame before (changed_only). The counters give the median and the 99th
+// percentile of a frame's time, on the wall clock and in this thread's CPU time (which a busy
+// machine disturbs less).
 static void BM_BattleFrame(benchmark::State& state) {
     pf::Runtime rt;
     vz::registerGameClasses();
@@ -199,10 +243,12 @@ static void BM_BattleFrame(benchmark::State& state) {
     screen->addChild(layer);
     int made = 0;
     vz::WeaponEffect shots;
-    auto image = pf::makeImage(640, 960);
-    pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+    const bool changedOnly = state.range(0) != 0;
+    pf::FramePainter painter;
+    FrameTimes times;
     std::uint64_t frame = 0;
     for (auto _ : state) {
+        const FrameTimes::Start start;
         if (frame % 20 == 0) {
             const double direction = (frame / 20) % 2 ? -1 : 1;
             rt.runCallback([&] {
@@ -212,16 +258,19 @@ static void BM_BattleFrame(benchmark::State& state) {
         }
         rt.runCallback([&] { topUpParticles(*layer, made); });
         rt.runFrames(1);
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        pf::renderTree(cr.get(), stage, pf::fitDesignArea(640, 960));
-        cairo_surface_flush(image.get());
+        if (!changedOnly) painter.invalidate();
+        painter.paint(stage, 640, 960);
+        times.add(start);
         ++frame;
     }
     state.counters["particles"] = vz::Particle::registeredCount();
+    times.report(state);
     vz::BattleScreen::CURRENT_GAME.reset();
 }
 BENCHMARK(BM_BattleFrame)
+    ->ArgName("changed_only")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -4,13 +4,11 @@
 #include "core/DataManager.hpp"
 #include "core/NumberRules.hpp"
 #include "core/Startup.hpp"
-#include "platform/file_loader.hpp"
 #include "platform/runtime.hpp"
 #include "platform/timer.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -48,7 +46,6 @@ struct State {
     pf::Lifetime owner;
     std::vector<SoundManager::Entry> registry;
     std::vector<std::pair<std::string, std::shared_ptr<pf::SoundChannel>>> channels;
-    std::map<std::string, std::shared_ptr<pf::FileLoader>> loads;
     std::string currentSong;
     std::string nextSong;
     std::string musicTail;
@@ -122,27 +119,11 @@ void onMusicComplete(const pf::SoundChannel* channel) {
     SoundManager::eventPlayNextMusic();
 }
 
-// Reads the file into the engine under the sound's name; failures leave it without data.
+// Reads the file into the engine under the sound's name; failures leave it without data. Reading
+// and decoding happen in the background: a start-up that registers every sound at once does not
+// stall on them.
 void loadSound(const std::string& sound, const std::string& file) {
-    auto loader = std::make_shared<pf::FileLoader>();
-    state().loads[sound] = loader;
-    auto done = [sound, raw = loader.get()](bool ok) {
-        // Decoded in the background: a start-up that registers every sound at once does not
-        // stall on them.
-        if (ok) pf::soundEngine().loadInBackground(sound, raw->data(), {}, &state().owner);
-        // The loader is still dispatching: let it go afterwards.
-        pf::runtime().defer([sound, raw] {
-            if (!statePtr()) return;
-            auto& loads = statePtr()->loads;
-            auto it = loads.find(sound);
-            if (it != loads.end() && it->second.get() == raw) loads.erase(it);
-        });
-    };
-    loader->addEventListener(pf::Event::COMPLETE, &state().owner,
-                             [done](pf::Event&) { done(true); });
-    loader->addEventListener(pf::IOErrorEvent::IO_ERROR, &state().owner,
-                             [done](pf::Event&) { done(false); });
-    loader->load(file);
+    pf::soundEngine().loadFileInBackground(sound, file, {}, &state().owner);
 }
 
 double numberOr(const std::optional<std::string>& text, double fallback) {

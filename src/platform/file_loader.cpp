@@ -53,6 +53,11 @@ const std::string& FileLoader::dataFolder() {
     return configuredFolder();
 }
 
+std::optional<std::string> FileLoader::resolve(const std::string& relativePath) {
+    if (!isSafeRelative(relativePath)) return std::nullopt;
+    return (fs::path(dataFolder()) / relativePath).string();
+}
+
 void FileLoader::load(const std::string& relativePath) {
     path_ = relativePath;
     data_.clear();

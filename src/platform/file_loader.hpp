@@ -2,6 +2,7 @@
 
 #include "platform/event_dispatcher.hpp"
 
+#include <optional>
 #include <string>
 
 namespace vz::platform {
@@ -19,6 +20,8 @@ public:
     // The data folder: set from --data / VOCABRAZOR_DATA, else beside the executable.
     static void setDataFolder(const std::string& folder);
     static const std::string& dataFolder();
+    // Where a path of the data folder is on disk; none for a refused path.
+    static std::optional<std::string> resolve(const std::string& relativePath);
 
 private:
     std::string path_;

@@ -2,6 +2,7 @@
 
 #include "platform/render_cairo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -300,6 +301,20 @@ void replayGraphics(cairo_t* cr, const std::vector<GraphicsCommand>& commands,
                     const ColorTransform& transform) {
     if (commands.empty()) return;
     Replayer(cr, transform).run(commands);
+}
+
+double strokeOverhang(const std::vector<GraphicsCommand>& commands) {
+    double reach = 0;
+    for (const auto& c : commands) {
+        const auto* line = std::get_if<gfx::LineStyle>(&c);
+        if (!line || !(line->thickness > 0)) continue;
+        double half = line->thickness / 2;
+        double factor = line->joints == JointStyle::Miter ? MITER_LIMIT
+                        : line->caps == CapsStyle::Square ? std::sqrt(2.0)
+                                                          : 1;
+        reach = std::max(reach, half * (factor - 1));
+    }
+    return reach;
 }
 
 std::uint64_t hashGraphics(const std::vector<GraphicsCommand>& commands) {

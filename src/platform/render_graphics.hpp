@@ -15,6 +15,10 @@ namespace vz::platform {
 void replayGraphics(cairo_t* cr, const std::vector<GraphicsCommand>& commands,
                     const ColorTransform& transform);
 
+// How far strokes may reach past the drawing's bounds (which hold half of each line's thickness):
+// miter joints and square caps stick out further.
+double strokeOverhang(const std::vector<GraphicsCommand>& commands);
+
 // A digest of the recorded commands, for telling whether a cached bitmap is still current.
 std::uint64_t hashGraphics(const std::vector<GraphicsCommand>& commands);
 

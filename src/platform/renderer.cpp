@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace vz::platform {
@@ -20,17 +21,6 @@ namespace {
 // running, since cairo rasterises curves and rotated shapes slowly.
 constexpr int SHAPE_CACHE_PIXELS = 256 * 256;
 
-// Whole device pixels.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    PixelRect intersected(const PixelRect& o) const {
-        int l = std::max(x, o.x), t = std::max(y, o.y);
-        int r = std::min(x + w, o.x + o.w), b = std::min(y + h, o.y + o.h);
-        return {l, t, std::max(0, r - l), std::max(0, b - t)};
-    }
-};
-
 PixelRect pixelsCovering(const Rectangle& r) {
     // One pixel more each way for antialiased edges.
     int l = static_cast<int>(std::floor(r.x)) - 1, t = static_cast<int>(std::floor(r.y)) - 1;
@@ -40,9 +30,12 @@ PixelRect pixelsCovering(const Rectangle& r) {
 }
 
 // A surface being drawn into: device pixels of the frame, shifted by `origin` for layers.
+// `clip` is what this drawing must cover; `whole` the same without the part of the frame left
+// out because it did not change, which kept images cover so that they read the same every frame.
 struct Target {
     cairo_t* cr;
     PixelRect clip;
+    PixelRect whole;
     int originX = 0, originY = 0;
 
     void setMatrix(const Matrix& m) const {
@@ -63,6 +56,20 @@ const Graphics* graphicsOf(const DisplayObject& o) {
     if (auto* s = dynamic_cast<const Sprite*>(&o)) return &s->graphics();
     if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
     return nullptr;
+}
+
+// Where a drawing puts ink, in its own space: its bounds and the strokes' overhang.
+std::optional<Rectangle> inkBounds(const Graphics& g) {
+    auto b = g.bounds();
+    if (!b) return b;
+    double r = strokeOverhang(g.commands());
+    return Rectangle{b->x - r, b->y - r, b->width + 2 * r, b->height + 2 * r};
+}
+
+// The same for any display object's own content (not its children).
+std::optional<Rectangle> inkBounds(const DisplayObject& o) {
+    if (auto* g = graphicsOf(o)) return inkBounds(*g);
+    return o.contentBounds();
 }
 
 struct Caches {
@@ -107,9 +114,22 @@ public:
         double l, t, r, b;
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &l, &t, &r, &b);
-        Target target{cr, pixelsCovering({l, t, r - l, b - t})};
+        PixelRect clip = pixelsCovering({l, t, r - l, b - t});
+        PixelRect whole = clip;
+        cairo_surface_t* surface = cairo_get_target(cr);
+        if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+            whole = {0, 0, cairo_image_surface_get_width(surface),
+                     cairo_image_surface_get_height(surface)};
+        }
+        Target target{cr, clip, whole};
         drawNode(target, root_, designToTarget_, ColorTransform{}, false);
         cairo_restore(cr);
+    }
+
+    // Each piece the frame draws, in drawing order.
+    void digest(std::vector<FrameDigest::Piece>& out) const {
+        const void* previous = nullptr;
+        digestNode(out, previous, root_, designToTarget_, ColorTransform{});
     }
 
 private:
@@ -150,6 +170,63 @@ private:
         drawBody(t, o, m, ct, forMask);
     }
 
+    void digestNode(std::vector<FrameDigest::Piece>& out, const void*& previous,
+                    const DisplayObject& o, const Matrix& parent,
+                    const ColorTransform& parentCt) const {
+        if (!o.visible() || isMask(&o)) return;
+        double alpha = std::clamp(o.alpha(), 0.0, 1.0);
+        if (alpha <= 0) return;
+        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        Matrix m = parent * o.localMatrix();
+        if (m.a * m.d - m.b * m.c == 0) return;
+        ColorTransform own = o.colorTransform();
+        own.alphaMultiplier *= alpha;
+        ColorTransform ct = parentCt.concat(own);
+        auto add = [&](const std::optional<Rectangle>& bounds, RenderKey& key) {
+            if (!bounds) return;
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+                key.mix(v);
+            key.mix(ct);
+            key.mix(static_cast<std::uint64_t>(antialias_));
+            // Drawn over something else than before.
+            key.mix(previous);
+            previous = &o;
+            out.push_back({&o, pixelsCovering(*bounds), key.value()});
+        };
+        if (o.mask() || !o.filters().empty() || o.cacheAsBitmap()) {
+            RenderKey key;
+            for (const auto& f : o.filters())
+                key.mix(f);
+            mixContent(key, o);
+            if (auto mask = o.mask()) {
+                Matrix placed = mask->parent() ? mask->parent()->concatenatedMatrix() : Matrix{};
+                Matrix at = placed * mask->localMatrix();
+                for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty})
+                    key.mix(v);
+                mixContent(key, *mask);
+            }
+            add(deviceBounds(o, m), key);
+            return;
+        }
+        if (auto* g = graphicsOf(o)) {
+            if (!g->empty()) {
+                RenderKey key;
+                key.mix(hashGraphics(g->commands()));
+                auto local = inkBounds(*g);
+                add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
+            }
+        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+            RenderKey key;
+            key.mix(p->paintRevision());
+            auto local = o.contentBounds();
+            add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
+        }
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+            for (const auto& child : c->children())
+                digestNode(out, previous, *child, m, ct);
+        }
+    }
+
     void drawBody(const Target& t, const DisplayObject& o, const Matrix& m,
                   const ColorTransform& ct, bool forMask) {
         if (auto* g = graphicsOf(o)) {
@@ -170,7 +247,7 @@ private:
 
     void drawGraphics(const Target& t, const DisplayObject& o, const Graphics& g, const Matrix& m,
                       const ColorTransform& ct, bool forMask) {
-        auto local = g.bounds();
+        auto local = inkBounds(g);
         if (!local) return;
         PixelRect area = pixelsCovering(m.apply(*local));
         if (area.intersected(t.clip).empty()) return;
@@ -198,7 +275,7 @@ private:
             entry.image = makeImage(area.w, area.h);
             CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
             cairo_set_antialias(cr.get(), antialias_);
-            Target layer{cr.get(), area, area.x, area.y};
+            Target layer{cr.get(), area, area, area.x, area.y};
             layer.setMatrix(m);
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
@@ -216,7 +293,7 @@ private:
     // Device bounds of a subtree as drawn, glows included.
     std::optional<Rectangle> deviceBounds(const DisplayObject& o, const Matrix& m) const {
         std::optional<Rectangle> result;
-        if (auto local = o.contentBounds()) result = m.apply(*local);
+        if (auto local = inkBounds(o)) result = m.apply(*local);
         if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
             for (const auto& child : c->children()) {
                 if (!child->visible() || isMask(child.get())) continue;
@@ -240,11 +317,14 @@ private:
                      const ColorTransform& ct) {
         auto bounds = deviceBounds(o, m);
         if (!bounds) return;
-        PixelRect area = pixelsCovering(*bounds).intersected(t.clip);
+        PixelRect covering = pixelsCovering(*bounds);
+        if (covering.intersected(t.clip).empty()) return;
+        bool keep = o.cacheAsBitmap() || !o.filters().empty();
+        // A glow reads the pixels around each one, so a kept image is made whole.
+        PixelRect area = covering.intersected(keep ? t.whole : t.clip);
         if (area.empty()) return;
 
         SurfacePtr image;
-        bool keep = o.cacheAsBitmap() || !o.filters().empty();
         Placement place(m);
         RasterCache::Entry* entry = nullptr;
         std::uint64_t key = 0;
@@ -254,7 +334,7 @@ private:
             if (entry->key == key && entry->image) image = entry->image;
         }
         if (!image) {
-            image = renderIsolated(o, m, ct, area);
+            image = renderIsolated(o, m, ct, area, covering.intersected(t.whole));
             for (const auto& f : o.filters()) {
                 applyGlow(image.get(), f, filterScaleX_, filterScaleY_, ct);
             }
@@ -282,11 +362,11 @@ private:
     }
 
     SurfacePtr renderIsolated(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                              const PixelRect& area) {
+                              const PixelRect& area, const PixelRect& whole) {
         SurfacePtr image = makeImage(area.w, area.h);
         CairoPtr<cairo_t> cr(cairo_create(image.get()));
         cairo_set_antialias(cr.get(), antialias_);
-        Target layer{cr.get(), area, area.x, area.y};
+        Target layer{cr.get(), area, whole, area.x, area.y};
         drawBody(layer, o, m, ct, false);
         cairo_surface_flush(image.get());
         return image;
@@ -297,7 +377,7 @@ private:
         SurfacePtr image = makeImage(area.w, area.h);
         CairoPtr<cairo_t> cr(cairo_create(image.get()));
         cairo_set_antialias(cr.get(), antialias_);
-        Target layer{cr.get(), area, area.x, area.y};
+        Target layer{cr.get(), area, area, area.x, area.y};
         Matrix placed =
             mask.parent() ? rootParentInverse_ * mask.parent()->concatenatedMatrix() : Matrix{};
         drawBody(layer, mask, designToTarget_ * placed * mask.localMatrix(), ColorTransform{},
@@ -356,6 +436,60 @@ private:
 };
 
 } // namespace
+
+FrameDigest FrameDigest::of(const DisplayObject& root, const Matrix& designToTarget) {
+    FrameDigest d;
+    Renderer(root, designToTarget).digest(d.pieces);
+    return d;
+}
+
+std::vector<PixelRect> FrameDigest::changesFrom(const FrameDigest& before) const {
+    std::unordered_map<const void*, const Piece*> old;
+    old.reserve(before.pieces.size());
+    for (const auto& p : before.pieces)
+        old.emplace(p.id, &p);
+    std::vector<PixelRect> changed;
+    for (const auto& p : pieces) {
+        auto it = old.find(p.id);
+        if (it != old.end() && it->second->key == p.key && it->second->box == p.box) {
+            old.erase(it);
+            continue;
+        }
+        changed.push_back(p.box);
+        if (it != old.end()) {
+            changed.push_back(it->second->box);
+            old.erase(it);
+        }
+    }
+    for (const auto& [id, p] : old)
+        changed.push_back(p->box);
+    return mergeBoxes(std::move(changed));
+}
+
+std::vector<PixelRect> mergeBoxes(std::vector<PixelRect> boxes) {
+    std::erase_if(boxes, [](const PixelRect& b) { return b.empty(); });
+    // Boxes that touch become one; past a handful, one box holds them all.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (!boxes[i].touches(boxes[j])) continue;
+                boxes[i] = boxes[i].united(boxes[j]);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (boxes.size() > MAX_DAMAGE_BOXES) {
+        PixelRect all = boxes.front();
+        for (const auto& b : boxes)
+            all = all.united(b);
+        boxes.assign(1, all);
+    }
+    return boxes;
+}
 
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget) {
     Renderer(root, designToTarget).run(cr);

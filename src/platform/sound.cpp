@@ -1,5 +1,6 @@
 #include "platform/sound.hpp"
 
+#include "platform/file_loader.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sound_sdl.hpp"
 #include "platform/sound_silent.hpp"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 
 namespace vz::platform {
@@ -75,11 +77,17 @@ bool SoundEngine::load(const std::string& name, const std::filesystem::path& fil
         if (error) *error = "cannot read " + file.string();
         return false;
     }
-    return loadData(name, bytes.view(), error);
+    DecodedSound sound = decoder()(bytes.view(), file.string());
+    if (!sound.error.empty()) {
+        if (error) *error = sound.error;
+        return false;
+    }
+    install(name, std::move(sound));
+    return true;
 }
 
 bool SoundEngine::loadData(const std::string& name, std::string_view bytes, std::string* error) {
-    DecodedSound sound = decoder()(bytes);
+    DecodedSound sound = decoder()(bytes, {});
     if (!sound.error.empty()) {
         if (error) *error = sound.error;
         return false;
@@ -90,10 +98,30 @@ bool SoundEngine::loadData(const std::string& name, std::string_view bytes, std:
 
 void SoundEngine::loadInBackground(const std::string& name, std::string bytes, LoadDone done,
                                    const Lifetime* owner) {
+    queue().push(name, std::move(bytes), std::move(done), owner);
+    pollLoads();
+}
+
+void SoundEngine::loadFileInBackground(const std::string& name, const std::string& relativePath,
+                                       LoadDone done, const Lifetime* owner) {
+    auto file = FileLoader::resolve(relativePath);
+    if (file) {
+        queue().pushFile(name, *file, std::move(done), owner);
+    } else {
+        // Refused: empty data, which no decoder reads.
+        queue().push(name, {}, std::move(done), owner);
+    }
+    pollLoads();
+}
+
+SoundDecodeQueue& SoundEngine::queue() {
     if (!decodes_) {
         decodes_ = std::make_unique<SoundDecodeQueue>(decoder(), decodesOnWorker());
     }
-    decodes_->push(name, std::move(bytes), std::move(done), owner);
+    return *decodes_;
+}
+
+void SoundEngine::pollLoads() {
     Runtime& rt = runtime();
     if (!pollOwner_ || polledBy_ != &rt) {
         pollOwner_ = std::make_shared<Lifetime>();
@@ -113,8 +141,12 @@ std::size_t SoundEngine::pendingLoads() const {
 
 void SoundEngine::installFinished() {
     auto finished = decodes_->takeFinished();
-    // Idle until the next load: a still game polls nothing.
-    if (decodes_->pending() == 0) pollOwner_.reset();
+    // Idle until the next load: a still game polls nothing. The file bytes read for the loads
+    // were freed on the worker; hand their pages back rather than keep them for good.
+    if (decodes_->pending() == 0) {
+        pollOwner_.reset();
+        malloc_trim(0);
+    }
     for (auto& load : finished) {
         bool ok = load.sound.error.empty();
         std::string error = load.sound.error;

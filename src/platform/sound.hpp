@@ -90,7 +90,11 @@ public:
     using LoadDone = std::function<void(bool ok, const std::string& error)>;
     void loadInBackground(const std::string& name, std::string bytes, LoadDone done = {},
                           const Lifetime* owner = nullptr);
-    // Sounds handed to loadInBackground and not yet installed.
+    // The same for a file of the data folder (relative to it, as FileLoader takes it): reading it
+    // is part of the background work. A refused path or an unreadable file fails the load.
+    void loadFileInBackground(const std::string& name, const std::string& relativePath,
+                              LoadDone done = {}, const Lifetime* owner = nullptr);
+    // Sounds handed to loadInBackground or loadFileInBackground and not yet installed.
     std::size_t pendingLoads() const;
     bool loaded(const std::string& name) const { return lengths_.contains(name); }
     // Milliseconds; 0 for a name with no sound.
@@ -137,6 +141,9 @@ private:
     friend class SoundChannel;
 
     void finish(SoundChannel& channel, bool completed);
+    SoundDecodeQueue& queue();
+    // Installs what is decoded at the start of each tick while loads are pending.
+    void pollLoads();
     void installFinished();
 
     std::map<std::string, double> lengths_;

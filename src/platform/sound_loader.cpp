@@ -1,9 +1,20 @@
 #include "platform/sound_loader.hpp"
 
+#include <SDL.h>
+#include <fstream>
+#include <sstream>
+
 namespace vz::platform {
 
 SoundDecodeQueue::SoundDecodeQueue(Decode decode, bool onWorker) : decode_(std::move(decode)) {
-    if (onWorker) worker_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
+    if (onWorker) {
+        worker_ = std::jthread([this](const std::stop_token& stop) {
+            work(stop);
+            // The decoders read through SDL, which keeps per-thread state (its last error) that
+            // only this thread can free.
+            SDL_TLSCleanup();
+        });
+    }
 }
 
 SoundDecodeQueue::~SoundDecodeQueue() {
@@ -15,12 +26,41 @@ SoundDecodeQueue::~SoundDecodeQueue() {
 }
 
 void SoundDecodeQueue::push(std::string name, std::string bytes, Done done, const Lifetime* owner) {
+    enqueue(std::move(name), std::move(bytes), {}, std::move(done), owner);
+}
+
+void SoundDecodeQueue::pushFile(std::string name, std::string file, Done done,
+                                const Lifetime* owner) {
+    enqueue(std::move(name), {}, std::move(file), std::move(done), owner);
+}
+
+DecodedSound SoundDecodeQueue::run(Job& job) const {
+    if (!job.file.empty()) {
+        std::ifstream in(job.file, std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        if (!in || in.bad()) {
+            DecodedSound failed;
+            failed.error = "cannot read " + job.file;
+            return failed;
+        }
+        job.bytes = std::move(bytes).str();
+    }
+    DecodedSound sound = decode_(job.bytes, job.file);
+    job.bytes.clear();
+    job.bytes.shrink_to_fit();
+    return sound;
+}
+
+void SoundDecodeQueue::enqueue(std::string name, std::string bytes, std::string file, Done done,
+                               const Lifetime* owner) {
     auto job = std::make_shared<Job>();
     job->result.name = std::move(name);
     job->result.done = std::move(done);
     job->result.watchesOwner = owner != nullptr;
     if (owner) job->result.owner = owner->lifetimeToken();
     job->bytes = std::move(bytes);
+    job->file = std::move(file);
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -44,11 +84,9 @@ void SoundDecodeQueue::work(const std::stop_token& stop) {
         }
         // Only this thread writes a job that is not ready, and the loop thread reads none of it
         // until it is.
-        DecodedSound sound = decode_(job->bytes);
+        DecodedSound sound = run(*job);
         const std::lock_guard lock(mutex_);
         job->result.sound = std::move(sound);
-        job->bytes.clear();
-        job->bytes.shrink_to_fit();
         job->ready = true;
     }
 }
@@ -57,7 +95,8 @@ std::vector<SoundDecodeQueue::Finished> SoundDecodeQueue::takeFinished() {
     if (!worker_.joinable()) {
         for (std::size_t i = 0; i < jobs_.size() && i < DECODES_PER_TAKE; ++i) {
             Job& job = *jobs_[i];
-            job.result.sound = decode_(job.bytes);
+            if (job.ready) continue;
+            job.result.sound = run(job);
             job.ready = true;
         }
     }

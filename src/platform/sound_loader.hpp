@@ -24,13 +24,14 @@ struct DecodedSound {
     std::string error;
 };
 
-// Sound data waiting to be decoded, in the order it was handed in. With a worker, decoding runs on
-// that thread, which touches nothing but the bytes it was given; the results are taken on the
-// loop thread. Without one, takeFinished() decodes a few loads itself, so that no tick decodes
-// them all.
+// Sound data waiting to be decoded, in the order it was handed in, as bytes or as a file to read
+// first. With a worker, reading and decoding run on that thread, which touches nothing but what
+// it was given; the results are taken on the loop thread. Without one, takeFinished() reads and
+// decodes a few loads itself, so that no tick does them all.
 class SoundDecodeQueue {
 public:
-    using Decode = std::function<DecodedSound(std::string_view bytes)>;
+    // `file` is where the bytes were read from, or empty.
+    using Decode = std::function<DecodedSound(std::string_view bytes, const std::string& file)>;
     using Done = std::function<void(bool ok, const std::string& error)>;
 
     struct Finished {
@@ -50,6 +51,8 @@ public:
     SoundDecodeQueue& operator=(const SoundDecodeQueue&) = delete;
 
     void push(std::string name, std::string bytes, Done done, const Lifetime* owner);
+    // The same for a file, read when its turn comes.
+    void pushFile(std::string name, std::string file, Done done, const Lifetime* owner);
     // The loads decoded so far, in the order they were handed in.
     std::vector<Finished> takeFinished();
     std::size_t pending() const;
@@ -58,9 +61,13 @@ private:
     struct Job {
         Finished result;
         std::string bytes;
+        std::string file;
         bool ready = false;
     };
 
+    void enqueue(std::string name, std::string bytes, std::string file, Done done,
+                 const Lifetime* owner);
+    DecodedSound run(Job& job) const;
     void work(const std::stop_token& stop);
 
     Decode decode_;

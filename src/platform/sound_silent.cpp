@@ -32,7 +32,7 @@ double wavLengthMs(std::string_view bytes, std::string* error) {
 } // namespace
 
 SoundDecodeQueue::Decode SilentSoundEngine::decoder() const {
-    return [](std::string_view bytes) {
+    return [](std::string_view bytes, const std::string&) {
         DecodedSound sound;
         sound.lengthMs =
             isOgg(bytes) ? oggLengthMs(bytes, &sound.error) : wavLengthMs(bytes, &sound.error);

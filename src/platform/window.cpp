@@ -2,6 +2,7 @@
 
 #include "platform/application.hpp"
 #include "platform/event.hpp"
+#include "platform/frame_painter.hpp"
 #include "platform/render_content.hpp"
 #include "platform/renderer.hpp"
 #include "platform/runtime.hpp"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace vz::platform {
 
@@ -116,15 +118,12 @@ struct Window::Sdl {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-        void operator()(cairo_t* cr) const { cairo_destroy(cr); }
     };
 
     Sdl() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
     }
     ~Sdl() {
-        surface.reset();
         texture.reset();
         renderer.reset();
         window.reset();
@@ -134,7 +133,10 @@ struct Window::Sdl {
     std::unique_ptr<SDL_Window, Deleter> window;
     std::unique_ptr<SDL_Renderer, Deleter> renderer;
     std::unique_ptr<SDL_Texture, Deleter> texture;
-    std::unique_ptr<cairo_surface_t, Deleter> surface;
+    // The frame as last drawn; only what changes is drawn again and sent to the texture or, with
+    // no renderer, to the window's surface.
+    FramePainter painter;
+    SDL_Surface* screen = nullptr;
     WindowSize textureSize;
     // The window shows nothing valid yet, or was resized or uncovered.
     bool exposed = true;
@@ -163,11 +165,15 @@ Window::Window(Runtime& runtime, std::optional<WindowSize> size, const std::stri
     if (sdl_->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
         drawsThroughSoftwareOpenGl(sdl_->renderer.get())) {
         sdl_->renderer.reset();
+        // SDL would present the window's own surface through that same OpenGL; the plain
+        // framebuffer copies it straight to the screen. A setting in the environment stands.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!sdl_->renderer) {
-        sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    // Without a hardware renderer the frame goes straight to the window's surface, only the
+    // boxes that changed.
+    if (!sdl_->renderer && !SDL_GetWindowSurface(sdl_->window.get())) {
+        throw sdlFailure("cannot draw in the window");
     }
-    if (!sdl_->renderer) throw sdlFailure("cannot draw in the window");
     SDL_StartTextInput();
     updateSizes();
 }
@@ -189,6 +195,7 @@ std::uint64_t Window::framesDrawn() const {
 }
 
 std::string Window::rendererName() const {
+    if (!sdl_->renderer) return "software";
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_->renderer.get(), &info) != 0 || !info.name) return "";
     return info.name;
@@ -196,6 +203,10 @@ std::string Window::rendererName() const {
 
 WindowSize Window::pixelSize() const {
     WindowSize s;
+    if (!sdl_->renderer) {
+        SDL_GetWindowSizeInPixels(sdl_->window.get(), &s.width, &s.height);
+        return s;
+    }
     if (SDL_GetRendererOutputSize(sdl_->renderer.get(), &s.width, &s.height) != 0) return size();
     return s;
 }
@@ -218,7 +229,11 @@ bool Window::needsDrawing() {
         sdl_->focusRevision = revision;
         changed = true;
     }
-    return std::exchange(sdl_->exposed, false) || changed;
+    if (std::exchange(sdl_->exposed, false)) {
+        sdl_->painter.invalidate();
+        return true;
+    }
+    return changed;
 }
 
 void Window::run(int frames) {
@@ -360,30 +375,65 @@ void Window::handle(const SDL_Event& event) {
 }
 
 void Window::draw() {
+    if (!sdl_->renderer) {
+        drawToSurface();
+        return;
+    }
     WindowSize pixels = pixelSize();
     if (pixels.width <= 0 || pixels.height <= 0) return;
     if (!(sdl_->textureSize == pixels) || !sdl_->texture) {
         sdl_->texture.reset(SDL_CreateTexture(sdl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                               SDL_TEXTUREACCESS_STREAMING, pixels.width,
                                               pixels.height));
-        sdl_->surface.reset(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height));
         sdl_->textureSize = pixels;
+        sdl_->painter.invalidate();
         if (!sdl_->texture) return;
     }
-    cairo_surface_t* surface = sdl_->surface.get();
-    runtime_.runCallback([&] {
-        std::unique_ptr<cairo_t, Sdl::Deleter> cr(cairo_create(surface));
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        renderTree(cr.get(), runtime_.stage(), fitDesignArea(pixels.width, pixels.height));
-    });
-    cairo_surface_flush(surface);
-    SDL_UpdateTexture(sdl_->texture.get(), nullptr, cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface));
+    auto& painter = sdl_->painter;
+    runtime_.runCallback([&] { painter.paint(runtime_.stage(), pixels.width, pixels.height); });
+    // The texture keeps the rest of the frame, and so does the window unless it was uncovered.
+    if (painter.painted().empty()) return;
+    cairo_surface_t* surface = painter.image();
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (const auto& box : painter.painted()) {
+        SDL_Rect rect{box.x, box.y, box.w, box.h};
+        SDL_UpdateTexture(sdl_->texture.get(), &rect,
+                          data + static_cast<std::ptrdiff_t>(box.y) * stride + box.x * 4, stride);
+    }
     SDL_RenderClear(sdl_->renderer.get());
     SDL_RenderCopy(sdl_->renderer.get(), sdl_->texture.get(), nullptr, nullptr);
     SDL_RenderPresent(sdl_->renderer.get());
+    ++sdl_->framesDrawn;
+}
+
+void Window::drawToSurface() {
+    SDL_Surface* screen = SDL_GetWindowSurface(sdl_->window.get());
+    if (!screen || screen->w <= 0 || screen->h <= 0) return;
+    // A new surface (after a resize) holds nothing yet.
+    if (screen != sdl_->screen) {
+        sdl_->screen = screen;
+        sdl_->painter.invalidate();
+    }
+    auto& painter = sdl_->painter;
+    runtime_.runCallback([&] { painter.paint(runtime_.stage(), screen->w, screen->h); });
+    if (painter.painted().empty()) return;
+    cairo_surface_t* image = painter.image();
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> frame(
+        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(image), screen->w,
+                                           screen->h, 32, cairo_image_surface_get_stride(image),
+                                           SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    if (!frame) return;
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    std::vector<SDL_Rect> rects;
+    for (const auto& box : painter.painted()) {
+        SDL_Rect rect{box.x, box.y, box.w, box.h};
+        SDL_Rect to = rect;
+        SDL_BlitSurface(frame.get(), &rect, screen, &to);
+        rects.push_back(rect);
+    }
+    SDL_UpdateWindowSurfaceRects(sdl_->window.get(), rects.data(), static_cast<int>(rects.size()));
     ++sdl_->framesDrawn;
 }
 

@@ -68,6 +68,7 @@ private:
     void handle(const ::SDL_Event& event);
     void updateSizes();
     bool needsDrawing();
+    void drawToSurface();
     void pointer(int kind, Point windowPoint);
 
     Runtime& runtime_;

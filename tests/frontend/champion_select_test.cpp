@@ -147,6 +147,7 @@ TEST_F(ChampionSelectTest, AChoiceShowsTheRobotTitleAndMusicAndStartsTheCampaign
     EXPECT_EQ(text(start, "title"), "NEW GAME");
     EXPECT_EQ(text(start, "subtitle"), "LEVEL 1: EASY");
     EXPECT_EQ(song(), "sounds/music_vadodocs.ogg");
+    ASSERT_FALSE(plays().empty());
     EXPECT_EQ(plays().back().name, "sounds/portraitSelect.wav") << "the portrait's sound last";
     auto& marker = *select.selectedPlayerHighlight();
     EXPECT_EQ(marker.parent(), select.activeDisplay.get());

@@ -216,6 +216,7 @@ TEST_F(MainTitleTest, AChoiceRaisesItsEventOnceAndTheChoicesStayInertUntilTheNex
 
     menu()->init();
     tapThrough(button("databankButton"));
+    ASSERT_FALSE(events.entries.empty());
     EXPECT_EQ(events.entries.back(), "SHOW_DATABANK");
 }
 

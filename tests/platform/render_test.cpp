@@ -1,10 +1,12 @@
 #include "platform/bitmap.hpp"
+#include "platform/frame_painter.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
 #include "support/harness.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vz::test {
@@ -351,6 +353,56 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
 
     holder->setX(7);
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
+}
+
+// The window repaints only the boxes where the stage drew something else; the frame must come
+// out as a full repaint would draw it, whatever changed.
+TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
+    buildFeatureScene();
+    constexpr int W = 900, H = 1080; // the design area scaled, with bars at the sides
+    pf::FramePainter painter;
+    ASSERT_EQ(painter.paint(stage(), W, H).size(), 1u) << "the first frame is drawn whole";
+    EXPECT_TRUE(painter.paint(stage(), W, H).empty()) << "an unchanged frame draws nothing";
+
+    const auto matchesFullRepaint = [&](const std::string& what) {
+        Frame full(stage(), W, H);
+        auto* data = cairo_image_surface_get_data(painter.image());
+        const int stride = cairo_image_surface_get_stride(painter.image());
+        int differ = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                auto got = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+                differ += !Frame::near(got, full.at(x, y), 2);
+            }
+        }
+        EXPECT_EQ(differ, 0) << what;
+    };
+    auto& s = stage();
+    auto glowing = s.getChildAt(8);
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a shape moves by a fraction", [&] { s.getChildAt(2)->setX(311.4); }},
+        {"a glowing clip fades", [&] { glowing->setAlpha(0.4); }},
+        {"a glowing clip moves", [&] { glowing->setPosition(-40, 12); }},
+        {"a masked clip's mask moves", [&] { s.getChildAt(11)->setX(45); }},
+        {"the cached clip goes", [&] { s.removeChild(s.getChildByName("cached").get()); }},
+        {"a shape comes over the text", [&] { s.addChild(rect(100, 520, 80, 40, 0xFFFFFF)); }},
+        {"two shapes change places", [&] { s.setChildIndex(s.getChildAt(4).get(), 3); }},
+        {"text changes",
+         [&] { std::dynamic_pointer_cast<TextField>(s.getChildByName("html"))->setText("x"); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        const auto& boxes = painter.paint(stage(), W, H);
+        ASSERT_FALSE(boxes.empty()) << c.what;
+        long area = 0;
+        for (const auto& b : boxes)
+            area += long(b.w) * b.h;
+        EXPECT_LT(area, long(W) * H / 2) << c.what << ": only what changed is drawn again";
+        matchesFullRepaint(c.what);
+    }
 }
 
 TEST_F(RenderTest, DesignAreaIsScaledUniformlyAndCentred) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vz::test {
 namespace {
@@ -306,6 +307,67 @@ TEST_F(SoundTest, DeviceBackendDecodesInTheBackground) {
     EXPECT_TRUE(channel->playing());
     device->loadInBackground("late", wavOf(300));
     device.reset(); // an engine that goes with loads pending lets its worker finish first
+}
+
+// Songs stream from their files through the mixer's music channel: SDL's disk driver records what
+// the device hears, the song while it plays and silence once it is stopped.
+TEST_F(SoundTest, DeviceBackendStreamsOggSongsAndStopsThem) {
+    auto heard = std::filesystem::temp_directory_path() /
+                 ("vz_sound_heard_" + std::to_string(getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", heard.c_str());
+    auto device = pf::openSoundEngine();
+    ASSERT_STREQ(device->backendName(), "sdl");
+    // Read from the data folder and measured on the worker; refused paths and bad data fail.
+    std::vector<std::pair<std::string, bool>> outcomes;
+    for (const char* file : {"sounds/intro1.ogg", "../sounds/intro1.ogg", "sounds/none.ogg"}) {
+        device->loadFileInBackground(file, file, [&, file](bool ok, const std::string&) {
+            outcomes.emplace_back(file, ok);
+        });
+    }
+    for (int i = 0; i < 400 && outcomes.size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        runFrames(1);
+    }
+    using Outcomes = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(outcomes, (Outcomes{{"sounds/intro1.ogg", true},
+                                  {"../sounds/intro1.ogg", false},
+                                  {"sounds/none.ogg", false}}));
+    EXPECT_GT(device->length("sounds/intro1.ogg"), 1000);
+    std::string error;
+    EXPECT_FALSE(device->loadData("bad", "OggS but no stream", &error));
+
+    const auto bytesHeard = [&] {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(heard, ec);
+        return ec ? std::uintmax_t{0} : size;
+    };
+    // Waits for the device to take in this many more bytes.
+    const auto hearMore = [&](std::uintmax_t bytes) {
+        const auto until = bytesHeard() + bytes;
+        for (int i = 0; i < 1000 && bytesHeard() < until; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return bytesHeard() >= until;
+    };
+    constexpr std::uintmax_t BUFFER = 1024 * 4; // stereo 16-bit frames
+    auto channel = device->play("sounds/intro1.ogg");
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(hearMore(8 * BUFFER));
+    const auto playedUpTo = bytesHeard();
+    channel->stop();
+    ASSERT_TRUE(hearMore(4 * BUFFER));
+    device.reset();
+
+    std::ifstream in(heard, std::ios::binary);
+    std::vector<std::int16_t> samples(std::filesystem::file_size(heard) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    const auto loud = [](std::int16_t v) { return std::abs(v) > 64; };
+    auto playing = samples.begin() + static_cast<std::ptrdiff_t>(playedUpTo / 2);
+    EXPECT_GT(std::count_if(samples.begin(), playing, loud), 1000) << "the song sounded";
+    EXPECT_EQ(std::count_if(samples.end() - BUFFER / 2, samples.end(), loud), 0)
+        << "silent after the stop";
+    std::filesystem::remove(heard);
 }
 
 TEST_F(SoundTest, NoAudioDeviceMeansSilenceAndOneLine) {

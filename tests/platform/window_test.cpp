@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace vz::test {
@@ -206,13 +207,16 @@ TEST_F(WindowTest, RunAdvancesTheClockAndDrawsTheDesignAreaCentredWithBlackBars)
     window.run(3);
     EXPECT_EQ(rt.frameCount(), 3u);
 
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(window.id()));
+    // Without a hardware renderer the window shows its own surface.
+    SDL_Surface* screen = SDL_GetWindowSurface(SDL_GetWindowFromID(window.id()));
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
     auto pixelAt = [&](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
         Uint32 pixel = 0;
-        SDL_Rect one{x, y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
-            << SDL_GetError();
-        return pixel & 0xFFFFFF;
+        std::memcpy(&pixel, row + x * screen->format->BytesPerPixel, screen->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+        return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
     };
     EXPECT_EQ(pixelAt(100, 480), 0x000000u) << "left bar";
     EXPECT_EQ(pixelAt(1180, 480), 0x000000u) << "right bar";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -30,8 +31,15 @@ public:
         if (adjust) adjust(options);
         server_ = std::make_unique<server::DataServer>(options);
         thread_ = std::thread([this] { server_->run(); });
-        for (int i = 0; i < 400 && !server_->running(); ++i)
+        // Under load the listener may take a while; only a server that never starts fails.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!server_->running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!server_->running()) {
+            server_->stop();
+            thread_.join();
+            throw std::runtime_error("the data server did not start");
+        }
     }
     ~RunningServer() {
         server_->stop();

@@ -49,9 +49,7 @@ protected:
         pf::SharedObject::setStorageFolder("");
         std::filesystem::remove_all(folder);
     }
-    bool await(const std::function<bool()>& done) {
-        return runUntil(rt, done, std::chrono::seconds(10));
-    }
+    bool await(const std::function<bool()>& done) { return runUntil(rt, done); }
     IAP& wallet() { return *Startup::CURRENT_IAP; }
 
     RunningServer server{"store-round-trip"};

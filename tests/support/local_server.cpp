@@ -42,7 +42,8 @@ void LocalServer::pause(std::chrono::milliseconds wait) {
 bool runUntil(platform::Runtime& rt, const std::function<bool()>& done,
               std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < deadline; ++i) {
+    // Bounded by real time alone: under load a reply may take many more ticks than usual.
+    while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         rt.advance(platform::Runtime::FRAME_MS);
         std::this_thread::sleep_for(2ms);

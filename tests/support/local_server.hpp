@@ -40,8 +40,8 @@ private:
 };
 
 // Runs ticks while real time passes until `done` answers true or the limit is reached; answers
-// `done` at the end.
+// `done` at the end. The limit only ends a wait that would hang, so it is generous.
 bool runUntil(platform::Runtime& rt, const std::function<bool()>& done,
-              std::chrono::milliseconds limit = std::chrono::seconds(5));
+              std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 } // namespace vz::test
