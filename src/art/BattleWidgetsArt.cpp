@@ -23,7 +23,10 @@ constexpr std::uint32_t GAIN = 0x99FF99, CAP = 0x661414, CAP_STRIPE = 0xCC3333;
 constexpr std::uint32_t POWER_BAR = 0x33CCFF, POWER_BAR_DARK = 0x0B2A3A;
 constexpr int TRAIL_LAST = 18, TRAIL_END_FIRST = 19, TRAIL_END_LAST = 36;
 constexpr int GAIN_LAST = 30;
-constexpr int CRITICAL_FIRST = 3, CRITICAL_LAST = 20;
+// Each held state spans two frames: a state played again from the frame it rests on would
+// otherwise run on into the next state's frame.
+constexpr int LOW_FIRST = 3, LOW_LAST = 4;
+constexpr int CRITICAL_FIRST = 5, CRITICAL_LAST = 22;
 constexpr int PULSE_LAST = 24;
 
 SegmentDesign stopAt(int first, int last, std::vector<std::string> labels = {}) {
@@ -75,10 +78,11 @@ ClipDesign healthBackgroundDesign() {
     const double w = HEALTH_WIDTH + 12, h = HEALTH_HEIGHT + 8;
     ClipDesign design;
     design.totalFrames = CRITICAL_LAST;
-    design.segments = {stopAt(1, 1, {"stable"}), stopAt(2, 2, {"lowHealth"}),
+    design.segments = {stopAt(1, LOW_FIRST - 1, {"stable"}),
+                       stopAt(LOW_FIRST, LOW_LAST, {"lowHealth"}),
                        loopAt(CRITICAL_FIRST, CRITICAL_LAST, "criticalHealth")};
     design.parts = {drawn("plate", plate(w, h, 8)),
-                    spanned(drawn("low", box(w, h, LOW_TINT, 0.35, 8)), 2, 2),
+                    spanned(drawn("low", box(w, h, LOW_TINT, 0.35, 8)), LOW_FIRST, LOW_LAST),
                     spanned(drawn("critical", box(w, h, CRITICAL_TINT, 0.6, 8)), CRITICAL_FIRST,
                             CRITICAL_LAST)};
     design.keyframes = {

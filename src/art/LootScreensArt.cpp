@@ -171,7 +171,7 @@ ClipDesign bulkSellDesign() {
         drawn("backdrop",
               [](pf::Graphics& g, const Palette&) {
                   g.beginFill(0x000000, 0.7);
-                  g.drawRect(-100, -100, 840, 1160);
+                  g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
                   g.endFill();
               }),
         drawn(

@@ -1,6 +1,7 @@
 #include "art/StoreArt.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "art/Cover.hpp"
 #include "art/PartBuilders.hpp"
 
 namespace vz::art {
@@ -9,8 +10,6 @@ namespace pf = vz::platform;
 
 namespace {
 
-// The dimmed backdrop bleeds past the design area so screens of other shapes stay covered.
-constexpr double BLEED_X = -400, BLEED_Y = -600, BLEED_W = 1440, BLEED_H = 2160;
 constexpr double BOX_X = 70, BOX_Y = 260, BOX_W = 500, BOX_H = 400;
 constexpr double BUTTON_W = 300, BUTTON_Y = BOX_Y + BOX_H - 104;
 constexpr std::uint32_t DIM = 0x05080C;
@@ -18,9 +17,10 @@ constexpr std::uint32_t BOX_TOP = 0x2A3442, BOX_BOTTOM = 0x090C11, BOX_EDGE = 0x
 constexpr std::uint32_t TITLE_PEACH = 0xFFCC99, MESSAGE_WHITE = 0xFFFFFF;
 constexpr std::uint32_t CARD = 0xFFCC33, CARD_DARK = 0x6B5214;
 
+// The dimmed backdrop covers every shape of window and takes the taps meant for the screen beneath.
 void drawBackdrop(pf::Graphics& g, const Palette&) {
     g.beginFill(DIM, 0.86);
-    g.drawRect(BLEED_X, BLEED_Y, BLEED_W, BLEED_H);
+    g.drawRect(COVER_X, COVER_Y, COVER_W, COVER_H);
     g.endFill();
 }
 

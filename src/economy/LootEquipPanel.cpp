@@ -1,6 +1,7 @@
 #include "economy/LootEquipPanel.hpp"
 
 #include "art/CaptionText.hpp"
+#include "art/Cover.hpp"
 #include "content/Character.hpp"
 #include "core/Startup.hpp"
 #include "core/StringUtils.hpp"
@@ -90,10 +91,11 @@ void LootEquipPanel::build() {
     const auto& area = Startup::DEVICE_RECT;
 
     removeChildren();
+    // Beyond the design area too: the screen beneath must neither show nor take taps.
     if (auto mask = pf::Library::create("blackMask")) {
-        mask->setPosition(-100, -100);
-        mask->setScaleX(840.0 / 100);
-        mask->setScaleY(1160.0 / 100);
+        mask->setPosition(art::COVER_X, art::COVER_Y);
+        mask->setScaleX(art::COVER_W / 100);
+        mask->setScaleY(art::COVER_H / 100);
         addChild(mask);
     }
     titleBar_ = std::make_shared<TitleBar>();

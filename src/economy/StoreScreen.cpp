@@ -3,10 +3,14 @@
 #include "core/Startup.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
+#include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "ui/InfoPanel.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
+
+#include <algorithm>
 
 namespace vz {
 
@@ -15,7 +19,8 @@ namespace pf = vz::platform;
 namespace {
 
 constexpr std::uint32_t TITLE_TINT = 0xFFCC99;
-// The backdrop covers the design area and 100 units beyond each edge.
+// The backdrop covers the design area and 100 units beyond each edge, and the whole visible area
+// of a wider or taller window too: the store opens over the battle, which must not take its taps.
 constexpr double BACKDROP_MARGIN = 100, DESIGN_WIDTH = 640, DESIGN_HEIGHT = 960;
 constexpr double BUTTON_PITCH = 76, BUTTON_WIDTH = 300, COLUMN_GAP = 12;
 constexpr double NOTE_WIDTH = 620, NOTE_GAP = 14, NOTE_SIZE = 18;
@@ -24,9 +29,6 @@ std::shared_ptr<pf::DisplayObject> backdrop() {
     auto mask = pf::Library::create("blackMask");
     if (!mask) throw std::invalid_argument("no clip art is registered as 'blackMask'");
     mask->setName("storeBackdrop");
-    mask->setPosition(-BACKDROP_MARGIN, -BACKDROP_MARGIN);
-    mask->setWidth(DESIGN_WIDTH + 2 * BACKDROP_MARGIN);
-    mask->setHeight(DESIGN_HEIGHT + 2 * BACKDROP_MARGIN);
     return mask;
 }
 
@@ -55,9 +57,12 @@ std::shared_ptr<pf::TextField> note(double y) {
 
 StoreScreen::StoreScreen(const std::vector<Product>& products,
                          std::function<void(int position)> chosen)
-    : chosen_(std::move(chosen)), titleBar_(std::make_shared<TitleBar>()) {
+    : chosen_(std::move(chosen)), backdrop_(backdrop()), titleBar_(std::make_shared<TitleBar>()) {
     setName("storeScreen");
-    addChild(backdrop());
+    addChild(backdrop_);
+    fitBackdrop();
+    pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
+                                           &StoreScreen::fitBackdrop);
     const auto& area = Startup::DEVICE_RECT;
     const double x = area.x + (area.width - BUTTON_WIDTH) / 2;
     double y = area.y + TitleBar::ACTIVE_HEIGHT + COLUMN_GAP;
@@ -86,6 +91,17 @@ StoreScreen::StoreScreen(const std::vector<Product>& products,
 }
 
 StoreScreen::~StoreScreen() = default;
+
+void StoreScreen::fitBackdrop() {
+    const auto& area = Startup::DEVICE_RECT;
+    const double left = std::min(0.0, area.x) - BACKDROP_MARGIN;
+    const double top = std::min(0.0, area.y) - BACKDROP_MARGIN;
+    const double right = std::max(DESIGN_WIDTH, area.right()) + BACKDROP_MARGIN;
+    const double bottom = std::max(DESIGN_HEIGHT, area.bottom()) + BACKDROP_MARGIN;
+    backdrop_->setPosition(left, top);
+    backdrop_->setWidth(right - left);
+    backdrop_->setHeight(bottom - top);
+}
 
 std::string StoreScreen::captionOf(const Product& product) {
     if (product.credits != 0)

@@ -35,8 +35,10 @@ private:
     void eventProductClicked(platform::Event& event);
     void eventNoteClicked();
     void eventBack();
+    void fitBackdrop();
 
     std::function<void(int)> chosen_;
+    std::shared_ptr<platform::DisplayObject> backdrop_;
     std::shared_ptr<TitleBar> titleBar_;
     std::vector<std::shared_ptr<SquareButton>> buttons_;
 };

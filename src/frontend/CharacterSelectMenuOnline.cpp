@@ -4,6 +4,7 @@
 #include "core/Startup.hpp"
 #include "core/UserAuthentication.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
+#include "help/HelpEntry.hpp"
 #include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
 #include "platform/http.hpp"
@@ -181,6 +182,9 @@ void CharacterSelectMenu::finishOnlineScreen() {
     HelpSystem::showHelp(Startup::MULTIPLAYER_OPPONENT_SEARCH.empty()
                              ? "multiplayerReceiveChallenge"
                              : "multiplayerIssueChallenge");
+    // A card that the board preview raised came before the portraits and the title bar.
+    if (auto card = HelpSystem::activeCard(); card && card->parent() == activeDisplay.get())
+        activeDisplay->addChild(card);
     if (selectedOpponentRect && selectedOpponentHighlight) {
         activeDisplay->addChild(selectedOpponentHighlight);
     }

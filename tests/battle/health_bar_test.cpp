@@ -270,9 +270,13 @@ TEST_F(HealthBarTest, ASidesCharacterDrivesTheBarThroughItsHealthChanges) {
     runFrames(60);
     EXPECT_EQ(number("playerHealthHolder"), "700");
     EXPECT_EQ(bar->healthBg()->currentLabel(), "stable");
-    // A loss of 300 lowers the healing cap by 90: a marker of 39.6 over the top of the bar.
-    EXPECT_NEAR(bar->maxHealWidth(), 39.6, 1e-9);
-    side->adjustHealth(-550);
+    // Played again from where it rests, a held state stays put.
+    side->adjustHealth(-50);
+    runFrames(60);
+    EXPECT_EQ(bar->healthBg()->currentLabel(), "stable");
+    // Losses of 350 lower the healing cap by 105: a marker of 46.2 over the top of the bar.
+    EXPECT_NEAR(bar->maxHealWidth(), 46.2, 1e-9);
+    side->adjustHealth(-500);
     runFrames(60);
     EXPECT_EQ(number("playerHealthHolder"), "150");
     EXPECT_EQ(bar->healthBg()->currentLabel(), "criticalHealth");

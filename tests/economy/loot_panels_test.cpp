@@ -292,6 +292,40 @@ TEST_F(LootPanelsTest, AFailedBulkSaleSaysSoAndKeepsEveryTile) {
     EXPECT_EQ(held(), (std::vector<std::int32_t>{1, 2}));
 }
 
+// The sale question and UPGRADE INFO are modal: a tap beside them, even in the margins of a wide
+// window, reaches nothing beneath.
+TEST_F(LootPanelsTest, ATapBesideTheSaleQuestionOrUpgradeInfoReachesNothingBeneath) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(-700, -200, 2040, 1360);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
+                              [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    inventory({item(1, "vivi_damage", 2), item(2, "vivi_all", 1)});
+    auto screen = upgrades();
+    const auto tapAround = [&] {
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {-500, 500}, {-150, 100}, {1150, 700}, {320, 1150}})
+            clickAt(x, y);
+    };
+    press(*screen->sellAllButton());
+    auto menu = screen->child<LootBulkSell>("lootBulkSell");
+    ASSERT_TRUE(menu);
+    tapAround();
+    EXPECT_EQ(heard, 0) << "beside the sale question";
+    press(*menu->child<SquareButton>("cancelButton"));
+    ASSERT_FALSE(menu->parent());
+
+    press(*screen->pane()->filterContents[0]);
+    auto panel = LootEquipPanel::activeLootEquipPanel.lock();
+    ASSERT_TRUE(panel && panel->parent());
+    tapAround();
+    EXPECT_EQ(heard, 0) << "beside UPGRADE INFO";
+    EXPECT_TRUE(panel->parent());
+}
+
 TEST_F(LootPanelsTest, TheSlotPanelShowsCopiesOfTheSelectedCharactersEquippedTiles) {
     inventory({item(1, "vivi_damage", 2, 0, "vivi_2"), item(2, "vadodo_all", 1, 0, "vadodo_0")});
     auto vivi = std::make_shared<Character>();

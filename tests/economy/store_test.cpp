@@ -206,6 +206,45 @@ TEST_F(StoreTest, TheListReplacesTheTableAndCaptionsTheButtons) {
     EXPECT_TRUE(IAP::isPurchaseScreenShowing());
 }
 
+// The store and its status screen are modal: a tap beside them, in the margins of a wide or tall
+// window, never reaches the menu beneath; their own buttons still take theirs.
+TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(-700, -200, 2040, 1360);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
+                              [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    struct DesignArea {
+        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
+    } restore;
+    // A 1920x1080 window shows design units -533..1173 across and 0..960 down.
+    Startup::setVisibleArea(Startup::visibleArea(1920, 1080));
+    logIn();
+    newWallet();
+    open();
+    ASSERT_TRUE(IAP::isPurchaseScreenShowing());
+    const auto tapAround = [&] {
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {-500, 500}, {-150, 900}, {900, 100}, {1150, 700}, {320, 955}, {20, 900}})
+            clickAt(x, y);
+    };
+    tapAround();
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(IAP::isPurchaseScreenShowing());
+    server.answer(TRANSACTION, {"OK:token"});
+    const auto b = store().storeScreen()->productButtons().at(0)->getBounds(nullptr);
+    clickAt(b.x + b.width / 2, b.y + b.height / 2);
+    EXPECT_EQ(textOf(status(), "purchaseTitle"), Store::IN_PROGRESS);
+    awaitStatus(Store::REDIRECT_TEXT);
+    tapAround();
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(statusShown());
+}
+
 TEST_F(StoreTest, APurchaseOpensThePaymentPageAndContinueReadsTheBalance) {
     logIn();
     newWallet();
@@ -282,6 +321,39 @@ TEST_F(StoreTest, AnAnswerAfterCancelStillShowsTheRedirectAndOpensThePage) {
     awaitStatus(Store::REDIRECT_TEXT);
     EXPECT_TRUE(statusShown());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Opened over the battle in a window wider or taller than the design, the store takes every tap
+// of the visible area, before and after a resize.
+TEST_F(StoreTest, TheStoreTakesEveryTapOfAWideWindow) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x204060);
+    beneath->graphics().drawRect(-1000, -1000, 3000, 3000);
+    beneath->graphics().endFill();
+    int heard = 0;
+    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    root().addChild(beneath);
+    struct DesignArea {
+        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
+    } restore;
+    logIn();
+    newWallet();
+    Startup::setVisibleArea(Startup::visibleArea(1280, 1024));
+    open();
+    ASSERT_TRUE(IAP::isPurchaseScreenShowing());
+    struct Window {
+        int width, height;
+    };
+    for (const Window w : {Window{1280, 1024}, Window{2560, 1080}, Window{640, 1600}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        Startup::setVisibleArea(Startup::visibleArea(w.width, w.height));
+        const auto& area = Startup::DEVICE_RECT;
+        for (const auto& [x, y] : {std::pair{area.x + 4, area.y + 500},
+                                   std::pair{area.right() - 4, area.bottom() - 4}}) {
+            clickAt(x, y);
+        }
+    }
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(StoreTest, ARefusedOrUnansweredPurchaseShowsWhy) {

@@ -318,6 +318,23 @@ double luminance(std::uint32_t argb) {
 
 // The arena's texts are white: what lies behind the description, once the panel has settled, must
 // be dark enough to read them on the screen's white backdrop, in either mode.
+// The board preview raises its tile cards before the title bar is up; the card shown first, with
+// its END TUTORIAL button at the top edge, still lies above the bar.
+TEST_F(ChallengeSetupTest, TheFirstHelpCardLiesAboveTheTitleBar) {
+    auto select = std::make_shared<CharacterSelectMenu>();
+    select->initialize(root->getCurrentUIXML().child("characterSelect"));
+    root->addChild(select->activeDisplay);
+    runFrames(1);
+    auto card = HelpSystem::activeCard();
+    ASSERT_TRUE(card);
+    auto& display = *select->activeDisplay;
+    ASSERT_EQ(card->parent(), &display);
+    const auto bar = display.getChildByName("titleBar");
+    ASSERT_TRUE(bar);
+    EXPECT_GT(display.getChildIndex(card.get()), display.getChildIndex(bar.get()));
+    dismissHelp();
+}
+
 TEST_F(ChallengeSetupTest, TheArenaTextsStandOnTheirDarkBacking) {
     for (bool accepting : {false, true}) {
         SCOPED_TRACE(accepting ? "accept" : "issue");

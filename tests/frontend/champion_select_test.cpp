@@ -4,6 +4,8 @@
 #include "core/Startup.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "frontend/MainTitle.hpp"
+#include "help/HelpEntry.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
@@ -400,6 +402,11 @@ TEST_F(ChampionSelectTest, OnlineNoPortraitIsLockedOrReplacedAndNoRobotShows) {
         Startup::MULTIPLAYER_OPPONENT_SEARCH = c.opponent;
         Startup::MULTIPLAYER_DATA = c.record;
         auto select = standalone();
+        // The set-up's help cards lie over the portraits until they are dismissed.
+        for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+            advance(1000);
+            HelpSystem::activeCard()->dismissHelp();
+        }
         EXPECT_EQ(text(*select->activeTitleBar(), "titleText"), c.heading);
         EXPECT_EQ(select->activeTitleBar()->tint(), 0xFF99FFu);
         EXPECT_EQ(portraitNames(*select)[5], "zavizoda");

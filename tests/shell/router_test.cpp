@@ -9,6 +9,8 @@
 #include "frontend/CharacterSelectMenu.hpp"
 #include "frontend/Databank.hpp"
 #include "frontend/MainTitle.hpp"
+#include "help/HelpEntry.hpp"
+#include "help/HelpSystem.hpp"
 #include "online/MultiplayerMenu.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/http_fake.hpp"
@@ -112,6 +114,11 @@ protected:
     // Picks a champion on the champion select and starts with it.
     void choose(const std::string& pilot) {
         auto& select = *root->characterSelect()->activeDisplay;
+        // The set-up's help cards lie over the portraits until they are dismissed.
+        for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
+            advance(1000);
+            HelpSystem::activeCard()->dismissHelp();
+        }
         tapPart(select, pilot);
         tapPart(select, "startButton");
     }
