@@ -2,7 +2,7 @@
 #include "frontend/MainTitle.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/GravatarImage.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/renderer.hpp"
@@ -14,8 +14,8 @@
 #include "platform/window.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "shell/Startup.hpp"
-#include "shell/Version.hpp"
+#include "core/Startup.hpp"
+#include "core/Version.hpp"
 
 #include <SDL.h>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
@@ -214,8 +214,8 @@ static void BM_BattleFrame(benchmark::State& state) {
     vz::Particle::resetShared();
     loadTileTypes();
     auto& stage = rt.stage();
-    auto screen = std::make_shared<vz::GameScreen>();
-    vz::GameScreen::CURRENT_GAME = screen;
+    auto screen = std::make_shared<vz::BattleScreen>();
+    vz::BattleScreen::CURRENT_GAME = screen;
     screen->setVisible(true);
     stage.addChild(screen);
 
@@ -265,7 +265,7 @@ static void BM_BattleFrame(benchmark::State& state) {
     }
     state.counters["particles"] = vz::Particle::registeredCount();
     times.report(state);
-    vz::GameScreen::CURRENT_GAME.reset();
+    vz::BattleScreen::CURRENT_GAME.reset();
 }
 BENCHMARK(BM_BattleFrame)
     ->ArgName("changed_only")

@@ -7,7 +7,7 @@
 #include "platform/stage.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 
 #include <SDL.h>
 #include <algorithm>

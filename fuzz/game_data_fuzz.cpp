@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the match record reader. Reading must never fail, and whatever it reads
 // must either be refused by the writer or survive a write and a second read unchanged.
-#include "shell/GameData.hpp"
+#include "core/GameData.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,8 @@
+#include "battle/BattleClasses.hpp"
+
+#include "battle/BattleScreen.hpp"
 #include "battle/BuildingContainer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "battle/WordInfo.hpp"
 #include "battle/WordQuery.hpp"
 #include "platform/library.hpp"
@@ -8,7 +11,8 @@
 namespace vz {
 
 void registerBattleClasses() {
-    platform::Library::define("gamePlay", [] { return GameScreen::create(); });
+    platform::Library::define("gamePlay", [] { return BattleScreen::create(); });
+    platform::Library::define("DialogWindow", [] { return std::make_shared<DialogWindow>(); });
     platform::Library::define("buildingContainer",
                               [] { return std::make_shared<BuildingContainer>(); });
     platform::Library::define("wordSummaryButton", [] { return std::make_shared<WordInfo>(); });

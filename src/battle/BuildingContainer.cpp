@@ -1,8 +1,8 @@
 #include "battle/BuildingContainer.hpp"
 
+#include "core/SoundManager.hpp"
 #include "platform/event.hpp"
 #include "platform/runtime.hpp"
-#include "shell/SoundManager.hpp"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "content/GameMain.hpp"
 #include "content/TileModifier.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/runtime.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -13,18 +13,6 @@
 namespace vz {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The finder writes "!" where it cut a search; it is no word.
 bool isWord(const std::string& entry) {
@@ -40,7 +28,7 @@ ComputerOpponent::ComputerOpponent(std::shared_ptr<const TileBoard> board,
     : board_(std::move(board)), opponent_(std::move(opponent)), player_(std::move(player)),
       settings_(settings), offensiveWords_(std::move(offensiveWords)) {
     for (auto& word : offensiveWords_)
-        word = lower(std::move(word));
+        word = StringUtils::toLower(std::move(word));
 }
 
 ComputerOpponent::Decision ComputerOpponent::enemyTurn(const std::vector<std::string>& foundWords,
@@ -134,7 +122,7 @@ std::optional<std::string> ComputerOpponent::selectWord(const std::vector<std::s
 }
 
 bool ComputerOpponent::passesFilters(const std::string& word) const {
-    const std::string text = lower(word);
+    const std::string text = StringUtils::toLower(word);
     if (std::find(offensiveWords_.begin(), offensiveWords_.end(), text) != offensiveWords_.end()) {
         return false;
     }
@@ -170,7 +158,7 @@ std::optional<int> ComputerOpponent::chooseTile(char letter, const std::vector<b
     std::optional<int> opener;
     for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
         if (static_cast<std::size_t>(position) < taken.size() && taken[position]) continue;
-        if (upper(board_->GetTileLetter(position, false)) != wanted) continue;
+        if (StringUtils::toUpper(board_->GetTileLetter(position, false)) != wanted) continue;
         const Tile& tile = *board_->GetTile(position);
         const double utility = calculateTileUtility(tile);
         if (!best || utility > bestUtility) {
@@ -198,8 +186,8 @@ double ComputerOpponent::calculateAiWordValue(const std::string& word) const {
 ComputerOpponent::SpellStep ComputerOpponent::nextSpellStep(const std::string& currentWord) const {
     using Kind = SpellStep::Kind;
     if (!enemyAttackWord) return {Kind::Stop};
-    const std::string word = upper(*enemyAttackWord);
-    const std::string spelled = upper(currentWord);
+    const std::string word = StringUtils::toUpper(*enemyAttackWord);
+    const std::string spelled = StringUtils::toUpper(currentWord);
     if (spelled == word) return {Kind::Fire};
     // A row that is not the start of the word (the board changed under it) cannot go on.
     if (spelled.size() > word.size() || word.compare(0, spelled.size(), spelled) != 0) {

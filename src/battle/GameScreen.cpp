@@ -1,39 +1,31 @@
-#include "battle/GameScreen.hpp"
-
 #include "battle/ActionTimer.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
-#include "battle/WordInfo.hpp"
 #include "battle/WordScore.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
 #include "effects/WeaponEffect.hpp"
 #include "frontend/PauseMenu.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sprite.hpp"
 #include "platform/tween.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/CursorClass.hpp"
-#include "ui/HelpSystem.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
 
 namespace vz {
 
 namespace pf = vz::platform;
-
-std::shared_ptr<GameScreen> GameScreen::CURRENT_GAME;
-std::shared_ptr<Character> GameScreen::CURRENT_PLAYER;
-std::shared_ptr<Character> GameScreen::CURRENT_ENEMY;
-bool GameScreen::HELP_ENABLED = false;
-bool GameScreen::AI_FORCE_RECALCULATE = false;
 
 namespace {
 
@@ -63,13 +55,13 @@ pf::DisplayObjectPtr parkedPanel(const std::string& artClass, bool required = fa
         g.drawRoundRect(0, 0, 150, 70, 16, 16);
         g.endFill();
     }
-    button->setX(Startup::DEVICE_RECT.x - button->width() - GameScreen::PANEL_PARK_GAP);
+    button->setX(Startup::DEVICE_RECT.x - button->width() - BattleScreen::PANEL_PARK_GAP);
     return button;
 }
 
 } // namespace
 
-GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
+BattleScreen::BattleScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     stop();
     setName("gamePlay");
     for (const char* layer : SCREEN_LAYERS) {
@@ -90,7 +82,7 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     // The widgets take their art by clip name: a build without it leaves their places empty.
     if (pf::Library::has("countdownTimer")) {
         currentTurnTimer = std::make_shared<TurnTimer>([] {
-            if (CURRENT_GAME) CURRENT_GAME->forfeitGame();
+            if (auto game = current()) game->forfeitGame();
         });
     }
     loadingNotice = make("communicatingScreen");
@@ -106,7 +98,7 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
             PauseMenu::BattleHooks{.mayForfeit = [this] { return currentTurn_ && !replayMode; },
                                    .forfeit = [this] { forfeitGame(true); }});
         menu->addEventListener(PauseMenu::RETURN_TO_MAIN_MENU, this,
-                               &GameScreen::eventReturnToMainMenu);
+                               &BattleScreen::eventReturnToMainMenu);
         currentPauseMenu = menu;
     }
     wordChargeEffect = std::make_shared<pf::Sprite>();
@@ -135,10 +127,10 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     if (help) help->setup("", "", BUTTON_TINT, "helpFull");
     if (pause) pause->setup("", "", BUTTON_TINT, "gearFull");
     if (pause)
-        pause->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventPauseClicked);
+        pause->addEventListener(ButtonClass::BUTTON_CLICK, this, &BattleScreen::eventPauseClicked);
     if (auto* check = dynamic_cast<ButtonClass*>(wordCheckButton.get())) {
         check->addEventListener(ButtonClass::BUTTON_CLICK, this,
-                                &GameScreen::eventDisplayWordQuery);
+                                &BattleScreen::eventDisplayWordQuery);
     }
     pauseButton = pause;
     helpButton = help;
@@ -162,31 +154,26 @@ GameScreen::GameScreen() : turnActionTimer_(std::make_unique<ActionTimer>()) {
     weaponEffectSource = std::make_shared<WeaponEffect>();
     listenForOnlineStatus();
     // Every build takes the touch gestures: a release on a robot fires or opens the reload panel.
-    addEventListener(pf::MouseEvent::MOUSE_UP, this, &GameScreen::eventPointerReleased);
+    addEventListener(pf::MouseEvent::MOUSE_UP, this, &BattleScreen::eventPointerReleased);
     if (help) {
         help->addEventListener(ButtonClass::BUTTON_CLICK, this,
-                               &GameScreen::eventEnterHelpInterface);
+                               &BattleScreen::eventEnterHelpInterface);
     }
 }
 
-GameScreen::~GameScreen() = default;
+BattleScreen::~BattleScreen() = default;
 
-void GameScreen::resetShared() {
-    CURRENT_GAME.reset();
-    CURRENT_PLAYER.reset();
-    CURRENT_ENEMY.reset();
-    AI_FORCE_RECALCULATE = false;
-    HELP_ENABLED = false;
-    WordInfo::resetShared();
+std::shared_ptr<BattleScreen> BattleScreen::current() {
+    return std::static_pointer_cast<BattleScreen>(CURRENT_GAME);
 }
 
-std::shared_ptr<GameScreen> GameScreen::create() {
-    auto screen = std::make_shared<GameScreen>();
+std::shared_ptr<BattleScreen> BattleScreen::create() {
+    auto screen = std::make_shared<BattleScreen>();
     CURRENT_GAME = screen;
     return screen;
 }
 
-void GameScreen::resurfaceInterface() {
+void BattleScreen::resurfaceInterface() {
     const auto& game = CURRENT_GAME;
     if (!game) return;
     for (const pf::DisplayObjectPtr& part :
@@ -200,35 +187,35 @@ void GameScreen::resurfaceInterface() {
     CursorClass::resurfaceCursor();
 }
 
-void GameScreen::setTimerAction(const std::string& step, double delayMs) {
+void BattleScreen::setTimerAction(const std::string& step, double delayMs) {
     // A step of the ended match (the turn change after the lethal word) must not cancel the
     // pending closing dialogue, or the end panel would never come.
     if (!outcome_.empty() && turnActionTimer_->armedStep() == CLOSING_DIALOG_STEP) return;
     turnActionTimer_->setTimerAction(step, delayMs);
 }
 
-const ActionTimer& GameScreen::actionTimer() const {
+const ActionTimer& BattleScreen::actionTimer() const {
     return *turnActionTimer_;
 }
 
-bool GameScreen::currentTurn() const {
+bool BattleScreen::currentTurn() const {
     return currentTurn_;
 }
 
-void GameScreen::setCurrentTurn(bool value) {
+void BattleScreen::setCurrentTurn(bool value) {
     currentTurn_ = value;
 }
 
-const std::string& GameScreen::outcome() const {
+const std::string& BattleScreen::outcome() const {
     return outcome_;
 }
 
-void GameScreen::setOutcome(const std::string& value) {
+void BattleScreen::setOutcome(const std::string& value) {
     outcome_ = value;
 }
 
 double GameScreen::getUpgradeModifier(const Character& character, const std::string& kind) {
-    const auto& game = CURRENT_GAME;
+    const auto game = BattleScreen::current();
     std::optional<WordScore::Upgrades> record;
     if (game && game->gameData) {
         const GameData& data = *game->gameData;
@@ -239,14 +226,14 @@ double GameScreen::getUpgradeModifier(const Character& character, const std::str
     return WordScore::getUpgradeModifier(Startup::IS_MULTIPLAYER_GAME, isPlayer, record, kind);
 }
 
-void GameScreen::darkenBackgroundTo(double opacity) {
+void BattleScreen::darkenBackgroundTo(double opacity) {
     if (!darkenLayer) return;
     pf::runtime().tweens().to(darkenLayer, {{pf::TweenProperty::Alpha, opacity}},
                               {.seconds = 0.5, .ease = pf::Ease::EaseInOutQuad});
 }
 
-void GameScreen::buildBackground() {}
+void BattleScreen::buildBackground() {}
 
-void GameScreen::toppleBuilding() {}
+void BattleScreen::toppleBuilding() {}
 
 } // namespace vz

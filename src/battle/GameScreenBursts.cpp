@@ -1,9 +1,10 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
+#include "core/CreditsLedger.hpp"
+#include "core/Startup.hpp"
+#include "core/TurnData.hpp"
 #include "economy/IAP.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TurnData.hpp"
 #include "ui/ButtonClass.hpp"
 
 #include <array>
@@ -14,8 +15,8 @@ namespace vz {
 namespace pf = vz::platform;
 
 // The handlers of one burst, so the heal and the energy burst share every step.
-struct GameScreen::BurstHandlers {
-    using Handler = void (GameScreen::*)();
+struct BattleScreen::BurstHandlers {
+    using Handler = void (BattleScreen::*)();
     Handler clicked, retry, success, insufficient, fail;
 };
 
@@ -26,28 +27,30 @@ const std::string PROCESSING = "processing";
 const std::string ERROR_LABEL = "error";
 constexpr double FLASH_OPACITY = 0.75;
 
-const std::string* const WALLET_EVENTS[] = {&IAP::CREDITS_UPDATED, &IAP::CREDITS_INSUFFICIENT,
-                                            &IAP::CREDITS_UPDATE_FAILED};
+const std::string* const WALLET_EVENTS[] = {&CreditsLedger::CREDITS_UPDATED,
+                                            &CreditsLedger::CREDITS_INSUFFICIENT,
+                                            &CreditsLedger::CREDITS_UPDATE_FAILED};
 
 } // namespace
 
-const GameScreen::BurstHandlers& GameScreen::handlersOf(Burst burst) {
+const BattleScreen::BurstHandlers& BattleScreen::handlersOf(Burst burst) {
     static const BurstHandlers heal{
-        &GameScreen::eventHealButtonClicked, &GameScreen::eventHealButtonListenForRetry,
-        &GameScreen::eventHealButtonChargeSuccess, &GameScreen::eventHealButtonChargeInsufficient,
-        &GameScreen::eventHealButtonChargeFail};
-    static const BurstHandlers energy{
-        &GameScreen::eventEnergyButtonClicked, &GameScreen::eventEnergyButtonListenForRetry,
-        &GameScreen::eventEnergyButtonChargeSuccess,
-        &GameScreen::eventEnergyButtonChargeInsufficient, &GameScreen::eventEnergyButtonChargeFail};
+        &BattleScreen::eventHealButtonClicked, &BattleScreen::eventHealButtonListenForRetry,
+        &BattleScreen::eventHealButtonChargeSuccess,
+        &BattleScreen::eventHealButtonChargeInsufficient, &BattleScreen::eventHealButtonChargeFail};
+    static const BurstHandlers energy{&BattleScreen::eventEnergyButtonClicked,
+                                      &BattleScreen::eventEnergyButtonListenForRetry,
+                                      &BattleScreen::eventEnergyButtonChargeSuccess,
+                                      &BattleScreen::eventEnergyButtonChargeInsufficient,
+                                      &BattleScreen::eventEnergyButtonChargeFail};
     return burst == Burst::Heal ? heal : energy;
 }
 
-const pf::DisplayObjectPtr& GameScreen::burstButton(Burst burst) const {
+const pf::DisplayObjectPtr& BattleScreen::burstButton(Burst burst) const {
     return burst == Burst::Heal ? healBurstButton : energyBurstButton;
 }
 
-void GameScreen::playBurstLabel(Burst burst, const std::string& label) {
+void BattleScreen::playBurstLabel(Burst burst, const std::string& label) {
     auto* holder = dynamic_cast<pf::DisplayObjectContainer*>(burstButton(burst).get());
     auto art = holder && holder->numChildren() > 0
                    ? std::dynamic_pointer_cast<pf::MovieClip>(holder->getChildAt(0))
@@ -55,7 +58,7 @@ void GameScreen::playBurstLabel(Burst burst, const std::string& label) {
     if (art && art->hasLabel(label)) art->gotoAndPlay(label);
 }
 
-void GameScreen::detachBurstClicks() {
+void BattleScreen::detachBurstClicks() {
     for (Burst burst : {Burst::Heal, Burst::Energy}) {
         if (const auto& button = burstButton(burst)) {
             button->removeEventListener(ButtonClass::BUTTON_CLICK, this, handlersOf(burst).clicked);
@@ -63,7 +66,7 @@ void GameScreen::detachBurstClicks() {
     }
 }
 
-void GameScreen::refreshBurstButtons() {
+void BattleScreen::refreshBurstButtons() {
     detachBurstClicks();
     const Character& player = *playerCharacter;
     // At the healing cap a heal would be charged and add nothing: none is offered.
@@ -82,7 +85,7 @@ void GameScreen::refreshBurstButtons() {
     }
 }
 
-void GameScreen::listenForWallet(Burst burst, bool retry, bool on) {
+void BattleScreen::listenForWallet(Burst burst, bool retry, bool on) {
     auto& root = Startup::ACTIVE_STAGE;
     if (!root) return;
     const BurstHandlers& handlers = handlersOf(burst);
@@ -98,7 +101,7 @@ void GameScreen::listenForWallet(Burst burst, bool retry, bool on) {
     }
 }
 
-void GameScreen::purchaseBurst(Burst burst) {
+void BattleScreen::purchaseBurst(Burst burst) {
     if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_ || !Startup::CURRENT_IAP) return;
     allowInterfaceActions = false;
     const std::int32_t cost =
@@ -122,24 +125,24 @@ void GameScreen::purchaseBurst(Burst burst) {
     }
 }
 
-void GameScreen::retryBurst(Burst burst) {
+void BattleScreen::retryBurst(Burst burst) {
     allowInterfaceActions = true;
     listenForWallet(burst, true, false);
     purchaseBurst(burst);
 }
 
-void GameScreen::burstChargeAnswered(Burst burst) {
+void BattleScreen::burstChargeAnswered(Burst burst) {
     allowInterfaceActions = true;
     listenForWallet(burst, false, false);
     burstWallet_.reset();
 }
 
-bool GameScreen::burstWalletAnswered() const {
+bool BattleScreen::burstWalletAnswered() const {
     const auto wallet = burstWallet_.lock();
     return !wallet || !wallet->isProcessingCreditTransaction();
 }
 
-void GameScreen::endBurstPurchases() {
+void BattleScreen::endBurstPurchases() {
     detachBurstClicks();
     for (Burst burst : {Burst::Heal, Burst::Energy}) {
         listenForWallet(burst, true, false);
@@ -148,17 +151,17 @@ void GameScreen::endBurstPurchases() {
     burstWallet_.reset();
 }
 
-void GameScreen::burstChargeInsufficient(Burst burst) {
+void BattleScreen::burstChargeInsufficient(Burst burst) {
     burstChargeAnswered(burst);
     if (Startup::CURRENT_IAP) Startup::CURRENT_IAP->showPurchaseScreen();
 }
 
-void GameScreen::burstChargeFail(Burst burst) {
+void BattleScreen::burstChargeFail(Burst burst) {
     burstChargeAnswered(burst);
     playBurstLabel(burst, ERROR_LABEL);
 }
 
-void GameScreen::burstChargeSuccess(Burst burst) {
+void BattleScreen::burstChargeSuccess(Burst burst) {
     burstChargeAnswered(burst);
     Character& player = *playerCharacter;
     const bool heal = burst == Burst::Heal;
@@ -178,34 +181,34 @@ void GameScreen::burstChargeSuccess(Burst burst) {
     dismissReloadButton();
 }
 
-void GameScreen::eventHealButtonClicked() {
+void BattleScreen::eventHealButtonClicked() {
     purchaseBurst(Burst::Heal);
 }
-void GameScreen::eventHealButtonListenForRetry() {
+void BattleScreen::eventHealButtonListenForRetry() {
     retryBurst(Burst::Heal);
 }
-void GameScreen::eventHealButtonChargeSuccess() {
+void BattleScreen::eventHealButtonChargeSuccess() {
     if (burstWalletAnswered()) burstChargeSuccess(Burst::Heal);
 }
-void GameScreen::eventHealButtonChargeInsufficient() {
+void BattleScreen::eventHealButtonChargeInsufficient() {
     if (burstWalletAnswered()) burstChargeInsufficient(Burst::Heal);
 }
-void GameScreen::eventHealButtonChargeFail() {
+void BattleScreen::eventHealButtonChargeFail() {
     if (burstWalletAnswered()) burstChargeFail(Burst::Heal);
 }
-void GameScreen::eventEnergyButtonClicked() {
+void BattleScreen::eventEnergyButtonClicked() {
     purchaseBurst(Burst::Energy);
 }
-void GameScreen::eventEnergyButtonListenForRetry() {
+void BattleScreen::eventEnergyButtonListenForRetry() {
     retryBurst(Burst::Energy);
 }
-void GameScreen::eventEnergyButtonChargeSuccess() {
+void BattleScreen::eventEnergyButtonChargeSuccess() {
     if (burstWalletAnswered()) burstChargeSuccess(Burst::Energy);
 }
-void GameScreen::eventEnergyButtonChargeInsufficient() {
+void BattleScreen::eventEnergyButtonChargeInsufficient() {
     if (burstWalletAnswered()) burstChargeInsufficient(Burst::Energy);
 }
-void GameScreen::eventEnergyButtonChargeFail() {
+void BattleScreen::eventEnergyButtonChargeFail() {
     if (burstWalletAnswered()) burstChargeFail(Burst::Energy);
 }
 

@@ -1,22 +1,22 @@
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
 #include "content/Achievement.hpp"
 #include "content/MatchRobot.hpp"
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/IAP.hpp"
 #include "effects/MatchScreens.hpp"
 #include "frontend/PauseMenu.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/TransitionAnimation.hpp"
-#include "ui/DialogWindow.hpp"
 #include "ui/ScrollablePane.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ void stopClips(pf::DisplayObject& object) {
 
 } // namespace
 
-void GameScreen::registerOutcomeStatistics(bool victory) {
+void BattleScreen::registerOutcomeStatistics(bool victory) {
     const auto stats = statisticsFor(victory, Startup::IS_MULTIPLAYER_GAME, Startup::IS_QUICK_GAME);
     for (const auto& name : stats.counted)
         Achievement::registerStatistic(name, 1);
@@ -92,7 +92,7 @@ void GameScreen::registerOutcomeStatistics(bool victory) {
     Achievement::registerStatistic(stats.healthPrefix + "FinishPartHealth", health, true);
 }
 
-void GameScreen::endgameState(const std::string& result) {
+void BattleScreen::endgameState(const std::string& result) {
     if (!outcome_.empty() || !playerCharacter || !enemyCharacter) return;
     const bool victory = result != "defeat";
     // A finished online match opened again only shows its end; confirming a loss counts it.
@@ -160,21 +160,22 @@ void GameScreen::endgameState(const std::string& result) {
     }
 }
 
-pf::XmlElement GameScreen::closingDialog() const {
+pf::XmlElement BattleScreen::closingDialog() const {
     if (Startup::IS_MULTIPLAYER_GAME) return {};
     return Startup::IS_QUICK_GAME ? getQuickGameDialog(outcome_) : missionDialog(gameXML, outcome_);
 }
 
-void GameScreen::eventBeginClosingDialog() {
+void BattleScreen::eventBeginClosingDialog() {
     turnActionTimer_->setTimerAction(ActionTimer::STOP_ALL);
     currentDialog = std::make_shared<DialogWindow>();
     addChild(currentDialog);
     if (auto* clock = clockOf(currentTurnTimer)) clock->stopTurnTimer();
-    addEventListener(DialogWindow::DIALOG_COMPLETE, this, &GameScreen::eventClosingDialogComplete);
+    addEventListener(DialogWindow::DIALOG_COMPLETE, this,
+                     &BattleScreen::eventClosingDialogComplete);
     currentDialog->beginDialog(closingDialog());
 }
 
-void GameScreen::eventClosingDialogComplete() {
+void BattleScreen::eventClosingDialogComplete() {
     if (usedWordsScrollPane) usedWordsScrollPane->filterList();
     if (activeEndMatchScreen) activeEndMatchScreen->gotoAndPlay(1);
     const bool playerWon = playerCharacter && playerCharacter->curHealth > 0;
@@ -192,16 +193,16 @@ void GameScreen::eventClosingDialogComplete() {
     if (activeEndMatchScreen) {
         addChild(activeEndMatchScreen);
         activeEndMatchScreen->addEventListener(EndMatchScreen::END_MATCH, this,
-                                               &GameScreen::eventEndMatch);
+                                               &BattleScreen::eventEndMatch);
         // A rewarded video, when one is ready, plays over the end of the match.
         if (Startup::CURRENT_IAP) Startup::CURRENT_IAP->showAd();
     }
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
-                        &GameScreen::eventClosingDialogComplete);
+                        &BattleScreen::eventClosingDialogComplete);
 }
 
-double GameScreen::nextSkirmishLevel(double level, bool forfeited, const Character& player,
-                                     const Character& opponent) {
+double BattleScreen::nextSkirmishLevel(double level, bool forfeited, const Character& player,
+                                       const Character& opponent) {
     if (forfeited || player.curHealth <= 0) {
         level -= LEVEL_STEP * opponent.curHealth / opponent.maxHealth;
     } else if (opponent.curHealth <= 0) {
@@ -210,7 +211,7 @@ double GameScreen::nextSkirmishLevel(double level, bool forfeited, const Charact
     return std::max(level, LOWEST_LEVEL);
 }
 
-void GameScreen::eventEndMatch() {
+void BattleScreen::eventEndMatch() {
     if (Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME && playerCharacter &&
         enemyCharacter) {
         Startup::SKIRMISH_DIFFICULTY = nextSkirmishLevel(Startup::SKIRMISH_DIFFICULTY, isForfeit_,
@@ -227,18 +228,18 @@ void GameScreen::eventEndMatch() {
     handBack();
 }
 
-void GameScreen::endMatch(const std::string& result) {
+void BattleScreen::endMatch(const std::string& result) {
     if (outcome_.empty()) outcome_ = result;
     handBack();
 }
 
-void GameScreen::handBack() {
+void BattleScreen::handBack() {
     if (ending_ || leaving_ || disposed_) return;
     ending_ = true;
-    TransitionAnimation::addTransition(this, &GameScreen::checkForClosingAnimation);
+    TransitionAnimation::addTransition(this, &BattleScreen::checkForClosingAnimation);
 }
 
-void GameScreen::checkForClosingAnimation() {
+void BattleScreen::checkForClosingAnimation() {
     if (endRaised_ || disposed_) return;
     endRaised_ = true;
     const bool campaign = !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
@@ -261,7 +262,7 @@ void GameScreen::checkForClosingAnimation() {
     pf::runtime().post([this] { endMatchReady(); }, this);
 }
 
-void GameScreen::endMatchReady() {
+void BattleScreen::endMatchReady() {
     if (disposed_) return;
     setVisible(false);
     stopClips(*this);
@@ -271,7 +272,7 @@ void GameScreen::endMatchReady() {
     dispatchEvent(pf::Event(END_GAME_SCREEN, true));
 }
 
-void GameScreen::forfeitGame(bool fromMenu) {
+void BattleScreen::forfeitGame(bool fromMenu) {
     auto closeMenu = [this] {
         if (currentPauseMenu && currentPauseMenu->parent() == this) {
             removeChild(currentPauseMenu.get());
@@ -299,7 +300,7 @@ void GameScreen::forfeitGame(bool fromMenu) {
     endgameState(currentTurn_ ? "defeat" : "victory");
 }
 
-std::string GameScreen::boardLettersInPlay() const {
+std::string BattleScreen::boardLettersInPlay() const {
     std::string letters;
     if (!tileBoard_) return letters;
     for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
@@ -313,27 +314,27 @@ std::string GameScreen::boardLettersInPlay() const {
     return letters;
 }
 
-void GameScreen::eventForfeitGame() {
+void BattleScreen::eventForfeitGame() {
     setTimerAction(ActionTimer::STOP_ALL);
     forfeitGame();
 }
 
-void GameScreen::eventReturnToMainMenu() {
+void BattleScreen::eventReturnToMainMenu() {
     if (ending_ || leaving_ || disposed_) return;
     leaving_ = true;
     // A covered, saved match must not run out its clock and forfeit itself.
     if (auto* clock = clockOf(currentTurnTimer)) clock->stopTurnTimer();
-    TransitionAnimation::addTransition(this, &GameScreen::eventFadeToMainMenuComplete);
+    TransitionAnimation::addTransition(this, &BattleScreen::eventFadeToMainMenuComplete);
 }
 
-void GameScreen::eventFadeToMainMenuComplete() {
+void BattleScreen::eventFadeToMainMenuComplete() {
     if (disposed_ || hasBeenEnded) return;
     hasBeenEnded = true;
     if (currentPauseMenu && currentPauseMenu->parent() == this) {
         removeChild(currentPauseMenu.get());
     }
     UserAuthentication::multiplayerActive();
-    auto held = self<GameScreen>();
+    auto held = self<BattleScreen>();
     dispose();
     dispatchEvent(pf::Event(RETURN_TO_MENU));
 }

@@ -1,12 +1,12 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/ComputerOpponent.hpp"
-#include "battle/GameScreen.hpp"
 #include "content/GameMain.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/Tile.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
 #include "platform/runtime.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <exception>
 #include <iostream>
@@ -33,7 +33,7 @@ bool idle(const pf::DisplayObjectPtr& robot, bool aimingCounts) {
 
 } // namespace
 
-ComputerOpponent& GameScreen::computerOpponent() {
+ComputerOpponent& BattleScreen::computerOpponent() {
     if (!computer_) {
         ComputerOpponent::Settings settings{.enemyMaxScore = enemyMaxScore,
                                             .enemyMinScore = enemyMinScore,
@@ -47,16 +47,16 @@ ComputerOpponent& GameScreen::computerOpponent() {
     return *computer_;
 }
 
-std::int32_t GameScreen::wordBuildDelay() const {
+std::int32_t BattleScreen::wordBuildDelay() const {
     // Before its first turn the computer has no word.
     return computer_ ? computer_->getWordBuildDelay() : ComputerOpponent::DEFAULT_BUILD_DELAY;
 }
 
-bool GameScreen::pauseMenuShown() const {
+bool BattleScreen::pauseMenuShown() const {
     return currentPauseMenu && currentPauseMenu->parent() == this;
 }
 
-void GameScreen::eventStartEnemyTurn() {
+void BattleScreen::eventStartEnemyTurn() {
     if (isLoadingData || !tileBoard_ || !myGame) return;
     if (!idle(playerMecha, false) || !idle(enemyMecha, true) || HelpSystem::isActive() ||
         pauseMenuShown()) {
@@ -69,20 +69,20 @@ void GameScreen::eventStartEnemyTurn() {
         aiThoughtBubble->gotoAndPlay("enter");
     }
     computerOpponent().startSearch();
-    myGame->addEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventEnemyWordsFound);
+    myGame->addEventListener(GameMain::WORDS_FOUND, this, &BattleScreen::eventEnemyWordsFound);
     myGame->FindAllWords(tileBoard_->GetAllLetters({0, 1}), myGame->enemyDictionary,
                          tileBoard_->mustBeginWith());
 }
 
-void GameScreen::eventEnemyWordsFound() {
-    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventEnemyWordsFound);
+void BattleScreen::eventEnemyWordsFound() {
+    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &BattleScreen::eventEnemyWordsFound);
     enemyFoundWords_ = myGame->foundWords;
     runEnemyPass();
 }
 
 // A pass that fails part-way runs again on the next frame, a bounded number of times; then the
 // computer gives the turn up with a reload rather than stall the match.
-void GameScreen::runEnemyPass() {
+void BattleScreen::runEnemyPass() {
     try {
         EnemyTurn();
     } catch (const std::exception& error) {
@@ -96,7 +96,7 @@ void GameScreen::runEnemyPass() {
     }
 }
 
-void GameScreen::EnemyTurn() {
+void BattleScreen::EnemyTurn() {
     if (HelpSystem::hasBeenTriggered("startGame") &&
         HelpSystem::hasBeenTriggered("nextPlayerTurn2")) {
         HelpSystem::showHelp("ability" + enemyCharacter->id);
@@ -144,7 +144,7 @@ void GameScreen::EnemyTurn() {
     }
 }
 
-void GameScreen::enemyPowerFollowUp(const ComputerOpponent::Decision& decision) {
+void BattleScreen::enemyPowerFollowUp(const ComputerOpponent::Decision& decision) {
     ComputerOpponent& computer = computerOpponent();
     saveGameData(std::to_string(decision.powerIndex), std::to_string(decision.power.seed),
                  tileBoard_->GetAllLetters({0, 1, 2}, true));
@@ -168,13 +168,13 @@ void GameScreen::enemyPowerFollowUp(const ComputerOpponent::Decision& decision) 
     updateEnergyReadouts();
 }
 
-void GameScreen::thoughtBubble(const std::string& ending) {
+void BattleScreen::thoughtBubble(const std::string& ending) {
     if (aiThoughtBubble && aiThoughtBubble->parent()) aiThoughtBubble->gotoAndPlay(ending);
 }
 
 // The computer never stalls: a word it cannot go on with is dropped and its letters reload,
 // which ends its turn.
-void GameScreen::abandonEnemyWord() {
+void BattleScreen::abandonEnemyWord() {
     setTimerAction(ActionTimer::STOP_ALL);
     computerOpponent().dropWord();
     WordboardClicked(nullptr, true);
@@ -182,7 +182,7 @@ void GameScreen::abandonEnemyWord() {
     ReloadLetters();
 }
 
-void GameScreen::enemyClicks() {
+void BattleScreen::enemyClicks() {
     if (pauseMenuShown()) {
         setTimerAction("holdBuildEnemyWord", WAIT_STEP_MS);
         return;
@@ -210,7 +210,7 @@ void GameScreen::enemyClicks() {
     }
 }
 
-void GameScreen::playRandomTiles(Character& side, std::int32_t count) {
+void BattleScreen::playRandomTiles(Character& side, std::int32_t count) {
     WordboardClicked(nullptr, true);
     autoloadTiles = tileBoard_->selectRandomUnusedTiles(count);
     currentWord.clear();
@@ -228,14 +228,14 @@ void GameScreen::playRandomTiles(Character& side, std::int32_t count) {
     if (!isLoadingData) SubmitWord();
 }
 
-void GameScreen::getBestWordHint() {
-    myGame->addEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventGetBestWordHint);
+void BattleScreen::getBestWordHint() {
+    myGame->addEventListener(GameMain::WORDS_FOUND, this, &BattleScreen::eventGetBestWordHint);
     myGame->FindAllWords(tileBoard_->GetAllLetters({0, 2}, true), myGame->myDictionary,
                          tileBoard_->mustBeginWith());
 }
 
-void GameScreen::eventGetBestWordHint() {
-    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &GameScreen::eventGetBestWordHint);
+void BattleScreen::eventGetBestWordHint() {
+    myGame->removeEventListener(GameMain::WORDS_FOUND, this, &BattleScreen::eventGetBestWordHint);
     bestWordHint = ComputerOpponent::getBestWordHint(myGame->foundWords, playerGun).value_or("");
 }
 

@@ -1,28 +1,28 @@
 #include "art/ArtLibrary.hpp"
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "battle/MatchRules.hpp"
 #include "battle/TurnTimer.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
 #include "content/GameMain.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
-#include "robots/RobotOperations.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpSystem.hpp"
+#include "ui/Cutscene.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <iostream>
 
@@ -54,7 +54,7 @@ std::string robotProblem(const std::shared_ptr<Character>& side, const std::stri
 
 } // namespace
 
-void GameScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& layout) {
+void BattleScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& layout) {
     if (started_) return;
     started_ = true;
     gameXML = mission;
@@ -84,7 +84,7 @@ void GameScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement& 
     setTimerAction("watchForLoad", LOAD_POLL_MS);
 }
 
-void GameScreen::startMultiplayerGame(const pf::XmlElement& layout) {
+void BattleScreen::startMultiplayerGame(const pf::XmlElement& layout) {
     if (started_) return;
     started_ = true;
     gameXML = {};
@@ -105,7 +105,7 @@ void GameScreen::startMultiplayerGame(const pf::XmlElement& layout) {
     setTimerAction("watchForLoad", LOAD_POLL_MS);
 }
 
-std::string GameScreen::validateSides() const {
+std::string BattleScreen::validateSides() const {
     std::shared_ptr<Character> player, opponent;
     std::string cityID;
     if (Startup::IS_MULTIPLAYER_GAME && gameData) {
@@ -137,7 +137,7 @@ std::string GameScreen::validateSides() const {
     return {};
 }
 
-void GameScreen::loadTimerTick() {
+void BattleScreen::loadTimerTick() {
     const LoadStatus status = myGame->IsLoaded();
     if (status == LoadStatus::Loading) {
         waitedMs_ += turnActionTimer_->delay();
@@ -160,7 +160,7 @@ void GameScreen::loadTimerTick() {
         currentBeginMatchScreen->setVisible(true);
         currentBeginMatchScreen->gotoAndPlay(1);
     }
-    addEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
+    addEventListener(BEGIN_MATCH, this, &BattleScreen::eventBeginMatch);
     const bool campaign = !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
     startGameAfterLoad();
     pf::XmlElement intro;
@@ -181,17 +181,17 @@ void GameScreen::loadTimerTick() {
     setVisible(true);
 }
 
-bool GameScreen::hasSavedMatch() const {
+bool BattleScreen::hasSavedMatch() const {
     if (!Startup::CURRENT_DATA) return false;
     const pf::Value saved = Startup::CURRENT_DATA->loadData(localRecordKey());
     return !saved.isNull() && !saved.asString().empty();
 }
 
-void GameScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
+void BattleScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
     workingCutscene = std::make_shared<Cutscene>();
     addChild(workingCutscene);
     workingCutscene->addEventListener(Cutscene::CUTSCENE_COMPLETE, this,
-                                      &GameScreen::eventCutsceneComplete);
+                                      &BattleScreen::eventCutsceneComplete);
     const std::string file = cutscene.attribute("file").value_or("");
     workingCutscene->startCutsceneFromURL(
         !file.empty() ? "data/" + file
@@ -199,15 +199,15 @@ void GameScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
     TransitionAnimation::finishTransition();
 }
 
-void GameScreen::eventCutsceneComplete() {
+void BattleScreen::eventCutsceneComplete() {
     if (workingCutscene) {
         workingCutscene->removeEventListener(Cutscene::CUTSCENE_COMPLETE, this,
-                                             &GameScreen::eventCutsceneComplete);
+                                             &BattleScreen::eventCutsceneComplete);
     }
     StartBattle();
 }
 
-void GameScreen::applyMissionSpecial() {
+void BattleScreen::applyMissionSpecial() {
     const std::string special = gameXML.attribute("special").value_or("");
     if (special.empty()) return;
     const std::string code = special.substr(0, 3);
@@ -234,35 +234,35 @@ void GameScreen::applyMissionSpecial() {
     }
 }
 
-void GameScreen::refuseMatch(const std::string& problem) {
+void BattleScreen::refuseMatch(const std::string& problem) {
     std::cerr << "vocabrazor: the match cannot start: " << problem << '\n';
     setTimerAction(ActionTimer::STOP_ALL);
     failureDialog = std::make_shared<ModalDialog>();
     failureDialog->displayDialog("THE MATCH CANNOT START\n\n" + problem + "\n\n", true);
     failureDialog->addEventListener(ModalDialog::MODAL_DISMISSED, this,
-                                    &GameScreen::eventFailureDismissed);
+                                    &BattleScreen::eventFailureDismissed);
     addChild(failureDialog);
     setVisible(true);
     TransitionAnimation::finishTransition();
 }
 
-void GameScreen::eventFailureDismissed() {
+void BattleScreen::eventFailureDismissed() {
     eventReturnToMainMenu();
 }
 
-void GameScreen::releaseAllTheThings() {
-    removeEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
+void BattleScreen::releaseAllTheThings() {
+    removeEventListener(BEGIN_MATCH, this, &BattleScreen::eventBeginMatch);
     if (currentDialog) {
         currentDialog->removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
-                                           &GameScreen::eventOpeningDialogComplete);
+                                           &BattleScreen::eventOpeningDialogComplete);
     }
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
-                        &GameScreen::eventOpeningDialogComplete);
+                        &BattleScreen::eventOpeningDialogComplete);
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
-                        &GameScreen::eventClosingDialogComplete);
+                        &BattleScreen::eventClosingDialogComplete);
     if (workingCutscene) {
         workingCutscene->removeEventListener(Cutscene::CUTSCENE_COMPLETE, this,
-                                             &GameScreen::eventCutsceneComplete);
+                                             &BattleScreen::eventCutsceneComplete);
     }
     setTimerAction(ActionTimer::STOP_ALL);
     turnActionTimer_->end();

@@ -1,6 +1,6 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/ComputerOpponent.hpp"
-#include "battle/GameScreen.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
@@ -8,16 +8,16 @@
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "economy/IAP.hpp"
 #include "effects/WeaponEffect.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/text_field.hpp"
-#include "robots/Mecha.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -52,41 +52,41 @@ std::string grouped(std::int32_t value) {
 
 } // namespace
 
-void GameScreen::updateExtendedInfoDamage(double base, double factor) {
+void BattleScreen::updateExtendedInfoDamage(double base, double factor) {
     const auto text = WordScore::panelText(base, factor);
     setText(extendedInfoPanel, "damageBase", text.base);
     setText(extendedInfoPanel, "damageBonus", text.bonus);
     setText(extendedInfoPanel, "damageTotal", text.total);
 }
 
-void GameScreen::updateExtendedInfoEnergy(double base, double factor) {
+void BattleScreen::updateExtendedInfoEnergy(double base, double factor) {
     const auto text = WordScore::panelText(base, factor);
     setText(extendedInfoPanel, "energyBase", text.base);
     setText(extendedInfoPanel, "energyBonus", text.bonus);
     setText(extendedInfoPanel, "energyTotal", text.total);
 }
 
-std::int32_t GameScreen::calculateAdjustedScore(const Character& target,
-                                                const std::vector<double>& positionFactors) {
+std::int32_t BattleScreen::calculateAdjustedScore(const Character& target,
+                                                  const std::vector<double>& positionFactors) {
     const auto value =
         WordScore::calculateAdjustedScore(wordRow_->tileArray(), mover(), target, positionFactors);
     updateExtendedInfoDamage(value.base, value.factor);
     return value.total;
 }
 
-std::int32_t GameScreen::calculateAdjustedEnergy() {
+std::int32_t BattleScreen::calculateAdjustedEnergy() {
     const auto value = WordScore::calculateAdjustedEnergy(wordRow_->tileArray(), mover());
     updateExtendedInfoEnergy(value.base, value.factor);
     return value.total;
 }
 
-void GameScreen::updateAttackStrength() {
+void BattleScreen::updateAttackStrength() {
     if (!wordRow_ || !legalWordCheck(mover())) return;
     currentWordValue = calculateAdjustedScore(defender(), currentTurn_ ? playerGun : enemyGun);
     calculateAdjustedEnergy();
 }
 
-void GameScreen::updateHealthReadouts() {
+void BattleScreen::updateHealthReadouts() {
     for (const auto& [bar, side] :
          {std::pair{playerHealth, playerCharacter}, std::pair{enemyHealth, enemyCharacter}}) {
         if (auto* health = dynamic_cast<MatchHealthBar*>(bar.get()); health && side) {
@@ -96,7 +96,7 @@ void GameScreen::updateHealthReadouts() {
     }
 }
 
-void GameScreen::updateEnergyReadouts() {
+void BattleScreen::updateEnergyReadouts() {
     struct Side {
         std::shared_ptr<pf::DisplayObjectContainer> bar;
         std::shared_ptr<Character> character;
@@ -126,13 +126,13 @@ void GameScreen::updateEnergyReadouts() {
     }
 }
 
-void GameScreen::updateScreenAssets() {
+void BattleScreen::updateScreenAssets() {
     updateEnergyReadouts();
     updateAttackStrength();
     updateHealthReadouts();
 }
 
-void GameScreen::speakFeedback(double damage) {
+void BattleScreen::speakFeedback(double damage) {
     const auto tuning =
         WordScore::FeedbackTuning::fromElement(gameScreenXML->coreXML().child("feedbackSpeech"));
     const auto said = WordScore::feedback(damage, tuning);
@@ -144,7 +144,7 @@ void GameScreen::speakFeedback(double damage) {
     }
 }
 
-void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
+void BattleScreen::fireSide(bool playerSide, bool& turnEnded) {
     Character& attacker = playerSide ? *playerCharacter : *enemyCharacter;
     Character& target = playerSide ? *enemyCharacter : *playerCharacter;
     const auto& gun = playerSide ? playerGun : enemyGun;
@@ -248,12 +248,13 @@ void GameScreen::fireSide(bool playerSide, bool& turnEnded) {
     }
 }
 
-void GameScreen::eventFireWeapon() {
+void BattleScreen::eventFireWeapon() {
     if (!wordRow_ || !tileBoard_) return;
     const std::string positions = wordRow_->getTilePositions();
     for (const auto& robot : {playerMecha, enemyMecha}) {
         if (robot)
-            robot->removeEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
+            robot->removeEventListener(FireSequence::FIRE_WEAPON, this,
+                                       &BattleScreen::eventFireWeapon);
     }
     shotInFlight_ = false;
     ++currentWordCount;

@@ -1,20 +1,20 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/TurnTimer.hpp"
 #include "battle/WordInfo.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "effects/WeaponEffect.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sprite.hpp"
-#include "robots/Mecha.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/CursorClass.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <algorithm>
 #include <numbers>
@@ -38,29 +38,29 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 } // namespace
 
-Character& GameScreen::mover() const {
+Character& BattleScreen::mover() const {
     return currentTurn_ ? *playerCharacter : *enemyCharacter;
 }
 
-Character& GameScreen::defender() const {
+Character& BattleScreen::defender() const {
     return currentTurn_ ? *enemyCharacter : *playerCharacter;
 }
 
-void GameScreen::changeCursor(const std::string& state) const {
+void BattleScreen::changeCursor(const std::string& state) const {
     if (CursorClass::activeCursor) CursorClass::activeCursor->changeCursor(state);
 }
 
-void GameScreen::enableTiles(bool on) {
+void BattleScreen::enableTiles(bool on) {
     if (on && !tilesOpen_) {
-        addEventListener(Tile::TILE_MOUSE_CLICK, this, &GameScreen::tileClickHandler);
+        addEventListener(Tile::TILE_MOUSE_CLICK, this, &BattleScreen::tileClickHandler);
     } else if (!on && tilesOpen_) {
-        removeEventListener(Tile::TILE_MOUSE_CLICK, this, &GameScreen::tileClickHandler);
+        removeEventListener(Tile::TILE_MOUSE_CLICK, this, &BattleScreen::tileClickHandler);
     }
     tilesOpen_ = on;
     if (tileBoard_) tileBoard_->enableTiles(on);
 }
 
-void GameScreen::tileClickHandler(pf::Event& event) {
+void BattleScreen::tileClickHandler(pf::Event& event) {
     if (isLoadingData || replayMode || !tileBoard_ || !wordRow_) return;
     auto* tapped = dynamic_cast<Tile*>(event.target());
     if (!tapped) return;
@@ -71,7 +71,7 @@ void GameScreen::tileClickHandler(pf::Event& event) {
     }
 }
 
-void GameScreen::refreshPanelForMover() {
+void BattleScreen::refreshPanelForMover() {
     updateExtendedInfoDamage();
     updateExtendedInfoEnergy();
     if (!currentTurn_) return;
@@ -79,7 +79,7 @@ void GameScreen::refreshPanelForMover() {
     updateExtendedInfoEnergy(0, playerCharacter->tempEnergyMultiply());
 }
 
-bool GameScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
+bool BattleScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
     if (!tile || !tileBoard_ || !wordRow_) return false;
     if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) {
         HelpSystem::showHelp("tile_" + tile->id.value_or(""), true);
@@ -103,7 +103,7 @@ bool GameScreen::TileClicked(const std::shared_ptr<Tile>& tile) {
     return true;
 }
 
-std::vector<std::int32_t> GameScreen::WordboardClicked(const Tile* wordTile, bool silent) {
+std::vector<std::int32_t> BattleScreen::WordboardClicked(const Tile* wordTile, bool silent) {
     if (!tileBoard_ || !wordRow_) return {};
     if (currentTurn_) dismissReloadButton();
     refreshPanelForMover();
@@ -119,7 +119,7 @@ std::vector<std::int32_t> GameScreen::WordboardClicked(const Tile* wordTile, boo
     return positions;
 }
 
-void GameScreen::afterWordChange(bool playerTurn, bool legal, bool silent, bool added) {
+void BattleScreen::afterWordChange(bool playerTurn, bool legal, bool silent, bool added) {
     if (!legal) {
         attachGlow(false);
         // The player's own charge sound for the value last known.
@@ -146,7 +146,7 @@ void GameScreen::afterWordChange(bool playerTurn, bool legal, bool silent, bool 
     if (playerTurn || added) attachGlow(true);
 }
 
-bool GameScreen::legalWordCheck(const Character& character) const {
+bool BattleScreen::legalWordCheck(const Character& character) const {
     const auto n = wordRow_ ? wordRow_->length() : 0;
     if (n < 2 || !myGame || !myGame->TestWord(currentWord)) return false;
     const auto shortest = character.minWordLength();
@@ -156,7 +156,7 @@ bool GameScreen::legalWordCheck(const Character& character) const {
     return true;
 }
 
-void GameScreen::attachGlow(bool on) {
+void BattleScreen::attachGlow(bool on) {
     if (on == glowAttached_) {
         if (!on) clearValidWordGlow();
         return;
@@ -164,19 +164,19 @@ void GameScreen::attachGlow(bool on) {
     glowAttached_ = on;
     if (on) {
         wordRow_->addEventListener(pf::Event::ENTER_FRAME, this,
-                                   &GameScreen::eventSetValidWordGlow);
+                                   &BattleScreen::eventSetValidWordGlow);
     } else {
         wordRow_->removeEventListener(pf::Event::ENTER_FRAME, this,
-                                      &GameScreen::eventSetValidWordGlow);
+                                      &BattleScreen::eventSetValidWordGlow);
         clearValidWordGlow();
     }
 }
 
-void GameScreen::clearValidWordGlow() {
+void BattleScreen::clearValidWordGlow() {
     if (auto* band = dynamic_cast<pf::Sprite*>(wordChargeEffect.get())) band->graphics().clear();
 }
 
-void GameScreen::eventSetValidWordGlow() {
+void BattleScreen::eventSetValidWordGlow() {
     Character& side = mover();
     double value = currentWordValue;
     if (side.tempEnergyToAttack) value += calculateAdjustedEnergy();
@@ -204,7 +204,7 @@ void GameScreen::eventSetValidWordGlow() {
     }
 }
 
-void GameScreen::eventPointerReleased(pf::MouseEvent& event) {
+void BattleScreen::eventPointerReleased(pf::MouseEvent& event) {
     // A release on a burst button is that button's tap, not a gesture over the robot beneath.
     for (const auto* on = dynamic_cast<const pf::DisplayObject*>(event.target()); on;
          on = on->parent()) {
@@ -213,7 +213,7 @@ void GameScreen::eventPointerReleased(pf::MouseEvent& event) {
     eventFireOrReload(event.stageX, event.stageY);
 }
 
-void GameScreen::eventFireOrReload(double x, double y) {
+void BattleScreen::eventFireOrReload(double x, double y) {
     if (!outcome_.empty() || !allowInterfaceActions || shotInFlight_) return;
     if (currentPauseMenu && currentPauseMenu->parent() == this) return;
     if (auto cards = HelpSystem::targetMC.lock(); cards && cards->numChildren() > 0) return;
@@ -233,7 +233,7 @@ void GameScreen::eventFireOrReload(double x, double y) {
     }
 }
 
-bool GameScreen::SubmitWord(bool fromPointer) {
+bool BattleScreen::SubmitWord(bool fromPointer) {
     if (shotInFlight_) return false;
     if (fromPointer && (HELP_ENABLED || !allowInterfaceActions)) return false;
     if (fromPointer) WordInfo::DISABLE_SEND_DATA = false;
@@ -247,18 +247,18 @@ bool GameScreen::SubmitWord(bool fromPointer) {
     shotInFlight_ = true;
     const auto& robot = currentTurn_ ? playerMecha : enemyMecha;
     if (currentTurn_) changeCursor("fromRed");
-    auto* mecha = dynamic_cast<Mecha*>(robot.get());
-    if (!mecha) {
+    auto* sequence = dynamic_cast<FireSequence*>(robot.get());
+    if (!sequence) {
         // A robot without a fire sequence fires at once.
         eventFireWeapon();
         return true;
     }
-    mecha->addEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
-    mecha->activateFireSequence();
+    robot->addEventListener(FireSequence::FIRE_WEAPON, this, &BattleScreen::eventFireWeapon);
+    sequence->activateFireSequence();
     return true;
 }
 
-void GameScreen::setHelpMode(bool on, bool cursor) {
+void BattleScreen::setHelpMode(bool on, bool cursor) {
     if (on == HELP_ENABLED) return;
     HELP_ENABLED = on;
     const std::vector<pf::DisplayObjectPtr> targets = {
@@ -267,9 +267,10 @@ void GameScreen::setHelpMode(bool on, bool cursor) {
     for (const auto& target : targets) {
         if (!target) continue;
         if (on) {
-            target->addEventListener(pf::MouseEvent::CLICK, this, &GameScreen::showHelpOnClick);
+            target->addEventListener(pf::MouseEvent::CLICK, this, &BattleScreen::showHelpOnClick);
         } else {
-            target->removeEventListener(pf::MouseEvent::CLICK, this, &GameScreen::showHelpOnClick);
+            target->removeEventListener(pf::MouseEvent::CLICK, this,
+                                        &BattleScreen::showHelpOnClick);
         }
     }
     if (helpOverlay) {
@@ -283,16 +284,16 @@ void GameScreen::setHelpMode(bool on, bool cursor) {
     if (cursor) changeCursor(on ? "toHelp" : "fromHelp");
 }
 
-void GameScreen::eventEnterHelpInterface() {
+void BattleScreen::eventEnterHelpInterface() {
     setHelpMode(!HELP_ENABLED, true);
 }
 
-void GameScreen::doneWithPointHelp() {
+void BattleScreen::doneWithPointHelp() {
     if (helpOverlay && helpOverlay->parent() == this) setHelpMode(false, true);
     HELP_ENABLED = false;
 }
 
-void GameScreen::removeHelpInterface() {
+void BattleScreen::removeHelpInterface() {
     if (HELP_ENABLED) {
         setHelpMode(false, false);
     } else {
@@ -300,7 +301,7 @@ void GameScreen::removeHelpInterface() {
     }
 }
 
-void GameScreen::showHelpOnClick(pf::Event& event) {
+void BattleScreen::showHelpOnClick(pf::Event& event) {
     const auto* target = event.currentTarget();
     const std::vector<std::pair<pf::DisplayObjectPtr, const char*>> keys = {
         {playerMecha, "quickHelpPlayer"},        {enemyMecha, "quickHelpEnemy"},

@@ -1,4 +1,4 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "frontend/PauseMenu.hpp"
 #include "platform/event.hpp"
 
@@ -6,21 +6,21 @@ namespace vz {
 
 namespace pf = vz::platform;
 
-void GameScreen::eventPauseClicked() {
+void BattleScreen::eventPauseClicked() {
     auto menu = std::dynamic_pointer_cast<PauseMenu>(currentPauseMenu);
     if (HELP_ENABLED || !menu) return;
     menu->toggleForfeitControl();
     addChild(menu);
 }
 
-void GameScreen::dispose() {
+void BattleScreen::dispose() {
     if (disposed_) return;
     disposed_ = true;
     releaseAllTheThings();
     stop();
 }
 
-bool GameScreen::disposed() const {
+bool BattleScreen::disposed() const {
     return disposed_;
 }
 

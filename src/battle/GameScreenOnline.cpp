@@ -1,10 +1,10 @@
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/MatchRecorder.hpp"
 #include "battle/OnlineWait.hpp"
 #include "content/Tile.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/IAP.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/event.hpp"
 #include "platform/http.hpp"
@@ -47,25 +47,25 @@ std::string refusalInPlainWords(const std::string& reply) {
 
 } // namespace
 
-void GameScreen::listenForOnlineStatus() {
+void BattleScreen::listenForOnlineStatus() {
     currentMpStatusCount = UserAuthentication::MP_STATUS_COUNT;
     UserAuthentication::MP_STATUS_DISPATCHER->addEventListener(
-        UserAuthentication::MP_STATUS_ALERT, this, &GameScreen::eventAPNSReceived);
+        UserAuthentication::MP_STATUS_ALERT, this, &BattleScreen::eventAPNSReceived);
 }
 
-void GameScreen::endOnlineRequests() {
+void BattleScreen::endOnlineRequests() {
     UserAuthentication::MP_STATUS_DISPATCHER->removeEventListener(
-        UserAuthentication::MP_STATUS_ALERT, this, &GameScreen::eventAPNSReceived);
+        UserAuthentication::MP_STATUS_ALERT, this, &BattleScreen::eventAPNSReceived);
     pf::Application::current().pushNotifications().removeEventListener(
-        pf::PushNotificationEvent::NOTIFICATION, this, &GameScreen::eventAPNSReceived);
+        pf::PushNotificationEvent::NOTIFICATION, this, &BattleScreen::eventAPNSReceived);
     for (const auto& loader : {gameLoader, loaderForMpEnemyAction}) {
         if (loader) loader->close();
     }
     serverDataQueue.clear();
 }
 
-void GameScreen::submitTurnToServer(const std::string& move, bool endsTurn,
-                                    const std::string& forfeit) {
+void BattleScreen::submitTurnToServer(const std::string& move, bool endsTurn,
+                                      const std::string& forfeit) {
     if (!gameData) return;
     // The moves still queued go before this one: each queued move has the next index.
     const OnlineWait::Move request{
@@ -79,7 +79,7 @@ void GameScreen::submitTurnToServer(const std::string& move, bool endsTurn,
     sendNextServerSave();
 }
 
-void GameScreen::sendNextServerSave() {
+void BattleScreen::sendNextServerSave() {
     if (savingDataToServer || serverDataQueue.empty() || hasBeenEnded) return;
     savingDataToServer = true;
     playFrom(loadingNotice, "");
@@ -87,14 +87,14 @@ void GameScreen::sendNextServerSave() {
     creditsInFlight = serverDataQueue.front().credits;
     serverDataQueue.erase(serverDataQueue.begin());
     gameLoader = newLoader();
-    gameLoader->addEventListener(pf::Event::COMPLETE, this, &GameScreen::eventTurnDataSent);
-    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &GameScreen::eventIOError);
+    gameLoader->addEventListener(pf::Event::COMPLETE, this, &BattleScreen::eventTurnDataSent);
+    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &BattleScreen::eventIOError);
     gameLoader->load(pf::URLRequest(gameLoaderURL));
     ++actionIndex;
     if (loadingNotice) addChild(loadingNotice);
 }
 
-void GameScreen::eventTurnDataSent() {
+void BattleScreen::eventTurnDataSent() {
     const std::string reply = gameLoader ? gameLoader->data() : std::string();
     if (reply != "OK") {
         std::cerr << "vocabrazor: the data server did not take the move: \"" << reply << "\"\n";
@@ -109,15 +109,15 @@ void GameScreen::eventTurnDataSent() {
     sendNextServerSave();
 }
 
-void GameScreen::eventIOError() {
+void BattleScreen::eventIOError() {
     if (!loadingNotice) return;
     addChild(loadingNotice);
     playFrom(loadingNotice, "errorState");
     loadingNotice->addEventListener(pf::MouseEvent::MOUSE_UP, this,
-                                    &GameScreen::eventReturnToMainMenu);
+                                    &BattleScreen::eventReturnToMainMenu);
 }
 
-void GameScreen::showMoveRefused(const std::string& reply) {
+void BattleScreen::showMoveRefused(const std::string& reply) {
     eventIOError();
     if (reply == UserAuthentication::INVALID_CREDENTIALS_REPLY) {
         playFrom(loadingNotice, "errorCredentials");
@@ -130,17 +130,18 @@ void GameScreen::showMoveRefused(const std::string& reply) {
         hint->setText(refusalInPlainWords(reply) + "\nTap to close.");
 }
 
-void GameScreen::claimOnlineVictory() {
+void BattleScreen::claimOnlineVictory() {
     if (!Startup::IS_MULTIPLAYER_GAME || !gameData || !gameData->winner.empty()) return;
-    addEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventMultiplayerSendVictoryData);
+    addEventListener(pf::Event::ENTER_FRAME, this, &BattleScreen::eventMultiplayerSendVictoryData);
 }
 
-void GameScreen::eventMultiplayerSendVictoryData() {
-    removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventMultiplayerSendVictoryData);
+void BattleScreen::eventMultiplayerSendVictoryData() {
+    removeEventListener(pf::Event::ENTER_FRAME, this,
+                        &BattleScreen::eventMultiplayerSendVictoryData);
     submitTurnToServer("V", true, "0");
 }
 
-void GameScreen::startMpWait() {
+void BattleScreen::startMpWait() {
     allowInterfaceActions = false;
     if (tileBoard_) tileBoard_->enableTiles(false);
     enablePlayerPowerButton(false);
@@ -150,28 +151,28 @@ void GameScreen::startMpWait() {
     eventCheckForMpTurn();
 }
 
-void GameScreen::showMultiplayerEnemyTurnNotifier() {
+void BattleScreen::showMultiplayerEnemyTurnNotifier() {
     auto notice = std::make_shared<ButtonClass>();
     enemyTurnDisplay = notice;
     if (replayMode || isLoadingData) return;
     if (pf::Library::has("enemyTurnNotifier"))
         notice->addChild(pf::Library::create("enemyTurnNotifier"));
     --UserAuthentication::MP_STATUS_COUNT;
-    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventReturnToMainMenu);
+    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &BattleScreen::eventReturnToMainMenu);
     notice->setRollover(0xFFFFFF, 0, 0);
     addChild(notice);
     pf::Application::current().pushNotifications().addEventListener(
-        pf::PushNotificationEvent::NOTIFICATION, this, &GameScreen::eventAPNSReceived);
+        pf::PushNotificationEvent::NOTIFICATION, this, &BattleScreen::eventAPNSReceived);
 }
 
-void GameScreen::eventCheckForMpTurn() {
+void BattleScreen::eventCheckForMpTurn() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (!gameData) return;
     loaderForMpEnemyAction = newLoader();
     loaderForMpEnemyAction->addEventListener(pf::Event::COMPLETE, this,
-                                             &GameScreen::eventEnemyActionDataReceived);
+                                             &BattleScreen::eventEnemyActionDataReceived);
     loaderForMpEnemyAction->addEventListener(pf::IOErrorEvent::IO_ERROR, this,
-                                             &GameScreen::eventEnemyActionIOError);
+                                             &BattleScreen::eventEnemyActionIOError);
     loaderForMpEnemyAction->load(UserAuthentication::scriptRequest(
         UserAuthentication::MP_STATUS_SCRIPT, {{"p", UserAuthentication::username},
                                                {"a", UserAuthentication::passwordHash},
@@ -180,11 +181,11 @@ void GameScreen::eventCheckForMpTurn() {
                                                {"d", Startup::DEVICE_IDENTIFIER}}));
 }
 
-void GameScreen::eventEnemyActionIOError() {
+void BattleScreen::eventEnemyActionIOError() {
     setTimerAction("checkForMpTurn", OnlineWait::RETRY_MS);
 }
 
-void GameScreen::eventEnemyActionDataReceived() {
+void BattleScreen::eventEnemyActionDataReceived() {
     const std::int32_t count = OnlineWait::moveCount(loaderForMpEnemyAction->data());
     const auto known = static_cast<std::int32_t>(gameData->gameMoves.size());
     if (count > known) {
@@ -203,15 +204,15 @@ void GameScreen::eventEnemyActionDataReceived() {
     setTimerAction("checkForMpTurn", OnlineWait::POLL_MS);
 }
 
-void GameScreen::loadNewGameData() {
+void BattleScreen::loadNewGameData() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (enemyTurnDisplay && enemyTurnDisplay->parent() == this) removeChild(enemyTurnDisplay.get());
     if (aiThoughtBubble && aiThoughtBubble->hasLabel("foundWord")) {
         aiThoughtBubble->gotoAndPlay("foundWord");
     }
     gameLoader = newLoader();
-    gameLoader->addEventListener(pf::Event::COMPLETE, this, &GameScreen::eventGetGameResponse);
-    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &GameScreen::eventIOError);
+    gameLoader->addEventListener(pf::Event::COMPLETE, this, &BattleScreen::eventGetGameResponse);
+    gameLoader->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &BattleScreen::eventIOError);
     const auto request =
         UserAuthentication::scriptRequest(UserAuthentication::GAME_LOAD_SCRIPT,
                                           {{"p", UserAuthentication::username},
@@ -224,7 +225,7 @@ void GameScreen::loadNewGameData() {
 
 // Only a record of this match that holds more moves than the battle knows can go on: the new
 // moves are those after the ones the battle has already applied.
-void GameScreen::eventGetGameResponse() {
+void BattleScreen::eventGetGameResponse() {
     std::string text;
     std::string problem;
     std::optional<GameData> record;
@@ -249,7 +250,7 @@ void GameScreen::eventGetGameResponse() {
     stepThroughReplay();
 }
 
-void GameScreen::eventAPNSReceived() {
+void BattleScreen::eventAPNSReceived() {
     if (isAwaitingMpTurn) {
         hasReceivedMpStatusAlert = true;
         return;
@@ -267,12 +268,12 @@ void GameScreen::eventAPNSReceived() {
     }
     if (!pf::Library::has("apnsUpdateNotifier")) return;
     auto notice = std::make_shared<ButtonClass>("apnsUpdateNotifier");
-    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &GameScreen::eventReturnToMainMenu);
+    notice->addEventListener(ButtonClass::BUTTON_CLICK, this, &BattleScreen::eventReturnToMainMenu);
     multiplayerNotificationDisplay = notice;
     addChild(notice);
 }
 
-void GameScreen::eventHoldEnemyTurn() {
+void BattleScreen::eventHoldEnemyTurn() {
     // The held pass runs once; it arms the hold again itself while the pause menu stays.
     setTimerAction(ActionTimer::STOP_ALL);
     EnemyTurn();

@@ -1,10 +1,10 @@
+#include "battle/BattleScreen.hpp"
 #include "battle/ComputerOpponent.hpp"
-#include "battle/GameScreen.hpp"
 #include "battle/PowerButton.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
+#include "core/SoundManager.hpp"
 #include "effects/WeaponEffect.hpp"
-#include "robots/Mecha.hpp"
-#include "shell/SoundManager.hpp"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ MatchRobot* robotOf(const pf::DisplayObjectPtr& robot) {
 
 } // namespace
 
-std::vector<std::shared_ptr<PowerButton>> GameScreen::powerButtons(bool player) const {
+std::vector<std::shared_ptr<PowerButton>> BattleScreen::powerButtons(bool player) const {
     std::vector<std::shared_ptr<PowerButton>> buttons;
     const auto& side = player ? std::vector{playerPower1, playerPower2, playerPower3}
                               : std::vector{enemyPower1, enemyPower2, enemyPower3};
@@ -34,20 +34,20 @@ std::vector<std::shared_ptr<PowerButton>> GameScreen::powerButtons(bool player) 
     return buttons;
 }
 
-void GameScreen::enablePlayerPowerButton(bool on) {
+void BattleScreen::enablePlayerPowerButton(bool on) {
     for (const auto& button : powerButtons(true)) {
         if (on) {
             button->addEventListener(ButtonClass::BUTTON_CLICK, this,
-                                     &GameScreen::eventClickPowerButton);
+                                     &BattleScreen::eventClickPowerButton);
         } else {
             button->removeEventListener(ButtonClass::BUTTON_CLICK, this,
-                                        &GameScreen::eventClickPowerButton);
+                                        &BattleScreen::eventClickPowerButton);
         }
         button->setIsActive(on);
     }
 }
 
-void GameScreen::eventClickPowerButton(pf::Event& event) {
+void BattleScreen::eventClickPowerButton(pf::Event& event) {
     if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_ || !playerCharacter) return;
     const auto* button = dynamic_cast<const PowerButton*>(event.currentTarget());
     if (!button) return;
@@ -79,7 +79,7 @@ void GameScreen::eventClickPowerButton(pf::Event& event) {
     if (playerCharacter->freeReload()) ReloadLetters();
 }
 
-bool GameScreen::rebuildWordRow() {
+bool BattleScreen::rebuildWordRow() {
     // The word is judged and valued again under the power: taken back whole and spelled anew.
     for (const std::int32_t position : WordboardClicked(nullptr, true)) {
         if (!tileBoard_ || !TileClicked(tileBoard_->GetTile(position))) return false;
@@ -87,7 +87,7 @@ bool GameScreen::rebuildWordRow() {
     return true;
 }
 
-void GameScreen::applyAbilityEffects(const Character& character, const Ability& power) {
+void BattleScreen::applyAbilityEffects(const Character& character, const Ability& power) {
     if (!power.chargeType.empty()) activeChargeType = power.chargeType;
     if (!power.gunType.empty()) activeGunType = power.gunType;
     SoundManager::playSoundByName(character.weaponChargeSound(currentWordValue), WEAPON_CHANNEL);
@@ -95,7 +95,7 @@ void GameScreen::applyAbilityEffects(const Character& character, const Ability& 
     charge.drawChargeEffect(currentWordValue / CHARGE_LEVEL_DIVISOR, 0, 0, activeChargeType);
 }
 
-void GameScreen::forceLoadAbility() {
+void BattleScreen::forceLoadAbility() {
     forceTurnActionAtEndOfLoad = false;
     const auto& side = currentTurn_ ? playerCharacter : enemyCharacter;
     const auto& robot = currentTurn_ ? playerMecha : enemyMecha;
@@ -117,7 +117,7 @@ void GameScreen::forceLoadAbility() {
     updateEnergyReadouts();
 }
 
-void GameScreen::replayLastWord(Character& side) {
+void BattleScreen::replayLastWord(Character& side) {
     if (!wordRow_) return;
     for (const std::int32_t position : wordRow_->PopToTile(nullptr)) {
         if (tileBoard_) tileBoard_->SetVacant(position, false);
@@ -135,8 +135,9 @@ void GameScreen::replayLastWord(Character& side) {
     computerOpponent().enemyAttackWord = currentWord;
     if (isLoadingData) return;
     const bool playerSide = &side == playerCharacter.get();
-    if (auto* robot = dynamic_cast<Mecha*>((playerSide ? playerMecha : enemyMecha).get())) {
-        robot->addEventListener(Mecha::FIRE_WEAPON, this, &GameScreen::eventFireWeapon);
+    const auto& robot = playerSide ? playerMecha : enemyMecha;
+    if (dynamic_cast<FireSequence*>(robot.get())) {
+        robot->addEventListener(FireSequence::FIRE_WEAPON, this, &BattleScreen::eventFireWeapon);
     }
     wordRow_->enableTiles(false);
     if (tileBoard_) tileBoard_->enableTiles(false);
@@ -151,7 +152,7 @@ void GameScreen::replayLastWord(Character& side) {
     }
 }
 
-void GameScreen::applyRecordedWord(Character& side, const std::string& positions) {
+void BattleScreen::applyRecordedWord(Character& side, const std::string& positions) {
     if (!wordRow_ || !tileBoard_) return;
     wordRow_->Initialize();
     if (side.replayLastWord()) {

@@ -1,5 +1,5 @@
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/MatchRecorder.hpp"
 #include "battle/Replay.hpp"
@@ -7,10 +7,10 @@
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/LootIcon.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
-#include "shell/DataManager.hpp"
 
 #include <cmath>
 #include <iostream>
@@ -37,12 +37,12 @@ bool isPowerMove(const std::string& action) {
 
 } // namespace
 
-std::string GameScreen::localRecordKey() {
+std::string BattleScreen::localRecordKey() {
     return GameData::storageKey(Startup::IS_QUICK_GAME, Startup::CURRENT_CHARACTER);
 }
 
-void GameScreen::saveGameData(const std::string& action, const std::string& data,
-                              const std::string& letters, bool endsTurn) {
+void BattleScreen::saveGameData(const std::string& action, const std::string& data,
+                                const std::string& letters, bool endsTurn) {
     // A torn-down match records nothing: a late answer must not change the stored record.
     if (disposed_ || isLoadingData || replayMode || !gameData) return;
     const bool online = Startup::IS_MULTIPLAYER_GAME;
@@ -67,14 +67,14 @@ void GameScreen::saveGameData(const std::string& action, const std::string& data
     }
 }
 
-std::string GameScreen::storedRecordText() const {
+std::string BattleScreen::storedRecordText() const {
     if (Startup::IS_MULTIPLAYER_GAME) return Startup::MULTIPLAYER_DATA;
     if (!Startup::CURRENT_DATA) return {};
     const pf::Value stored = Startup::CURRENT_DATA->loadData(localRecordKey());
     return stored.isString() ? stored.asString() : std::string();
 }
 
-void GameScreen::rebuildGameFromData() {
+void BattleScreen::rebuildGameFromData() {
     const bool online = Startup::IS_MULTIPLAYER_GAME;
     // The moves are applied with the tiles closed; they open again as they were.
     const bool tilesOpen = tileBoard_ && tileBoard_->currentEnableStatus;
@@ -122,7 +122,7 @@ void GameScreen::rebuildGameFromData() {
     abortHealingDisplays();
 }
 
-void GameScreen::abortHealingDisplays() {
+void BattleScreen::abortHealingDisplays() {
     for (const auto& [bar, side] :
          {std::pair{playerHealth, playerCharacter}, std::pair{enemyHealth, enemyCharacter}}) {
         if (auto* health = dynamic_cast<HealthBar*>(bar.get()); health && side) {
@@ -133,7 +133,7 @@ void GameScreen::abortHealingDisplays() {
 
 // A local match keeps the equipped loot bonuses it started with: a new one writes today's into
 // its record, a resumed one takes its record's health bonus back from loot changed since.
-void GameScreen::takeLootUpgrades(bool resumed) {
+void BattleScreen::takeLootUpgrades(bool resumed) {
     if (!resumed) {
         const std::string& character = Startup::CURRENT_CHARACTER;
         gameData->playerUpgradeDamage = LootIcon::getStatistic(character, "damage");
@@ -146,7 +146,7 @@ void GameScreen::takeLootUpgrades(bool resumed) {
     }
 }
 
-void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
+void BattleScreen::applyRecordedMove(const TurnData& move, bool last) {
     const auto& side = currentTurn_ ? playerCharacter : enemyCharacter;
     const bool local = !Startup::IS_MULTIPLAYER_GAME;
     if (move.action == TurnData::ACTION_ATTACK) {
@@ -186,7 +186,7 @@ void GameScreen::applyRecordedMove(const TurnData& move, bool last) {
     }
 }
 
-void GameScreen::stepThroughReplay() {
+void BattleScreen::stepThroughReplay() {
     Replay& replay = replay_();
     if (!replay.newLetters.empty() && tileBoard_ && myGame) {
         tileBoard_->setAllLetters(replay.newLetters, *myGame);
@@ -196,7 +196,7 @@ void GameScreen::stepThroughReplay() {
     const auto& moves = gameData->gameMoves;
     if (currentReplayIndex >= static_cast<std::int32_t>(moves.size())) {
         setTimerAction(ActionTimer::STOP_ALL);
-        addEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+        addEventListener(pf::Event::ENTER_FRAME, this, &BattleScreen::eventEndReplayMode);
         return;
     }
     const TurnData& move = moves[static_cast<std::size_t>(currentReplayIndex)];
@@ -227,7 +227,7 @@ void GameScreen::stepThroughReplay() {
     }
 }
 
-void GameScreen::replayClicks() {
+void BattleScreen::replayClicks() {
     Character& side = currentTurn_ ? *playerCharacter : *enemyCharacter;
     setTimerAction("replayClicks", computerOpponent().getWordBuildDelay());
     if (side.replayLastWord()) {
@@ -255,13 +255,13 @@ void GameScreen::replayClicks() {
     attachGlow(legalWordCheck(side));
 }
 
-void GameScreen::replaySubmitWord() {
+void BattleScreen::replaySubmitWord() {
     setTimerAction(ActionTimer::STOP_ALL);
     SubmitWord();
 }
 
-void GameScreen::eventEndReplayMode() {
-    removeEventListener(pf::Event::ENTER_FRAME, this, &GameScreen::eventEndReplayMode);
+void BattleScreen::eventEndReplayMode() {
+    removeEventListener(pf::Event::ENTER_FRAME, this, &BattleScreen::eventEndReplayMode);
     replayMode = false;
     abortHealingDisplays();
     setTimerAction(ActionTimer::STOP_ALL);
@@ -275,7 +275,7 @@ void GameScreen::eventEndReplayMode() {
     updateEnergyReadouts();
 }
 
-Replay& GameScreen::replay_() {
+Replay& BattleScreen::replay_() {
     if (!replay_state_) replay_state_ = std::make_shared<Replay>();
     return *replay_state_;
 }

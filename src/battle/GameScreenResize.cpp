@@ -1,9 +1,9 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/PowerButton.hpp"
 #include "content/TileBoard.hpp"
+#include "core/Startup.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace vz {
 
 namespace pf = vz::platform;
 
-void GameScreen::eventVisibleAreaChanged() {
+void BattleScreen::eventVisibleAreaChanged() {
     // Nothing is placed before the set-up, and nothing shown after the teardown.
     if (!playerCharacter || !enemyCharacter || hasBeenEnded) return;
     const auto& area = Startup::DEVICE_RECT;
@@ -80,7 +80,7 @@ void GameScreen::eventVisibleAreaChanged() {
     fitArenaToArea();
 }
 
-void GameScreen::fitArenaToArea() {
+void BattleScreen::fitArenaToArea() {
     if (!backgroundContainer) return;
     auto& arena = *backgroundContainer;
     const double scale = std::abs(arena.scaleY());

@@ -1,4 +1,4 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/MatchRules.hpp"
 #include "battle/OffensiveWords.hpp"
 #include "battle/PowerButton.hpp"
@@ -9,14 +9,14 @@
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/LootIcon.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "platform/stage.hpp"
 #include "platform/sprite.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
+#include "platform/stage.hpp"
 
 #include <cmath>
 
@@ -63,7 +63,7 @@ std::shared_ptr<pf::Sprite> effectLayerFor(const pf::DisplayObject& robot) {
 
 } // namespace
 
-void GameScreen::startGameAfterLoad() {
+void BattleScreen::startGameAfterLoad() {
     while (numChildren() > OWN_LAYERS)
         removeChildAt(OWN_LAYERS);
     buildBackground();
@@ -112,7 +112,7 @@ void GameScreen::startGameAfterLoad() {
     placeWidgets();
     fitArenaToArea();
     pf::runtime().stage().addEventListener(Startup::VISIBLE_AREA_CHANGED, this,
-                                           &GameScreen::eventVisibleAreaChanged);
+                                           &BattleScreen::eventVisibleAreaChanged);
     applyFactors();
     playerCharacter->startBattle(
         enemyCharacter, std::dynamic_pointer_cast<MatchHealthBar>(playerHealth), playerMecha);
@@ -125,7 +125,7 @@ void GameScreen::startGameAfterLoad() {
     }
 }
 
-void GameScreen::placeSide(bool player) {
+void BattleScreen::placeSide(bool player) {
     std::shared_ptr<Character> source;
     if (Startup::IS_MULTIPLAYER_GAME && gameData) {
         const std::string& user = UserAuthentication::username;
@@ -146,7 +146,7 @@ void GameScreen::placeSide(bool player) {
     (player ? playerEffectLayer : enemyEffectLayer) = layer;
 }
 
-void GameScreen::placeRobot(bool player) {
+void BattleScreen::placeRobot(bool player) {
     const auto& robot = player ? playerMecha : enemyMecha;
     if (!robot) return;
     if (player) {
@@ -160,7 +160,7 @@ void GameScreen::placeRobot(bool player) {
     setObjectAttributesFromXML(player ? "playerMecha" : "enemyMecha");
 }
 
-std::vector<GameScreen::WidgetPlace> GameScreen::widgetPlaces() const {
+std::vector<BattleScreen::WidgetPlace> BattleScreen::widgetPlaces() const {
     return {
         {"reloadButton", reloadButton, 0, 350, 1, false},
         {"healBurstButton", healBurstButton, 0, 230, 1, false},
@@ -184,12 +184,12 @@ std::vector<GameScreen::WidgetPlace> GameScreen::widgetPlaces() const {
     };
 }
 
-void GameScreen::layOut(const pf::DisplayObjectPtr& object) {
+void BattleScreen::layOut(const pf::DisplayObjectPtr& object) {
     for (const auto& entry : widgetPlaces())
         if (object && entry.object == object) layOut(entry);
 }
 
-void GameScreen::layOut(const WidgetPlace& entry) {
+void BattleScreen::layOut(const WidgetPlace& entry) {
     if (!entry.object) return;
     // A row holding letters keeps the scale they give it; only its place and resting height move.
     const bool filledRow = wordRow_ && entry.object == wordRow_ && wordRow_->totalTiles > 0;
@@ -203,7 +203,7 @@ void GameScreen::layOut(const WidgetPlace& entry) {
     if (filledRow) wordRow_->Realign();
 }
 
-void GameScreen::placeWidgets() {
+void BattleScreen::placeWidgets() {
     const auto& area = Startup::DEVICE_RECT;
     wordChargeEffect->setX(area.x);
     addChild(wordChargeEffect);
@@ -232,7 +232,7 @@ void GameScreen::placeWidgets() {
     }
 }
 
-void GameScreen::setupPowerButtons() {
+void BattleScreen::setupPowerButtons() {
     struct Side {
         const std::shared_ptr<Character>& character;
         std::vector<std::shared_ptr<pf::DisplayObjectContainer>> buttons;
@@ -252,7 +252,7 @@ void GameScreen::setupPowerButtons() {
     }
 }
 
-void GameScreen::applyFactors() {
+void BattleScreen::applyFactors() {
     MatchRules::HealthInputs in;
     if (Startup::IS_MULTIPLAYER_GAME && gameData) {
         in.mode = MatchRules::Mode::Online;
@@ -281,32 +281,32 @@ void GameScreen::applyFactors() {
     enemyCharacter->adjustMaxHealth(enemyHealthFactor);
 }
 
-void GameScreen::setObjectAttributesFromXML(const std::string& name) {
-    static const std::map<std::string, pf::DisplayObjectPtr GameScreen::*> members = {
-        {"playerMecha", &GameScreen::playerMecha},
-        {"enemyMecha", &GameScreen::enemyMecha},
-        {"currentTurnTimer", &GameScreen::currentTurnTimer},
-        {"reloadButton", &GameScreen::reloadButton},
-        {"healBurstButton", &GameScreen::healBurstButton},
-        {"energyBurstButton", &GameScreen::energyBurstButton},
-        {"extendedInfoPanel", &GameScreen::extendedInfoPanel},
-        {"pauseButton", &GameScreen::pauseButton},
-        {"helpButton", &GameScreen::helpButton},
-        {"wordCheckButton", &GameScreen::wordCheckButton},
-        {"currentWordQuery", &GameScreen::currentWordQuery},
+void BattleScreen::setObjectAttributesFromXML(const std::string& name) {
+    static const std::map<std::string, pf::DisplayObjectPtr BattleScreen::*> members = {
+        {"playerMecha", &BattleScreen::playerMecha},
+        {"enemyMecha", &BattleScreen::enemyMecha},
+        {"currentTurnTimer", &BattleScreen::currentTurnTimer},
+        {"reloadButton", &BattleScreen::reloadButton},
+        {"healBurstButton", &BattleScreen::healBurstButton},
+        {"energyBurstButton", &BattleScreen::energyBurstButton},
+        {"extendedInfoPanel", &BattleScreen::extendedInfoPanel},
+        {"pauseButton", &BattleScreen::pauseButton},
+        {"helpButton", &BattleScreen::helpButton},
+        {"wordCheckButton", &BattleScreen::wordCheckButton},
+        {"currentWordQuery", &BattleScreen::currentWordQuery},
     };
     pf::DisplayObjectPtr object;
     if (auto found = members.find(name); found != members.end()) object = this->*(found->second);
-    static const std::map<std::string, std::shared_ptr<pf::DisplayObjectContainer> GameScreen::*>
+    static const std::map<std::string, std::shared_ptr<pf::DisplayObjectContainer> BattleScreen::*>
         containers = {
-            {"playerHealth", &GameScreen::playerHealth},
-            {"enemyHealth", &GameScreen::enemyHealth},
-            {"playerPower1", &GameScreen::playerPower1},
-            {"playerPower2", &GameScreen::playerPower2},
-            {"playerPower3", &GameScreen::playerPower3},
-            {"enemyPower1", &GameScreen::enemyPower1},
-            {"enemyPower2", &GameScreen::enemyPower2},
-            {"enemyPower3", &GameScreen::enemyPower3},
+            {"playerHealth", &BattleScreen::playerHealth},
+            {"enemyHealth", &BattleScreen::enemyHealth},
+            {"playerPower1", &BattleScreen::playerPower1},
+            {"playerPower2", &BattleScreen::playerPower2},
+            {"playerPower3", &BattleScreen::playerPower3},
+            {"enemyPower1", &BattleScreen::enemyPower1},
+            {"enemyPower2", &BattleScreen::enemyPower2},
+            {"enemyPower3", &BattleScreen::enemyPower3},
         };
     if (auto found = containers.find(name); found != containers.end()) {
         object = this->*(found->second);

@@ -1,6 +1,7 @@
 #include "art/EffectClipsArt.hpp"
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "battle/MatchRules.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
@@ -9,22 +10,21 @@
 #include "content/GameMain.hpp"
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameData.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
-#include "robots/RobotOperations.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/GameData.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpSystem.hpp"
 #include "ui/ScrollablePane.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -73,7 +73,7 @@ void showGunFrame(const pf::DisplayObjectPtr& robot, const std::string& attackTy
 
 } // namespace
 
-void GameScreen::StartBattle() {
+void BattleScreen::StartBattle() {
     if (battleStarted_) return;
     battleStarted_ = true;
     const bool online = Startup::IS_MULTIPLAYER_GAME && gameData;
@@ -167,7 +167,7 @@ void GameScreen::StartBattle() {
     TransitionAnimation::finishTransition();
 }
 
-void GameScreen::startBoard(bool fromCityTileset) {
+void BattleScreen::startBoard(bool fromCityTileset) {
     if (!tileBoard_) return;
     tileBoard_->initialize();
     if (gameData && Startup::IS_MULTIPLAYER_GAME) {
@@ -185,7 +185,7 @@ void GameScreen::startBoard(bool fromCityTileset) {
     if (wordRow_) wordRow_->Initialize();
 }
 
-void GameScreen::newEndMatchScreen() {
+void BattleScreen::newEndMatchScreen() {
     auto panel =
         pf::Library::has("endMatchScreen")
             ? std::dynamic_pointer_cast<pf::MovieClip>(pf::Library::create("endMatchScreen"))
@@ -202,7 +202,7 @@ void GameScreen::newEndMatchScreen() {
     activeEndMatchScreen->stop();
 }
 
-void GameScreen::prepareOpeningDialog(const pf::XmlElement& dialog, double defaultDelay) {
+void BattleScreen::prepareOpeningDialog(const pf::XmlElement& dialog, double defaultDelay) {
     if (auto animation = dialog.attribute("playerAnimation")) {
         if (auto* r = robotOf(playerMecha)) r->runNextCommandInQueue(*animation, false);
     }
@@ -214,24 +214,25 @@ void GameScreen::prepareOpeningDialog(const pf::XmlElement& dialog, double defau
     setTimerAction("beginOpeningDialog", delay);
 }
 
-void GameScreen::letBannerGoOn() {
+void BattleScreen::letBannerGoOn() {
     showFirstTimeHelp();
     if (currentBeginMatchScreen) currentBeginMatchScreen->gotoAndPlay("continue");
     startOfBattleListeners();
 }
 
-void GameScreen::eventBeginOpeningDialog() {
+void BattleScreen::eventBeginOpeningDialog() {
     setTimerAction(ActionTimer::STOP_ALL);
     currentDialog = std::make_shared<DialogWindow>();
     addChild(currentDialog);
-    addEventListener(DialogWindow::DIALOG_COMPLETE, this, &GameScreen::eventOpeningDialogComplete);
+    addEventListener(DialogWindow::DIALOG_COMPLETE, this,
+                     &BattleScreen::eventOpeningDialogComplete);
     currentDialog->beginDialog(Startup::IS_QUICK_GAME ? getQuickGameDialog("intro")
                                                       : firstDialog(gameXML, "intro"));
 }
 
-void GameScreen::eventOpeningDialogComplete() {
+void BattleScreen::eventOpeningDialogComplete() {
     removeEventListener(DialogWindow::DIALOG_COMPLETE, this,
-                        &GameScreen::eventOpeningDialogComplete);
+                        &BattleScreen::eventOpeningDialogComplete);
     if (currentBeginMatchScreen) currentBeginMatchScreen->gotoAndPlay("continue");
     showFirstTimeHelp();
     startOfBattleListeners();
@@ -244,7 +245,7 @@ void GameScreen::eventOpeningDialogComplete() {
     }
 }
 
-pf::XmlElement GameScreen::getQuickGameDialog(const std::string& kind) const {
+pf::XmlElement BattleScreen::getQuickGameDialog(const std::string& kind) const {
     auto player = Startup::getCharacter(Startup::CURRENT_CHARACTER);
     if (!player) return {};
     std::vector<pf::XmlElement> entries;
@@ -259,19 +260,19 @@ pf::XmlElement GameScreen::getQuickGameDialog(const std::string& kind) const {
     return firstDialog(entries[static_cast<size_t>(index)], kind);
 }
 
-void GameScreen::showOpeningHelp() {
+void BattleScreen::showOpeningHelp() {
     HelpSystem::showHelp("startGame");
     if (Startup::IS_MULTIPLAYER_GAME && gameData) HelpSystem::showHelp("multiplayerGameplay");
 }
 
-void GameScreen::showFirstTimeHelp() {
+void BattleScreen::showFirstTimeHelp() {
     helpLayer->setAlpha(0);
     addChild(helpLayer);
     pf::runtime().tweens().to(helpLayer, {{pf::TweenProperty::Alpha, 1}},
                               {.seconds = 1, .ease = pf::Ease::Linear});
 }
 
-void GameScreen::startOfBattleListeners() {
+void BattleScreen::startOfBattleListeners() {
     if (!outcome_.empty()) {
         openTiles(false);
         return;
@@ -279,11 +280,11 @@ void GameScreen::startOfBattleListeners() {
     openTiles(true);
 }
 
-void GameScreen::openTiles(bool open) {
+void BattleScreen::openTiles(bool open) {
     enableTiles(open);
 }
 
-void GameScreen::eventShowSkirmishPowerRating() {
+void BattleScreen::eventShowSkirmishPowerRating() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (!Startup::IS_QUICK_GAME || Startup::IS_MULTIPLAYER_GAME) return;
     if (playerCharacter->curHealth <= 0 || enemyCharacter->curHealth <= 0) return;
@@ -299,7 +300,7 @@ void GameScreen::eventShowSkirmishPowerRating() {
                                  art::NOTICE_BAND_HEIGHT / 2);
 }
 
-void GameScreen::applyMissionOverrides() {
+void BattleScreen::applyMissionOverrides() {
     const pf::XmlElement odds = gameXML.child("enemyPowerOdds");
     for (int index = 0; index < 3; ++index) {
         const std::string attribute = "power" + std::to_string(index + 1);
@@ -326,8 +327,8 @@ void GameScreen::applyMissionOverrides() {
     }
 }
 
-void GameScreen::eventBeginMatch() {
-    removeEventListener(BEGIN_MATCH, this, &GameScreen::eventBeginMatch);
+void BattleScreen::eventBeginMatch() {
+    removeEventListener(BEGIN_MATCH, this, &BattleScreen::eventBeginMatch);
     for (const auto& robot : {playerMecha, enemyMecha}) {
         if (auto* r = robotOf(robot)) r->setSupressAnimations(false);
     }
@@ -388,7 +389,7 @@ void GameScreen::eventBeginMatch() {
     }
 }
 
-void GameScreen::handOverFirstTurn() {
+void BattleScreen::handOverFirstTurn() {
     // The side to move aims, or plays its own opening; the other side plays its opening if any.
     auto aim = [](const pf::DisplayObjectPtr& mover, const pf::DisplayObjectPtr& other) {
         auto* moving = robotOf(mover);

@@ -1,20 +1,20 @@
 #include "battle/ActionTimer.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/ComputerOpponent.hpp"
-#include "battle/GameScreen.hpp"
 #include "battle/PowerButton.hpp"
 #include "battle/TurnTimer.hpp"
 #include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "effects/WeaponEffect.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween.hpp"
-#include "robots/Mecha.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void aimSide(const pf::DisplayObjectPtr& aiming, const pf::DisplayObjectPtr& idl
 
 } // namespace
 
-void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn) {
+void BattleScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn) {
     attachGlow(false);
     darkenBackgroundTo(0);
     currentWordCount = 0;
@@ -55,7 +55,8 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
     allowInterfaceActions = true;
     turnActionMade = false;
     for (const auto& robot : {playerMecha, enemyMecha}) {
-        if (auto* mecha = dynamic_cast<Mecha*>(robot.get())) mecha->setAlternateFireSequence();
+        if (auto* sequence = dynamic_cast<FireSequence*>(robot.get()))
+            sequence->setAlternateFireSequence();
     }
     Character& player = *playerCharacter;
     Character& enemy = *enemyCharacter;
@@ -119,7 +120,7 @@ void GameScreen::SwitchPlayers(const std::string& attackPositions, bool endsTurn
     if (player.curHealth <= 0) endgameState("defeat");
 }
 
-void GameScreen::ReloadEmptyLetters(bool onlyWordRow) {
+void BattleScreen::ReloadEmptyLetters(bool onlyWordRow) {
     // The fired tiles stay vacant for the refill.
     if (wordRow_) wordRow_->Initialize();
     currentWord.clear();
@@ -132,7 +133,7 @@ void GameScreen::ReloadEmptyLetters(bool onlyWordRow) {
         refillTile(position, true);
 }
 
-void GameScreen::refillTile(int position, bool onlyIfVacant) {
+void BattleScreen::refillTile(int position, bool onlyIfVacant) {
     const std::string letter = myGame->GetRandomLetter();
     const auto& layout = myGame->currentOwners;
     const auto at = static_cast<std::size_t>(position);
@@ -140,7 +141,7 @@ void GameScreen::refillTile(int position, bool onlyIfVacant) {
     tileBoard_->setLetter(letter, myGame->GetLetterValue(letter), tag, position, onlyIfVacant);
 }
 
-void GameScreen::ReloadLetters(bool fromPointer) {
+void BattleScreen::ReloadLetters(bool fromPointer) {
     AI_FORCE_RECALCULATE = true;
     if (!tileBoard_ || !myGame) return;
     if (!isLoadingData && !replayMode) {
@@ -171,7 +172,7 @@ void GameScreen::ReloadLetters(bool fromPointer) {
     SwitchPlayers();
 }
 
-void GameScreen::reloadLettersDuringGameplay(bool firstCall) {
+void BattleScreen::reloadLettersDuringGameplay(bool firstCall) {
     Character& side = mover();
     if (firstCall) {
         side.endOfAttackActions(tileBoard_.get());
@@ -222,23 +223,23 @@ void GameScreen::reloadLettersDuringGameplay(bool firstCall) {
     SwitchPlayers();
 }
 
-bool GameScreen::reloadButtonActive() const {
+bool BattleScreen::reloadButtonActive() const {
     return reloadButtonActive_;
 }
 
-void GameScreen::slidePanel(const pf::DisplayObjectPtr& button, double to, double seconds,
-                            std::function<void()> done) {
+void BattleScreen::slidePanel(const pf::DisplayObjectPtr& button, double to, double seconds,
+                              std::function<void()> done) {
     if (!button) return;
     pf::runtime().tweens().to(
         button, {{pf::TweenProperty::X, to}},
         {.seconds = seconds, .ease = pf::Ease::EaseOutQuad, .onComplete = std::move(done)});
 }
 
-void GameScreen::dismissReloadTweenComplete() {
+void BattleScreen::dismissReloadTweenComplete() {
     if (reloadButton && reloadButton->parent() == this) removeChild(reloadButton.get());
 }
 
-void GameScreen::showReloadButton() {
+void BattleScreen::showReloadButton() {
     if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) return;
     if (reloadButtonActive_) {
         dismissReloadButton();
@@ -256,7 +257,7 @@ void GameScreen::showReloadButton() {
     slideIn(reloadButton, 0.5);
     if (reloadButton) {
         reloadButton->addEventListener(ButtonClass::BUTTON_CLICK, this,
-                                       &GameScreen::eventReloadButtonClicked);
+                                       &BattleScreen::eventReloadButtonClicked);
     }
     slideIn(wordCheckButton, 0.45);
     if (Startup::IS_MULTIPLAYER_GAME) return;
@@ -278,13 +279,13 @@ void GameScreen::showReloadButton() {
     }
 }
 
-void GameScreen::dismissReloadButton() {
+void BattleScreen::dismissReloadButton() {
     if (HELP_ENABLED || !allowInterfaceActions || !reloadButtonActive_) return;
     reloadButtonActive_ = false;
     const double left = Startup::DEVICE_RECT.x;
     if (reloadButton) {
         reloadButton->removeEventListener(ButtonClass::BUTTON_CLICK, this,
-                                          &GameScreen::eventReloadButtonClicked);
+                                          &BattleScreen::eventReloadButtonClicked);
     }
     // A slide-in started before this slide-out ends replaces it, and its end with it.
     if (reloadButton) {
@@ -305,7 +306,7 @@ void GameScreen::dismissReloadButton() {
     }
 }
 
-void GameScreen::eventReloadButtonClicked() {
+void BattleScreen::eventReloadButtonClicked() {
     if (HELP_ENABLED || !allowInterfaceActions || shotInFlight_) return;
     dismissReloadButton();
     ReloadLetters(true);

@@ -1,17 +1,17 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/WordInfo.hpp"
 #include "battle/WordQuery.hpp"
 #include "battle/WordScore.hpp"
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 #include "ui/ScrollablePane.hpp"
 
 #include <algorithm>
 
 namespace vz {
 
-void GameScreen::addToPlayedWords(bool playerSide, double damage, const std::string& word) {
+void BattleScreen::addToPlayedWords(bool playerSide, double damage, const std::string& word) {
     if (playerSide) {
         playedWordRecord.push_back(word);
         if (!isLoadingData && !replayMode) {
@@ -30,13 +30,13 @@ void GameScreen::addToPlayedWords(bool playerSide, double damage, const std::str
     usedWordsScrollPane->addToList(entry);
 }
 
-void GameScreen::showQueryWord() {
+void BattleScreen::showQueryWord() {
     if (auto* query = dynamic_cast<WordQuery*>(currentWordQuery.get())) {
         query->updateQueryWord(currentWord);
     }
 }
 
-void GameScreen::eventDisplayWordQuery() {
+void BattleScreen::eventDisplayWordQuery() {
     if (HELP_ENABLED || !allowInterfaceActions) return;
     if (auto* query = dynamic_cast<WordQuery*>(currentWordQuery.get())) query->toggleQueryWindow();
 }

@@ -1,12 +1,12 @@
 #include "battle/HealthBar.hpp"
 
 #include "art/BattleWidgetsArt.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "core/Startup.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -306,7 +306,7 @@ void HealthBar::emit(const std::string& kind, const Sized& bar, double oldWidth,
                      double newWidth) const {
     const int count = particlesFor(std::abs(newWidth - oldWidth));
     if (count == 0 || !bar.clip || !pf::Library::has(kind)) return;
-    pf::DisplayObjectContainer* layer = GameScreen::CURRENT_GAME.get();
+    pf::DisplayObjectContainer* layer = BattleScreen::CURRENT_GAME.get();
     if (!layer) layer = parent();
     if (!layer) return;
     const ParticleSetup* setup = particleSetup(kind);

@@ -1,6 +1,6 @@
 #include "battle/MatchRecorder.hpp"
 
-#include "shell/DataManager.hpp"
+#include "core/DataManager.hpp"
 
 #include <algorithm>
 #include <array>

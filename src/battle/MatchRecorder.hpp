@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GameData.hpp"
+#include "core/GameData.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "battle/PowerButton.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "core/Startup.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
 #include "platform/tween.hpp"
-#include "shell/Startup.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +153,7 @@ void PowerButton::powerIsActive(bool on) {
 }
 
 void PowerButton::eventShowHelp() {
-    if (!GameScreen::HELP_ENABLED) return;
+    if (!BattleScreen::HELP_ENABLED) return;
     HelpSystem::showHelp("ability" + characterID_ + std::to_string(powerIndex_), true);
 }
 

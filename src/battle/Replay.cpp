@@ -1,6 +1,6 @@
 #include "battle/Replay.hpp"
 
-#include "shell/TurnData.hpp"
+#include "core/TurnData.hpp"
 
 namespace vz {
 

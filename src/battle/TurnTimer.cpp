@@ -1,10 +1,10 @@
 #include "battle/TurnTimer.hpp"
 
 #include "content/XMLHandler.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "battle/WordInfo.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/WordRecord.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/InfoPanel.hpp"
 
 namespace vz {
@@ -75,7 +75,7 @@ void WordInfo::eventAddedToDisplay() {
 }
 
 void WordInfo::eventClicked() {
-    const auto& screen = GameScreen::CURRENT_GAME;
+    const auto& screen = BattleScreen::CURRENT_GAME;
     if (!screen) return;
     auto viewer = std::make_shared<InfoPanel>();
     viewer->loadInfo("define", word_);

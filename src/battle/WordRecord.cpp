@@ -1,7 +1,7 @@
 #include "battle/WordRecord.hpp"
 
-#include "online/UserAuthentication.hpp"
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,7 @@
 #include "battle/WordScore.hpp"
 
 #include "content/XMLHandler.hpp"
+#include "core/StringUtils.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,6 @@ namespace vz {
 namespace {
 
 constexpr double NO_OVERRIDE = -1;
-
-std::vector<std::string> splitTexts(const std::string& list) {
-    std::vector<std::string> texts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = list.find(',', start);
-        texts.push_back(list.substr(start, comma - start));
-        if (comma == std::string::npos) return texts;
-        start = comma + 1;
-    }
-}
 
 } // namespace
 
@@ -121,7 +111,7 @@ WordScore::FeedbackTuning::fromElement(const platform::XmlElement& element) {
     };
     number("count", tuning.count);
     number("interval", tuning.interval);
-    if (auto texts = element.attribute("texts")) tuning.texts = splitTexts(*texts);
+    if (auto texts = element.attribute("texts")) tuning.texts = StringUtils::split(*texts, ',');
     return tuning;
 }
 

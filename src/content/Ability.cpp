@@ -1,11 +1,11 @@
 #include "content/Ability.hpp"
 
-#include "battle/GameScreen.hpp"
 #include "content/Character.hpp"
 #include "content/TileBoard.hpp"
+#include "core/GameScreen.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "content/CardText.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/CursorClass.hpp"
 
 #include <chrono>

@@ -1,17 +1,17 @@
 #include "content/Character.hpp"
 
-#include "battle/GameScreen.hpp"
 #include "content/Achievement.hpp"
 #include "content/CardText.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameScreen.hpp"
+#include "core/PseudoRandom.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/PseudoRandom.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/CursorClass.hpp"
 
 #include <algorithm>

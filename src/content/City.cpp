@@ -2,9 +2,9 @@
 
 #include "content/CardText.hpp"
 #include "content/Character.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
 #include "ui/CursorClass.hpp"
 
 #include <cmath>

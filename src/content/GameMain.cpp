@@ -1,5 +1,7 @@
 #include "content/GameMain.hpp"
 
+#include "core/StringUtils.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,14 +12,7 @@ namespace pf = vz::platform;
 namespace {
 
 std::vector<std::string> splitLayout(const std::string& layout) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = layout.find(',', start);
-        entries.push_back(layout.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    std::vector<std::string> entries = StringUtils::split(layout, ',');
     if (entries.size() != GameMain::BOARD_SIZE) {
         entries.assign(GameMain::BOARD_SIZE, "0");
     }

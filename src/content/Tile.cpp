@@ -1,11 +1,12 @@
 #include "content/Tile.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
 #include "content/TileBoard.hpp"
+#include "core/GameScreen.hpp"
+#include "core/SoundManager.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -22,12 +23,6 @@ constexpr const char* LETTER_LABELS[] = {"txtLabel", "txtLabelBg1", "txtLabelBg2
                                          "txtLabelBg4"};
 constexpr int BAR_COUNT = 6;
 constexpr int BAR_STEP = 100;
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Flashes, refusal marks and their sound belong to a battle that is being played, not replayed.
 bool liveBattle() {
@@ -189,7 +184,7 @@ void Tile::SetFrame() {
 }
 
 void Tile::showLetter() {
-    const std::string shown = upper(currentLetter);
+    const std::string shown = StringUtils::toUpper(currentLetter);
     for (const char* name : LETTER_LABELS) {
         if (auto label = child<pf::TextField>(name)) label->setText(shown);
     }

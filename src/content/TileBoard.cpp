@@ -1,10 +1,12 @@
 #include "content/TileBoard.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
 #include "content/GameMain.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameScreen.hpp"
+#include "core/PseudoRandom.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/library.hpp"
-#include "shell/PseudoRandom.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +17,6 @@ namespace vz {
 namespace pf = vz::platform;
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // One pick: takes the chosen entry out of the list and answers it. The list is never empty.
 template <class T> T takePick(std::vector<T>& list) {
@@ -128,7 +124,7 @@ std::string TileBoard::GetAllLetters(const std::vector<std::int32_t>& owners, bo
             mimicAsNeutral && !tile->mimicCompleteID.empty() ? 0 : tile->owner();
         if (std::find(owners.begin(), owners.end(), owner) == owners.end()) continue;
         if (tile->isVacant && !includeVacant) continue;
-        letters += upper(tile->currentLetter);
+        letters += StringUtils::toUpper(tile->currentLetter);
     }
     return letters;
 }
@@ -251,10 +247,10 @@ void TileBoard::modifyUseableTiles(const std::string& modifierID, int count,
                                    const std::shared_ptr<Character>& user,
                                    const std::shared_ptr<Character>& target, bool unownedOnly,
                                    const std::string& letters) {
-    const std::string wanted = upper(letters);
+    const std::string wanted = StringUtils::toUpper(letters);
     placeOnCandidates(modifierID, count, user, target, [&](const Tile& tile) {
         if (!wanted.empty() && !tile.currentLetter.empty() &&
-            wanted.find(upper(tile.currentLetter)) == std::string::npos) {
+            wanted.find(StringUtils::toUpper(tile.currentLetter)) == std::string::npos) {
             return false;
         }
         return unownedOnly ? neutralApartFromMimic(tile) : tile.owner() != -1;

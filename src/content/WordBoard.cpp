@@ -1,6 +1,6 @@
 #include "content/WordBoard.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "core/GameScreen.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
 

@@ -1,12 +1,13 @@
 #include "economy/CharacterLootPanel.hpp"
 
 #include "content/Character.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/LootAwardPanel.hpp"
 #include "economy/LootIcon.hpp"
-#include "frontend/CharacterSelectMenu.hpp"
-#include "online/UserAuthentication.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
+
+#include <utility>
 
 namespace vz {
 
@@ -34,8 +35,12 @@ CharacterLootPanel::CharacterLootPanel() : TimelineClip("characterLootPanel") {
     addEventListener(pf::MouseEvent::CLICK, this, &CharacterLootPanel::eventTap);
 }
 
+void CharacterLootPanel::setCharacter(std::shared_ptr<Character> character) {
+    character_ = std::move(character);
+}
+
 void CharacterLootPanel::updateLootIcons() {
-    const auto& selected = CharacterSelectMenu::selectedCharacter;
+    const auto& selected = character_;
     setVisible(selected && !Startup::IS_MULTIPLAYER_GAME);
     for (int slot = 0; slot < SLOTS; ++slot) {
         auto icon = slotIcon(*this, slot);
@@ -69,7 +74,7 @@ void CharacterLootPanel::eventTap() {
         ModalDialog::displayMessage(NEED_LOGIN, true);
         return;
     }
-    const auto& selected = CharacterSelectMenu::selectedCharacter;
+    const auto& selected = character_;
     if (!selected || !Startup::ACTIVE_STAGE) return;
     auto upgrades = std::make_shared<LootAwardPanel>();
     Startup::ACTIVE_STAGE->addChild(upgrades);

@@ -7,7 +7,9 @@
 
 namespace vz {
 
-// The three upgrade slots of the character selected on the champion select (the art
+class Character;
+
+// The three upgrade slots of the character chosen on the champion select, which gives it (the art
 // characterLootPanel, upgradeIcon0 to 2), shown as copies of the equipped tiles. A tap opens
 // UPGRADES for that character, or says why it cannot.
 class CharacterLootPanel : public art::TimelineClip {
@@ -22,13 +24,17 @@ public:
 
     CharacterLootPanel();
 
-    // Shows the selected character's equipped tiles, or hides the panel when none is selected.
+    // The character whose slots are shown; none hides the panel at its next update.
+    void setCharacter(std::shared_ptr<Character> character);
+    // Shows the character's equipped tiles, or hides the panel when it has none.
     void updateLootIcons();
 
 private:
     void eventAddedToStage();
     void eventRemovedFromStage();
     void eventTap();
+
+    std::shared_ptr<Character> character_;
 };
 
 } // namespace vz

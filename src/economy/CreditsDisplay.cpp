@@ -1,11 +1,12 @@
 #include "economy/CreditsDisplay.hpp"
 
+#include "core/CreditsLedger.hpp"
+#include "core/Startup.hpp"
 #include "economy/IAP.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 
 namespace vz {
 
@@ -32,7 +33,7 @@ bool isDigit(char c) {
 
 CreditsDisplay::CreditsDisplay() : TimelineClip("creditsDisplay") {
     if (Startup::ACTIVE_STAGE) {
-        Startup::ACTIVE_STAGE->addEventListener(IAP::CREDITS_UPDATED, this,
+        Startup::ACTIVE_STAGE->addEventListener(CreditsLedger::CREDITS_UPDATED, this,
                                                 &CreditsDisplay::eventUpdateCredits);
     }
     addEventListener(pf::Event::ADDED_TO_STAGE, this, &CreditsDisplay::eventAddedToStage);
@@ -106,7 +107,7 @@ void CreditsDisplay::eventAddedToStage() {
 
 void CreditsDisplay::eventRemovedFromStage() {
     if (Startup::ACTIVE_STAGE)
-        Startup::ACTIVE_STAGE->dispatchEvent(pf::Event(IAP::CREDITS_UPDATED, true));
+        Startup::ACTIVE_STAGE->dispatchEvent(pf::Event(CreditsLedger::CREDITS_UPDATED, true));
 }
 
 void CreditsDisplay::eventClicked(pf::MouseEvent& event) {

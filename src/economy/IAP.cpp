@@ -1,13 +1,13 @@
 #include "economy/IAP.hpp"
 
-#include "economy/CreditsLedger.hpp"
+#include "core/CreditsLedger.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/Store.hpp"
 #include "economy/Tapjoy.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/crypto.hpp"
 #include "platform/runtime.hpp"
 #include "platform/value.hpp"
-#include "shell/Startup.hpp"
 
 namespace vz {
 

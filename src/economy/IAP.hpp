@@ -14,16 +14,10 @@ class Tapjoy;
 
 // The credits wallet: the one object is CURRENT_IAP of Startup, made at start-up and anew at
 // log-in and log-out. Logged in means UserAuthentication::hasAuthenticated at the moment of each
-// call. Its events are raised on the root container (ACTIVE_STAGE of Startup), never on itself.
+// call. Its events are raised on the root container (ACTIVE_STAGE of Startup), never on itself;
+// their names are CreditsLedger's.
 class IAP : public platform::EventDispatcher {
 public:
-    // A balance read or an update was answered "OK:" and a balance; bubbles.
-    static inline const std::string CREDITS_UPDATED = "CREDITS_UPDATED";
-    // A balance read was answered "FAIL:Insufficient credits.".
-    static inline const std::string CREDITS_INSUFFICIENT = "CREDITS_INSUFFICIENT";
-    // Any other answer, or a request that failed without one.
-    static inline const std::string CREDITS_UPDATE_FAILED = "CREDITS_UPDATE_FAILED";
-
     // The anonymous advertising id of this run; "no" until the first wallet makes it.
     static inline std::string idNotLoggedIn = "no";
     // Puts this class's shared state back as it starts.

@@ -1,9 +1,9 @@
 #include "economy/LootBulkSell.hpp"
 
+#include "core/UserAuthentication.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootAwardPanel.hpp"
 #include "economy/Lootbox.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
 #include "ui/ModalDialog.hpp"

@@ -2,15 +2,15 @@
 
 #include "content/Character.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/LootAwardPanel.hpp"
 #include "economy/Lootbox.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/event.hpp"
 #include "platform/http.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
-#include "shell/StringUtils.hpp"
 
 #include <algorithm>
 #include <array>
@@ -43,12 +43,6 @@ std::int32_t clamped(__int128 value) {
     constexpr __int128 lowest = std::numeric_limits<std::int32_t>::min();
     constexpr __int128 highest = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
-}
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 // Shows a frame of a part by label; a missing part or label is skipped.
@@ -356,7 +350,7 @@ void LootIcon::showNote() {
         return;
     }
     showFrame(indicator, actionNoteLarge);
-    setText(large, upperCase(actionNoteLarge));
+    setText(large, StringUtils::toUpper(actionNoteLarge));
     setText(small, actionNoteSmall);
 }
 

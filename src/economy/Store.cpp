@@ -1,12 +1,12 @@
 #include "economy/Store.hpp"
 
 #include "art/TimelineClip.hpp"
-#include "economy/CreditsLedger.hpp"
+#include "core/CreditsLedger.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/StoreScreen.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/navigate.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/CursorClass.hpp"
 #include "ui/SquareButton.hpp"
 

@@ -1,11 +1,11 @@
 #include "economy/StoreScreen.hpp"
 
+#include "core/Startup.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/InfoPanel.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/ProductTable.hpp"
+#include "core/ProductTable.hpp"
 #include "platform/sprite.hpp"
 
 #include <functional>

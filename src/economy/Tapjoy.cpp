@@ -1,9 +1,9 @@
 #include "economy/Tapjoy.hpp"
 
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/IAP.hpp"
-#include "online/UserAuthentication.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <charconv>

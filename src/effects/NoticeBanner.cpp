@@ -3,8 +3,8 @@
 #include "content/Achievement.hpp"
 #include "content/Tile.hpp"
 #include "effects/OneShotClip.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
-#include "ui/HelpSystem.hpp"
 
 namespace vz {
 

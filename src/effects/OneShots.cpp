@@ -1,10 +1,10 @@
 #include "effects/OneShots.hpp"
 
+#include "core/Startup.hpp"
 #include "effects/OneShotClip.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
 
 #include <cmath>
 #include <functional>

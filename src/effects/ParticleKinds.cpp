@@ -1,10 +1,11 @@
 #include "effects/ParticleKinds.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "content/Character.hpp"
+#include "core/GameScreen.hpp"
+#include "core/Startup.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
 
 #include <cmath>
 #include <functional>

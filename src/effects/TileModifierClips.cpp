@@ -1,10 +1,10 @@
 #include "effects/TileModifierClips.hpp"
 
 #include "art/TileModifierArt.hpp"
+#include "core/Startup.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "art/TimelineClip.hpp"
-#include "robots/RobotOperations.hpp"
+#include "content/RobotOperations.hpp"
 
 #include <string>
 

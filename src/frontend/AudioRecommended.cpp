@@ -1,7 +1,7 @@
 #include "frontend/AudioRecommended.hpp"
 
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "ui/SquareButton.hpp"
 
 namespace vz {

@@ -1,11 +1,12 @@
 #include "content/Character.hpp"
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "economy/CharacterLootPanel.hpp"
 #include "frontend/ChampionCaptions.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
@@ -55,6 +56,8 @@ void CharacterSelectMenu::addLootSlots() {
     auto* title = dynamic_cast<pf::DisplayObjectContainer*>(activeCharacterTitle_.get());
     auto slots = pf::Library::has(LOOT_SLOTS) ? pf::Library::create(LOOT_SLOTS) : nullptr;
     if (!title || !slots) return;
+    if (auto panel = std::dynamic_pointer_cast<CharacterLootPanel>(slots))
+        panel->setCharacter(selectedCharacter);
     slots->setPosition(LOOT_SLOTS_X, LOOT_SLOTS_Y);
     title->addChild(slots);
 }

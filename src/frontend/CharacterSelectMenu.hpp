@@ -1,10 +1,10 @@
 #pragma once
 
 #include "content/XMLHandler.hpp"
+#include "core/GameData.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/sprite.hpp"
 #include "platform/xml_element.hpp"
-#include "shell/GameData.hpp"
 
 #include <limits>
 #include <memory>

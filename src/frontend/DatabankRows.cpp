@@ -4,10 +4,10 @@
 #include "content/Character.hpp"
 #include "content/City.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 
 #include <cstdint>

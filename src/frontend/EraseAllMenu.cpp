@@ -1,10 +1,10 @@
 #include "frontend/EraseAllMenu.hpp"
 
 #include "content/Achievement.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "frontend/OptionsCaption.hpp"
-#include "online/UserAuthentication.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 
 namespace vz {

@@ -1,18 +1,18 @@
 #include "frontend/MainTitle.hpp"
 
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "frontend/OptionsMenu.hpp"
 #include "online/AccountLogin.hpp"
 #include "online/ModifyAccount.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/http.hpp"
 #include "platform/navigate.hpp"
 #include "platform/runtime.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "ui/InfoPanel.hpp"
 #include "ui/SquareButton.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 namespace vz {
 

@@ -1,10 +1,10 @@
 #include "frontend/OptionsMenu.hpp"
 
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "frontend/EraseAllMenu.hpp"
 #include "frontend/OptionsCaption.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "ui/HelpSystem.hpp"
+#include "help/HelpSystem.hpp"
 
 namespace vz {
 

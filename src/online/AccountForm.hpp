@@ -1,7 +1,7 @@
 #pragma once
 
 #include "art/TimelineClip.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/UserAuthentication.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 

@@ -1,14 +1,14 @@
 #include "online/AccountLogin.hpp"
 
+#include "core/Startup.hpp"
 #include "economy/IAP.hpp"
 #include "online/CreateAccount.hpp"
 #include "platform/navigate.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 namespace vz {
 

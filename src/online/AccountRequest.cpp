@@ -1,11 +1,12 @@
 // The request object of UserAuthentication: log in, create an account, change an account.
 
 #include "content/Achievement.hpp"
-#include "online/AccountServices.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/AccountServices.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/runtime.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 
 #include <algorithm>
@@ -26,18 +27,6 @@ const std::string TAKEN = "taken";
 const std::string UPDATED = "updated";
 const std::string NO_CHANGE = "NOCHANGE";
 constexpr std::size_t LOGIN_FIELDS = 8;
-
-std::vector<std::string> splitFields(const std::string& reply) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t colon = reply.find(':', start);
-        fields.push_back(reply.substr(start, colon - start));
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return fields;
-}
 
 // 0 when the text is no whole number within 32 bits.
 std::int32_t toInteger(std::string_view text) {
@@ -158,7 +147,7 @@ void UserAuthentication::eventReply() {
 }
 
 void UserAuthentication::handleLogIn(const std::string& reply) {
-    std::vector<std::string> fields = splitFields(reply);
+    std::vector<std::string> fields = StringUtils::split(reply, ':');
     if (fields[0] == VALID_LOGIN) {
         fields.resize(std::max(fields.size(), LOGIN_FIELDS));
         // The server's form of the name replaces the typed one; a reply without one keeps it.

@@ -1,10 +1,10 @@
 #include "online/ChallengePlayer.hpp"
 
-#include "online/UserAuthentication.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 

@@ -1,7 +1,7 @@
 #include "online/CreateAccount.hpp"
 
 #include "platform/text_field.hpp"
-#include "shell/TransitionAnimation.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 namespace vz {
 

@@ -1,9 +1,9 @@
 #include "online/FriendPicker.hpp"
 
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "online/FriendLineItem.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/text_field.hpp"
-#include "shell/StringUtils.hpp"
 #include "ui/ScrollablePane.hpp"
 
 #include <iostream>

@@ -1,10 +1,10 @@
 #include "online/GameInfo.hpp"
 
 #include "content/Character.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/text_field.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
 #include "ui/SquareButton.hpp"
 
 namespace vz {

@@ -1,11 +1,12 @@
 #include "online/Leaderboard.hpp"
 
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "online/MatchRow.hpp"
 #include "online/OnlineScreens.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/TitleBar.hpp"
@@ -25,9 +26,9 @@ const std::string COLUMN_HEADER_KEY = "-1";
 
 std::vector<Leaderboard::Row> tableOf(const std::string& text) {
     std::vector<Leaderboard::Row> table;
-    for (const auto& row : splitReply(text, ';')) {
+    for (const auto& row : StringUtils::split(text, ';')) {
         if (row.empty()) continue;
-        auto fields = splitReply(row, ':');
+        auto fields = StringUtils::split(row, ':');
         fields.resize(std::max(fields.size(), FIELDS));
         table.push_back(std::move(fields));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GameData.hpp"
 #include "platform/display_object.hpp"
-#include "shell/GameData.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "online/AccountLogin.hpp"
 #include "platform/text_field.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <cstdint>
 

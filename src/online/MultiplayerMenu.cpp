@@ -1,14 +1,15 @@
 #include "online/MultiplayerMenu.hpp"
 
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "online/ChallengePlayer.hpp"
 #include "online/GameInfo.hpp"
 #include "online/Leaderboard.hpp"
 #include "online/MatchRow.hpp"
 #include "online/OnlineScreens.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/library.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
@@ -121,9 +122,9 @@ void MultiplayerMenu::buildLobby(const std::string& reply) {
     if (reply.starts_with(OK_PREFIX)) {
         const std::string lists = reply.substr(OK_PREFIX.size());
         const auto bar = lists.find('|');
-        activeGames_ = splitReply(std::string_view(lists).substr(0, bar), ';');
+        activeGames_ = StringUtils::split(std::string_view(lists).substr(0, bar), ';');
         if (bar != std::string::npos)
-            finishedGames_ = splitReply(std::string_view(lists).substr(bar + 1), ';');
+            finishedGames_ = StringUtils::split(std::string_view(lists).substr(bar + 1), ';');
     }
     removeOverlay();
     const double width = Startup::DEVICE_RECT.width;

@@ -1,7 +1,8 @@
 #include "online/OnlineScreens.hpp"
 
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/TitleBar.hpp"
 
@@ -10,18 +11,6 @@
 namespace vz {
 
 namespace pf = vz::platform;
-
-std::vector<std::string> splitReply(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (auto at = text.find(separator); at != std::string_view::npos;
-         at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
 
 pf::DisplayObjectPtr makeScreenBackdrop() {
     auto backdrop = pf::Library::create("blackMask");

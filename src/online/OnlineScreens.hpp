@@ -13,9 +13,6 @@ class ScrollablePane;
 
 // What the lobby and the leaderboard share.
 
-// Every piece of a reply between separators, empty ones included ("a;;b" is "a", "", "b").
-std::vector<std::string> splitReply(std::string_view text, char separator);
-
 // An opaque black layer over the visible area, the screen's own backdrop.
 platform::DisplayObjectPtr makeScreenBackdrop();
 

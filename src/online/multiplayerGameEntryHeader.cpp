@@ -1,6 +1,6 @@
 #include "online/multiplayerGameEntryHeader.hpp"
 
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 
 namespace vz {
 

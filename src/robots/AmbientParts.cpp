@@ -2,11 +2,11 @@
 
 #include "art/RobotPartClipsArt.hpp"
 #include "art/TimelineClip.hpp"
-#include "battle/GameScreen.hpp"
+#include "core/GameScreen.hpp"
+#include "core/Startup.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Startup.hpp"
 
 #include <cmath>
 

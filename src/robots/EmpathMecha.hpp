@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/RobotOperations.hpp"
 #include "robots/FrameScript.hpp"
 #include "robots/Mecha.hpp"
-#include "robots/RobotOperations.hpp"
 
 namespace vz {
 

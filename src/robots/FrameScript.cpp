@@ -1,10 +1,10 @@
 #include "robots/FrameScript.hpp"
 
+#include "content/RobotOperations.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/runtime.hpp"
 #include "robots/Mecha.hpp"
-#include "robots/RobotOperations.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "robots/Mecha.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "content/RobotOperations.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
-#include "robots/RobotOperations.hpp"
 
 #include <map>
 #include <stdexcept>

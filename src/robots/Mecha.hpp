@@ -2,6 +2,7 @@
 
 #include "art/TimelineClip.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "robots/FrameScript.hpp"
 
 #include <array>
@@ -21,13 +22,11 @@ namespace vz {
 // A robot class is its art (registered under its class name) plus a table of frame scripts.
 // An error inside a frame script ends that frame's actions and goes to the runtime's error
 // handler; the robot plays on.
-class Mecha : public art::TimelineClip, public MatchRobot {
+class Mecha : public art::TimelineClip, public MatchRobot, public FireSequence {
 public:
-    static inline const std::string FIRE_WEAPON = "FIRE_WEAPON";
     static inline const std::string TARGET_HIT = "TARGET_HIT";
     static inline const std::string FIRE_SEQUENCE_DONE = "FIRE_SEQUENCE_DONE";
     static inline const std::string HIT_SEQUENCE_DONE = "HIT_SEQUENCE_DONE";
-    static inline const std::string DEFAULT_FIRE_LABEL = "shootLevel1";
 
     // The parts whose `primary` and `secondary` sub-clips carry the styles, in the order the
     // styles are walked.
@@ -53,9 +52,9 @@ public:
     // running) raises FIRE_WEAPON at once, and one whose fire sequence is cut off before its
     // firing frame (a hit flushing it) raises it as it leaves, so a shot never waits for an event
     // that cannot come.
-    void setAlternateFireSequence(const std::string& label = DEFAULT_FIRE_LABEL);
+    void setAlternateFireSequence(const std::string& label = DEFAULT_FIRE_LABEL) override;
     const std::string& nextFireLabel() const { return fireLabel_; }
-    void activateFireSequence();
+    void activateFireSequence() override;
 
     // Damage images: each call forwards one frame of takeDamage to a robot that draws them.
     void showDamage(std::int32_t amount, bool complete = false) override;

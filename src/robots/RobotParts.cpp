@@ -3,11 +3,11 @@
 #include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/TimelineClip.hpp"
-#include "battle/GameScreen.hpp"
+#include "content/RobotOperations.hpp"
+#include "core/GameScreen.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "robots/EmpathMecha.hpp"
-#include "robots/RobotOperations.hpp"
-#include "shell/Startup.hpp"
 
 namespace vz {
 

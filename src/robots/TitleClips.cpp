@@ -1,7 +1,7 @@
 #include "robots/TitleClips.hpp"
 
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 
 #include <stdexcept>
 

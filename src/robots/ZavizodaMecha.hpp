@@ -1,7 +1,7 @@
 #pragma once
 
+#include "content/RobotOperations.hpp"
 #include "robots/Mecha.hpp"
-#include "robots/RobotOperations.hpp"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/RobotOperations.hpp"
 #include "platform/lifetime.hpp"
 #include "robots/Mecha.hpp"
-#include "robots/RobotOperations.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,15 @@
 #include "shell/GameState.hpp"
 
-#include "battle/GameScreen.hpp"
+#include "battle/WordInfo.hpp"
 #include "content/Achievement.hpp"
 #include "content/City.hpp"
 #include "content/Tile.hpp"
 #include "content/XMLHandler.hpp"
+#include "core/GameScreen.hpp"
+#include "core/PseudoRandom.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/CharacterLootPanel.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
@@ -14,19 +19,15 @@
 #include "economy/Lootbox.hpp"
 #include "effects/Particle.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
+#include "help/HelpSystem.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/GravatarImage.hpp"
-#include "online/UserAuthentication.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/PseudoRandom.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "ui/CursorClass.hpp"
-#include "ui/HelpSystem.hpp"
+#include "ui/Cutscene.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/TitleBar.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 namespace vz {
 
@@ -34,6 +35,7 @@ void resetGameState() {
     // Screens first: they may still point at the records and services below.
     TransitionAnimation::resetShared();
     GameScreen::resetShared();
+    WordInfo::resetShared();
     Startup::resetShared();
     CharacterSelectMenu::resetShared();
     Cutscene::resetShared();

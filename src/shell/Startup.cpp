@@ -1,7 +1,7 @@
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 
-#include "battle/GameScreen.hpp"
 #include "content/Character.hpp"
+#include "core/GameScreen.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"

@@ -1,8 +1,8 @@
 #include "ui/ButtonClass.hpp"
 
 #include "art/ArtLibrary.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/stage.hpp"
-#include "shell/SoundManager.hpp"
 #include "ui/ScrollablePane.hpp"
 
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #include "ui/CursorClass.hpp"
 
-#include "online/UserAuthentication.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/tween.hpp"
-#include "shell/Startup.hpp"
 
 namespace vz {
 

@@ -1,8 +1,9 @@
 #include "ui/InfoPanel.hpp"
 
-#include "online/UserAuthentication.hpp"
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ScrollablePane.hpp"
 #include "ui/SquareButton.hpp"
 
@@ -22,24 +23,6 @@ constexpr double TEXT_INSET = 15;
 constexpr double TEXT_WIDTH_LESS = 280, TEXT_HEIGHT_MORE = 120;
 constexpr double PANE_WIDTH_LESS = 244, PANE_HEIGHT_LESS = 248, PANE_INSET = 22;
 constexpr std::uint32_t PAGE_TEXT = 0xE6EEF4;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// Every field between colons, empty ones included ("news:" is "news" and "").
-std::vector<std::string> splitAtColons(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (auto colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
-        parts.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 std::shared_ptr<SquareButton> makeButton(const std::string& title, const std::string& subtitle,
                                          std::uint32_t tint, const std::string& icon) {
@@ -88,7 +71,7 @@ pf::URLRequest InfoPanel::requestFor(const std::string& kind, const std::string&
     const std::string& data = UserAuthentication::AUTH_SERVER;
     if (kind == "define") {
         return pf::URLRequest(data + UserAuthentication::DICTIONARY_SCRIPT,
-                              pf::URLRequestMethod::GET, {{"w", lowerCase(argument)}});
+                              pf::URLRequestMethod::GET, {{"w", StringUtils::toLower(argument)}});
     }
     if (kind == "legal") {
         return pf::URLRequest(UserAuthentication::WEB_SERVER + UserAuthentication::LEGAL_SCRIPT);
@@ -194,7 +177,7 @@ void InfoPanel::navigateForward() {
 
 void InfoPanel::openLink(const std::string& linkText) {
     infoText_->removeEventListener(pf::TextEvent::LINK, this, &InfoPanel::eventLink);
-    const auto parts = splitAtColons(linkText);
+    const auto parts = StringUtils::split(linkText, ':');
     if (parts.size() == 1) {
         loadInfo("info", parts[0]);
     } else {

@@ -1,9 +1,9 @@
 #include "ui/ModalDialog.hpp"
 
+#include "core/Startup.hpp"
 #include "platform/event.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
-#include "shell/Startup.hpp"
 
 namespace vz {
 

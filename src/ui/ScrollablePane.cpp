@@ -1,7 +1,8 @@
 #include "ui/ScrollablePane.hpp"
 
+#include "core/Startup.hpp"
+#include "core/StringUtils.hpp"
 #include "platform/stage.hpp"
-#include "shell/Startup.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/CursorClass.hpp"
 
@@ -25,12 +26,6 @@ constexpr double SNAP_DISTANCE = 0.05;
 constexpr double RELEASE_CARRY = 5;
 // How far one line of the mouse wheel moves the list.
 constexpr double WHEEL_LINE = 60;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The text an item holds under a property name: a control's filterString, else the item's
 // property bag. None when it holds nothing.
@@ -163,7 +158,7 @@ void ScrollablePane::filterList(const std::string& criteria, const std::string& 
     backdrop.clear();
     filterContents.clear();
 
-    const std::string wanted = lowerCase(criteria);
+    const std::string wanted = StringUtils::toLower(criteria);
     int column = 0;
     double y = itemSpacing_;
     for (const auto& item : paneContents_) {
@@ -172,7 +167,7 @@ void ScrollablePane::filterList(const std::string& criteria, const std::string& 
             auto text = readProperty(*item, filterProperty);
             readable = text.has_value();
             if (readable) {
-                const std::string value = lowerCase(*text);
+                const std::string value = StringUtils::toLower(*text);
                 const bool matches =
                     wildcardMatch ? value.find(wanted) != std::string::npos : value == wanted;
                 if (!matches) continue;

@@ -1,10 +1,10 @@
 #include "ui/TitleBar.hpp"
 
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "ui/SquareButton.hpp"
 
 #include <stdexcept>

@@ -1,15 +1,11 @@
 #include "ui/UiClasses.hpp"
 
 #include "platform/library.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
 #include "ui/buttonCharacterInfo.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 #include "ui/cutsceneRotateButton.hpp"
-#include "ui/helpDisableTutorial.hpp"
 #include "ui/reticleCursor.hpp"
 #include "ui/skipButton.hpp"
 
@@ -36,11 +32,7 @@ void registerUiClasses() {
     defineClass<buttonCharacterInfo>("buttonCharacterInfo");
     defineClass<cutsceneCloseButton>("cutsceneCloseButton");
     defineClass<cutsceneRotateButton>("cutsceneRotateButton");
-    defineClass<helpDisableTutorial>("helpDisableTutorial");
     defineClass<skipButton>("skipButton");
-    defineClass<DialogWindow>("DialogWindow");
-    defineClass<HelpEntry>("HelpEntry");
-    HelpSystem::connectTiles();
 }
 
 } // namespace vz

@@ -1,6 +1,6 @@
 #include "ui/cutsceneCloseButton.hpp"
 
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 #include "ui/CursorClass.hpp"
 
 namespace vz {

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "content/DictionaryFormat.hpp"
 #include "content/MatchRobot.hpp"
+#include "content/RobotOperations.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "frontend/MainTitle.hpp"
-#include "online/UserAuthentication.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_fonts.hpp"
-#include "robots/RobotOperations.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
-#include "ui/DialogWindow.hpp"
-#include "ui/HelpSystem.hpp"
 #include "ui/ModalDialog.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -187,18 +187,18 @@ protected:
         tapPart(select, "startButton");
     }
     // Runs the clock until a battle screen exists, then watches it for BEGIN_MATCH.
-    std::shared_ptr<GameScreen> awaitScreen() {
-        for (int frame = 0; frame < 300 && !GameScreen::CURRENT_GAME; ++frame)
+    std::shared_ptr<BattleScreen> awaitScreen() {
+        for (int frame = 0; frame < 300 && !BattleScreen::CURRENT_GAME; ++frame)
             runFrames(1);
-        auto screen = GameScreen::CURRENT_GAME;
-        if (screen) begins.listen(*screen, GameScreen::BEGIN_MATCH);
+        auto screen = BattleScreen::current();
+        if (screen) begins.listen(*screen, BattleScreen::BEGIN_MATCH);
         return screen;
     }
     // A stored skirmish of mel against vivi in the foundry, resumed by the router and run to
     // its match begin; none when it never begins.
-    std::shared_ptr<GameScreen> startStoredSkirmish(const std::string& player = "mel",
-                                                    const std::string& opponent = "vivi",
-                                                    std::int32_t lootHealth = 0) {
+    std::shared_ptr<BattleScreen> startStoredSkirmish(const std::string& player = "mel",
+                                                      const std::string& opponent = "vivi",
+                                                      std::int32_t lootHealth = 0) {
         GameData record;
         record.playerUpgradeHealth = lootHealth;
         record.startingPlayer = player;

@@ -8,9 +8,9 @@
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameData.hpp"
 #include "economy/IAP.hpp"
 #include "platform/text_field.hpp"
-#include "shell/GameData.hpp"
 
 #include <algorithm>
 #include <array>
@@ -107,7 +107,7 @@ protected:
         return false;
     }
 
-    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<BattleScreen> screen;
     std::shared_ptr<TileBoard> board;
     std::shared_ptr<WordBoard> row;
 };
@@ -184,11 +184,11 @@ TEST_F(BattlePlayTest, ReleasesFireOnlyOverTheOpponentHighEnoughAboveTheRow) {
 TEST_F(BattlePlayTest, HelpModeShowsTheCardInsteadOfFiring) {
     tapTiles(lay("GO"));
     screen->eventEnterHelpInterface();
-    ASSERT_TRUE(GameScreen::HELP_ENABLED);
+    ASSERT_TRUE(BattleScreen::HELP_ENABLED);
     releaseOn(screen->enemyMecha);
     EXPECT_TRUE(screen->currentTurn()) << "no shot in help mode";
     screen->doneWithPointHelp();
-    EXPECT_FALSE(GameScreen::HELP_ENABLED);
+    EXPECT_FALSE(BattleScreen::HELP_ENABLED);
     releaseOn(screen->enemyMecha);
     EXPECT_FALSE(screen->currentTurn());
 }

@@ -3,11 +3,11 @@
 #include "battle/battle_fixture.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameData.hpp"
 #include "effects/NoticeBanner.hpp"
+#include "help/HelpEntry.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/GameData.hpp"
-#include "ui/HelpEntry.hpp"
+#include "ui/Cutscene.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 
 #include <gtest/gtest.h>
@@ -27,12 +27,12 @@ protected:
         record.gameID = 7;
         store("LOCAL_CURRENT_DATA_SKIRMISH", record.serialize());
     }
-    void tapDialog(const std::shared_ptr<GameScreen>& screen) {
+    void tapDialog(const std::shared_ptr<BattleScreen>& screen) {
         if (!screen->currentDialog || !screen->currentDialog->parent()) return;
         if (auto area = screen->currentDialog->getChildByName("clickArea")) tap(*area);
     }
     // Taps through the intro movie and the opening dialogue until the match begins.
-    bool playToBeginMatch(const std::shared_ptr<GameScreen>& screen) {
+    bool playToBeginMatch(const std::shared_ptr<BattleScreen>& screen) {
         for (int step = 0; step < 400 && begins.entries.empty(); ++step) {
             runFrames(3);
             if (step % 10 != 9) continue;
@@ -45,12 +45,12 @@ protected:
         return !begins.entries.empty();
     }
     // What every first turn of the player looks like, whatever the robots.
-    void expectPlayerAiming(const GameScreen& screen) {
+    void expectPlayerAiming(const BattleScreen& screen) {
         EXPECT_TRUE(screen.currentTurn());
         EXPECT_TRUE(screen.allowInterfaceActions);
         EXPECT_FALSE(screen.isLoadingData);
-        EXPECT_EQ(GameScreen::CURRENT_PLAYER, screen.playerCharacter);
-        EXPECT_EQ(GameScreen::CURRENT_ENEMY, screen.enemyCharacter);
+        EXPECT_EQ(BattleScreen::CURRENT_PLAYER, screen.playerCharacter);
+        EXPECT_EQ(BattleScreen::CURRENT_ENEMY, screen.enemyCharacter);
         auto* player = dynamic_cast<MatchRobot*>(screen.playerMecha.get());
         auto* clip = dynamic_cast<pf::MovieClip*>(screen.playerMecha.get());
         ASSERT_TRUE(player && clip) << "the robot comes from the library by its class";
@@ -159,7 +159,7 @@ TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     ASSERT_EQ(menu->parent(), screen.get());
     tapPart(*menu, "backToMainMenuButton");
     advance(2000);
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
     EXPECT_TRUE(screen->disposed());
     EXPECT_EQ(root->mainMenu()->parent(), root.get());
 }
@@ -183,9 +183,9 @@ TEST_F(BattleStartTest, PlayOpensTheMissionWithItsMovieAndDialogueUnlessAMatchIs
         EXPECT_EQ(robot(screen->playerMecha)->primary, "basic");
         screen->eventReturnToMainMenu();
         advance(2000);
-        ASSERT_EQ(GameScreen::CURRENT_GAME, nullptr);
+        ASSERT_EQ(BattleScreen::CURRENT_GAME, nullptr);
         EXPECT_TRUE(screen->disposed());
-        EXPECT_EQ(GameScreen::CURRENT_PLAYER, nullptr);
+        EXPECT_EQ(BattleScreen::CURRENT_PLAYER, nullptr);
         EXPECT_EQ(screen->numChildren(), 0);
         begins.entries.clear();
     }
@@ -247,7 +247,7 @@ protected:
         snapshot("battle-refused");
         tap(*screen->failureDialog);
         advance(2000);
-        EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+        EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
         EXPECT_EQ(root->mainMenu()->parent(), root.get());
         EXPECT_TRUE(begins.entries.empty());
     }

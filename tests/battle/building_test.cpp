@@ -1,9 +1,10 @@
 #include "art/ArtLibrary.hpp"
+#include "battle/BattleClasses.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/BuildingContainer.hpp"
-#include "battle/GameScreen.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/library.hpp"
 #include "platform/sound_silent.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 

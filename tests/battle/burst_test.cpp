@@ -1,3 +1,4 @@
+#include "core/CreditsLedger.hpp"
 #include "economy/IAP.hpp"
 #include "economy/credits_server.hpp"
 #include "record_fixture.hpp"
@@ -64,7 +65,7 @@ protected:
         return actions;
     }
 
-    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<BattleScreen> screen;
 };
 
 TEST_F(BurstTest, BurstsPaidAtOnceAreAppliedRecordedAndCloseThePanel) {
@@ -105,7 +106,7 @@ TEST_F(BurstTest, InTapForHelpModeATapExplainsTheBurstAndBuysNothing) {
     IAP& wallet = walletWithLocalCredits(100000);
     openPanel();
     screen->eventEnterHelpInterface();
-    ASSERT_TRUE(GameScreen::HELP_ENABLED);
+    ASSERT_TRUE(BattleScreen::HELP_ENABLED);
     tap(*screen->healBurstButton);
     EXPECT_TRUE(HelpSystem::hasBeenTriggered("quickHelpHealBurst"));
     EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, 100);
@@ -223,7 +224,7 @@ TEST_F(BurstTest, APurchaseLeftWaitingBySaveAndQuitReachesNeitherTheMatchNorItsR
         tap(*screen->healBurstButton);
         ASSERT_EQ(label(screen->healBurstButton), "processing");
         // The credits counter raises the wallet's event of its own accord: no answer to the spend.
-        Startup::ACTIVE_STAGE->dispatchEvent(pf::Event(IAP::CREDITS_UPDATED, true));
+        Startup::ACTIVE_STAGE->dispatchEvent(pf::Event(CreditsLedger::CREDITS_UPDATED, true));
         EXPECT_EQ(label(screen->healBurstButton), "processing");
         EXPECT_DOUBLE_EQ(screen->playerCharacter->curHealth, 100);
         saveAndQuit(screen);

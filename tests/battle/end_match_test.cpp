@@ -2,8 +2,8 @@
 #include "battle/battle_fixture.hpp"
 #include "content/Achievement.hpp"
 #include "effects/MatchScreens.hpp"
+#include "help/HelpEntry.hpp"
 #include "platform/text_field.hpp"
-#include "ui/HelpEntry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(SkirmishLevelTest, RisesByThePlayersShareFallsByTheOpponentsAndNeverBelowAF
                           Case{0.25, true, 80, 100, 0.2}, // forfeit, held at the floor
                           Case{1.0, false, 50, 40, 1.0}}) // nobody at 0: no change
     {
-        EXPECT_NEAR(GameScreen::nextSkirmishLevel(c.level, c.forfeited, *side(c.player, 100),
-                                                  *side(c.opponent, 100)),
+        EXPECT_NEAR(BattleScreen::nextSkirmishLevel(c.level, c.forfeited, *side(c.player, 100),
+                                                    *side(c.opponent, 100)),
                     c.expected, 1e-9)
             << c.level << (c.forfeited ? " forfeit" : "");
     }
@@ -39,7 +39,7 @@ TEST(SkirmishLevelTest, RisesByThePlayersShareFallsByTheOpponentsAndNeverBelowAF
 // A stored skirmish of mel against vivi, played to the player's first turn.
 class EndMatchTest : public BattleFixture {
 protected:
-    std::shared_ptr<GameScreen> playSkirmish() {
+    std::shared_ptr<BattleScreen> playSkirmish() {
         auto screen = startStoredSkirmish();
         if (!screen) return nullptr;
         for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
@@ -47,12 +47,12 @@ protected:
             HelpSystem::activeCard()->dismissHelp();
         }
         advance(1000);
-        ends.listen(*root, GameScreen::END_GAME_SCREEN);
-        leaves.listen(*screen, GameScreen::RETURN_TO_MENU);
+        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+        leaves.listen(*screen, BattleScreen::RETURN_TO_MENU);
         return screen;
     }
     // Taps through a closing dialogue until the end panel waits on its continue button.
-    void awaitPanel(const std::shared_ptr<GameScreen>& screen) {
+    void awaitPanel(const std::shared_ptr<BattleScreen>& screen) {
         auto panel = screen->activeEndMatchScreen;
         for (int frame = 0; frame < 1200; ++frame) {
             runFrames(1);
@@ -63,11 +63,11 @@ protected:
         }
         FAIL() << "the end panel never came";
     }
-    std::string panelText(const GameScreen& screen) {
+    std::string panelText(const BattleScreen& screen) {
         auto texts = screen.activeEndMatchScreen->child<pf::DisplayObjectContainer>("endGameText");
         return texts ? texts->child<pf::TextField>("displayText")->text() : "";
     }
-    TurnTimer& clock(const GameScreen& screen) {
+    TurnTimer& clock(const BattleScreen& screen) {
         return *std::dynamic_pointer_cast<TurnTimer>(screen.currentTurnTimer);
     }
     EventLog ends, leaves;
@@ -102,7 +102,7 @@ TEST_F(EndMatchTest, AWonSkirmishRaisesItsLevelAndHandsBackOnceThroughTheEndPane
         Startup::CURRENT_DATA->loadData(Achievement::TRACKING_PREFIX + "qmRating").asNumber(0),
         1.05, 1e-9);
     EXPECT_TRUE(Startup::CURRENT_DATA->loadData("LOCAL_CURRENT_DATA_SKIRMISH").isNull());
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
 }
 
 TEST_F(EndMatchTest, TheClockRunningOutOnThePlayersTurnForfeitsAndTheLevelIsNotStored) {

@@ -3,8 +3,8 @@
 #include "battle/battle_fixture.hpp"
 #include "content/GameMain.hpp"
 #include "content/TileBoard.hpp"
+#include "help/HelpEntry.hpp"
 #include "platform/runtime.hpp"
-#include "ui/HelpEntry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 // the case writes, then handed to the computer.
 class EnemyTurnTest : public BattleFixture {
 protected:
-    std::shared_ptr<GameScreen> playersTurn() {
+    std::shared_ptr<BattleScreen> playersTurn() {
         auto screen = startStoredSkirmish();
         if (!screen) return nullptr;
         for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
@@ -28,7 +28,7 @@ protected:
         return screen;
     }
     // The opponent's usable tiles read "Z" but for the word laid out from position 7 on.
-    void layOut(GameScreen& screen, const std::string& word) {
+    void layOut(BattleScreen& screen, const std::string& word) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
             const auto& tile = board->GetTile(position);
@@ -43,7 +43,7 @@ protected:
     }
     // Runs frame by frame and notes the virtual time of every change of the word row's length,
     // until the turn is back with the player.
-    std::vector<std::pair<std::size_t, double>> watchSpelling(GameScreen& screen) {
+    std::vector<std::pair<std::size_t, double>> watchSpelling(BattleScreen& screen) {
         std::vector<std::pair<std::size_t, double>> changes;
         std::size_t length = screen.currentWord.size();
         for (int frame = 0; frame < 600 && !screen.currentTurn(); ++frame) {

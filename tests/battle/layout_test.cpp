@@ -1,5 +1,5 @@
 #include "battle/ActionTimer.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
 #include "content/WordBoard.hpp"
 #include "content/XMLHandler.hpp"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RootFixture::SetUp();
         Startup::IS_QUICK_GAME = Startup::IS_MULTIPLAYER_GAME = false;
-        screen = std::make_shared<GameScreen>();
+        screen = std::make_shared<BattleScreen>();
     }
     void TearDown() override {
         screen.reset();
@@ -42,7 +42,7 @@ protected:
         sprite->graphics().endFill();
         return sprite;
     }
-    std::shared_ptr<GameScreen> screen;
+    std::shared_ptr<BattleScreen> screen;
 };
 
 TEST_F(LayoutTest, TopAndBottomMeasureFromTheVisibleAreaAndTheWordRowKeepsItsRestingHeight) {
@@ -114,7 +114,7 @@ TEST_F(LayoutTest, TheSkirmishDialogueSetIsTheMatchIdModuloTheOpponentsEntries) 
 }
 
 TEST_F(LayoutTest, ResurfacingLiftsThePowersTheBoardAndTheRowInThatOrder) {
-    GameScreen::CURRENT_GAME = screen;
+    BattleScreen::CURRENT_GAME = screen;
     std::vector<pf::DisplayObjectPtr> lifted;
     for (auto* power : {&screen->playerPower1, &screen->playerPower2, &screen->playerPower3,
                         &screen->enemyPower1, &screen->enemyPower2, &screen->enemyPower3}) {
@@ -126,11 +126,11 @@ TEST_F(LayoutTest, ResurfacingLiftsThePowersTheBoardAndTheRowInThatOrder) {
     for (const auto& part : lifted)
         screen->addChild(part);
     screen->addChild(block(20));
-    GameScreen::resurfaceInterface();
+    BattleScreen::resurfaceInterface();
     const int count = screen->numChildren();
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(screen->getChildAt(count - 8 + i), lifted[static_cast<size_t>(i)]) << i;
-    GameScreen::CURRENT_GAME.reset();
+    BattleScreen::CURRENT_GAME.reset();
 }
 
 TEST_F(LayoutTest, ACampaignEntryWithoutAMissionIsRefusedWithAMessage) {

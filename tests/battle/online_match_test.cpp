@@ -104,7 +104,7 @@ protected:
         m.playerID = mover;
         return m;
     }
-    std::shared_ptr<GameScreen> startOnline(const GameData& record) {
+    std::shared_ptr<BattleScreen> startOnline(const GameData& record) {
         Startup::MULTIPLAYER_DATA = record.serialize();
         root->eventStartPlayingFromMultiplayerMenu();
         auto screen = awaitScreen();
@@ -116,7 +116,7 @@ protected:
         return begins.entries.empty() ? nullptr : screen;
     }
     // Runs the clock until the battle waits with one move-count request out.
-    void awaitWait(GameScreen& screen) {
+    void awaitWait(BattleScreen& screen) {
         for (int step = 0; step < 200 && sent(STATUS).empty(); ++step) {
             advance(100);
             dismissHelp();
@@ -136,19 +136,19 @@ protected:
         const std::string* found = variables.get(name);
         return found ? *found : "<unset>";
     }
-    static bool shown(const GameScreen& screen, const pf::DisplayObjectPtr& notice) {
+    static bool shown(const BattleScreen& screen, const pf::DisplayObjectPtr& notice) {
         return notice && notice->parent() == &screen;
     }
-    static std::string noticeLabel(const GameScreen& screen) {
+    static std::string noticeLabel(const BattleScreen& screen) {
         auto* clip = dynamic_cast<pf::MovieClip*>(screen.loadingNotice.get());
         return clip && shown(screen, screen.loadingNotice) ? clip->currentLabel() : "<hidden>";
     }
-    static std::string noticeText(const GameScreen& screen, const std::string& name) {
+    static std::string noticeText(const BattleScreen& screen, const std::string& name) {
         auto* notice = dynamic_cast<pf::DisplayObjectContainer*>(screen.loadingNotice.get());
         auto field = notice ? notice->child<pf::TextField>(name) : nullptr;
         return field ? field->text() : "<none>";
     }
-    void spell(GameScreen& screen, const std::vector<int>& positions) {
+    void spell(BattleScreen& screen, const std::vector<int>& positions) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (int p : positions) {
             dismissHelp();
@@ -265,7 +265,7 @@ TEST_F(OnlineMatchTest, MovesAreSentOneAtATimeInOrderAndAnyReplyButOKStopsTheQue
     EXPECT_EQ(sent(RECORD).size(), 4u) << "a stopped queue sends nothing more";
     tap(*screen->loadingNotice);
     advance(2500);
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "a tap on the error leads to the menu";
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr) << "a tap on the error leads to the menu";
     EXPECT_NE(root->mainMenu(), nullptr);
 }
 
@@ -420,7 +420,7 @@ TEST_F(OnlineMatchTest, AnAlertDuringTheWaitIsHeldUntilTheNextReplyAndShownOnce)
     EXPECT_EQ(screen->currentMpStatusCount, 4);
     tap(*notice);
     advance(2500);
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "the notice leads to the main menu";
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr) << "the notice leads to the main menu";
 }
 
 } // namespace

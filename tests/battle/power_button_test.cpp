@@ -1,13 +1,13 @@
 #include "art/ArtLibrary.hpp"
 #include "art/BattleWidgetsArt.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "battle/PowerButton.hpp"
+#include "core/DataManager.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
 #include "support/root_fixture.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST_F(PowerButtonTest, AnAutomaticPowerAndTheOpponentsButtonsTakeNoPresses) {
     EXPECT_FALSE(opponent->isActive());
     EXPECT_TRUE(opponent->child<pf::DisplayObject>("readyHighlight")->visible());
 
-    GameScreen::HELP_ENABLED = true;
+    BattleScreen::HELP_ENABLED = true;
     press(*automatic);
     EXPECT_TRUE(HelpSystem::hasBeenTriggered("abilityzanwu2"));
     EXPECT_TRUE(presses.empty());

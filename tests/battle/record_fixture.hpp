@@ -5,7 +5,7 @@
 #include "battle/PowerButton.hpp"
 #include "battle/Replay.hpp"
 #include "battle_fixture.hpp"
-#include "ui/HelpEntry.hpp"
+#include "help/HelpEntry.hpp"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ protected:
         const pf::Value value = Startup::CURRENT_DATA->loadData(GameData::SKIRMISH_KEY);
         return value.isString() ? value.asString() : std::string();
     }
-    std::shared_ptr<GameScreen> startSkirmish() {
+    std::shared_ptr<BattleScreen> startSkirmish() {
         begins.entries.clear();
         tapPart(*root->mainMenu(), "skirmishButton");
         auto screen = awaitScreen();
@@ -42,7 +42,7 @@ protected:
         advance(1500);
         return begins.entries.empty() ? nullptr : screen;
     }
-    void saveAndQuit(const std::shared_ptr<GameScreen>& screen) {
+    void saveAndQuit(const std::shared_ptr<BattleScreen>& screen) {
         dismissHelp();
         advance(1000);
         tap(*screen->pauseButton);
@@ -50,7 +50,7 @@ protected:
         ASSERT_NE(menu, nullptr);
         tapPart(*menu, "backToMainMenuButton");
         advance(2500);
-        ASSERT_EQ(GameScreen::CURRENT_GAME, nullptr);
+        ASSERT_EQ(BattleScreen::CURRENT_GAME, nullptr);
     }
     void dismissHelp() {
         for (int card = 0; card < 10 && HelpSystem::isActive(); ++card) {
@@ -59,7 +59,7 @@ protected:
         }
     }
     // Energy as the readouts hand it to the player's buttons.
-    void giveEnergy(GameScreen& screen, double amount) {
+    void giveEnergy(BattleScreen& screen, double amount) {
         screen.playerCharacter->adjustEnergy(amount);
         for (const auto& widget : {screen.playerPower1, screen.playerPower2, screen.playerPower3}) {
             std::dynamic_pointer_cast<PowerButton>(widget)->setNewEnergyLevel(
@@ -68,7 +68,7 @@ protected:
         runFrames(30);
         dismissHelp();
     }
-    static std::string tags(const GameScreen& screen) {
+    static std::string tags(const BattleScreen& screen) {
         std::string all;
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (const auto& tile : board->tileArray())

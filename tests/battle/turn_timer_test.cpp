@@ -1,9 +1,9 @@
 #include "art/ArtLibrary.hpp"
 #include "battle/TurnTimer.hpp"
+#include "core/DataManager.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_field.hpp"
-#include "shell/DataManager.hpp"
 #include "support/root_fixture.hpp"
 
 #include <filesystem>

@@ -4,12 +4,12 @@
 #include "content/MatchRobot.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/GameData.hpp"
+#include "core/StringUtils.hpp"
 #include "effects/MatchScreens.hpp"
+#include "help/HelpEntry.hpp"
 #include "platform/runtime.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/GameData.hpp"
-#include "shell/StringUtils.hpp"
-#include "ui/HelpEntry.hpp"
+#include "ui/Cutscene.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ protected:
     }
     // A release over the robot, high enough above the word row to count, and clear of the
     // other robot.
-    void releaseOver(GameScreen& screen, const pf::DisplayObjectPtr& robot,
+    void releaseOver(BattleScreen& screen, const pf::DisplayObjectPtr& robot,
                      const pf::DisplayObjectPtr& other) {
         dismissHelp();
         const auto box = robot->getBounds(nullptr);
@@ -62,7 +62,7 @@ protected:
         clickAt(x, y);
     }
     // One action of the player's turn; answers the move asked for, "A" or "R".
-    std::string playersTurn(GameScreen& screen) {
+    std::string playersTurn(BattleScreen& screen) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         auto row = std::dynamic_pointer_cast<WordBoard>(screen.currentWordboard);
         for (const std::string word : {"CAT", "DOG", "AT", "GO", "TO"}) {
@@ -89,7 +89,7 @@ protected:
     }
     // The computer uses no power of its own choosing, so that every turn ends with one word or
     // one reload.
-    static void withoutComputerPowers(GameScreen& screen) {
+    static void withoutComputerPowers(BattleScreen& screen) {
         for (const auto& power : screen.enemyCharacter->abilities()) {
             if (power) power->aiOdds = 0;
         }
@@ -101,7 +101,7 @@ protected:
     };
     // Plays the match through its movie, dialogues and turns, and taps the end panel's continue
     // button, until the screen hands back.
-    Turns playToTheEnd(GameScreen& screen, const EventLog& ends) {
+    Turns playToTheEnd(BattleScreen& screen, const EventLog& ends) {
         Turns turns;
         bool wasPlayers = screen.currentTurn();
         for (int tick = 0; tick < 20000 && ends.entries.empty(); ++tick) {
@@ -165,7 +165,7 @@ TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBa
         auto screen = startStoredSkirmish();
         ASSERT_NE(screen, nullptr);
         EventLog ends;
-        ends.listen(*root, GameScreen::END_GAME_SCREEN);
+        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
         // The tiny dictionaries hold words of 2 and 3 letters: the computer may play them.
         screen->enemyMinLength = 2;
         screen->enemyMinScore = 0;
@@ -195,12 +195,12 @@ TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
     Startup::getCharacter("mel")->unlockCost = 0;
     chooseChampion("mel");
     advance(1500);
-    auto first = GameScreen::CURRENT_GAME;
+    auto first = BattleScreen::current();
     ASSERT_NE(first, nullptr);
     const auto level = Startup::CURRENT_LEVEL;
     EventLog ends;
-    ends.listen(*root, GameScreen::END_GAME_SCREEN);
-    begins.listen(*first, GameScreen::BEGIN_MATCH);
+    ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+    begins.listen(*first, BattleScreen::BEGIN_MATCH);
     for (int frame = 0; frame < 3000 && begins.entries.empty(); ++frame) {
         runFrames(1);
         if (frame % 30 != 29) continue;
@@ -223,7 +223,7 @@ TEST_F(WholeMatchTest, AWonCampaignMissionLeadsToTheNextMission) {
         << (first->currentDialog && first->currentDialog->parent());
     EXPECT_EQ(first->outcome(), "victory");
     advance(3000);
-    auto second = GameScreen::CURRENT_GAME;
+    auto second = BattleScreen::current();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(Startup::CURRENT_LEVEL, level + 1);
@@ -257,7 +257,7 @@ TEST_P(RobotOpponentMatchTest, PlaysToTheEndPanelAndHandsBack) {
     auto screen = startStoredSkirmish("vadodo", GetParam());
     ASSERT_NE(screen, nullptr);
     EventLog ends;
-    ends.listen(*root, GameScreen::END_GAME_SCREEN);
+    ends.listen(*root, BattleScreen::END_GAME_SCREEN);
     screen->enemyMinLength = 2;
     screen->enemyMinScore = 0;
     withoutComputerPowers(*screen);
@@ -296,8 +296,8 @@ TEST_F(WholeMatchTest, AReplayedSkirmishEndsWithTheHealthOfThePlayedOne) {
     played->enemyMinLength = 2;
     played->enemyMinScore = 0;
     EventLog ends;
-    ends.listen(*root, GameScreen::END_GAME_SCREEN);
-    const auto idleOnPlayersTurn = [](const GameScreen& screen) {
+    ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+    const auto idleOnPlayersTurn = [](const BattleScreen& screen) {
         return screen.currentTurn() && screen.allowInterfaceActions && screen.currentWord.empty() &&
                screen.actionTimer().armedStep().empty();
     };
@@ -362,12 +362,12 @@ TEST_F(FirstCampaignTest, TheFirstMissionShowsItsTilesAndItsTurnsAlternateToTheE
     ASSERT_NE(root->characterSelect(), nullptr);
     chooseChampion("vadodo");
     advance(1500);
-    auto screen = GameScreen::CURRENT_GAME;
+    auto screen = BattleScreen::current();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->gameXML.attribute("opponent").value_or(""), "spenser");
     EventLog ends;
-    ends.listen(*root, GameScreen::END_GAME_SCREEN);
-    begins.listen(*screen, GameScreen::BEGIN_MATCH);
+    ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+    begins.listen(*screen, BattleScreen::BEGIN_MATCH);
     for (int frame = 0; frame < 3000 && begins.entries.empty(); ++frame) {
         runFrames(1);
         if (frame % 30 != 29) continue;

@@ -93,7 +93,7 @@ protected:
         const std::string* found = variables.get(name);
         return found ? *found : "<unset>";
     }
-    std::vector<std::shared_ptr<WordInfo>> entries(const GameScreen& screen) const {
+    std::vector<std::shared_ptr<WordInfo>> entries(const BattleScreen& screen) const {
         std::vector<std::shared_ptr<WordInfo>> all;
         for (const auto& item : screen.usedWordsScrollPane->paneContents())
             all.push_back(std::dynamic_pointer_cast<WordInfo>(item));
@@ -101,7 +101,7 @@ protected:
     }
     // Puts the word on the last neutral tiles, away from the computer's laid-out word, and taps
     // them.
-    void spell(GameScreen& screen, const std::string& word) {
+    void spell(BattleScreen& screen, const std::string& word) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         std::vector<int> spots;
         for (int p = TileBoard::TILE_COUNT - 1; p >= 0 && spots.size() < word.size(); --p) {
@@ -117,14 +117,14 @@ protected:
         }
         dismissHelp();
     }
-    void fireAtOpponent(GameScreen& screen) {
+    void fireAtOpponent(BattleScreen& screen) {
         dismissHelp();
         const auto box = screen.enemyMecha->getBounds(nullptr);
         releaseAt(box.x + box.width / 2, box.y + 20);
     }
     // The computer's word, played through the battle's own path for the side to move.
     // The opponent's usable tiles read "Z" but for the word laid out from position 7 on.
-    void layOut(GameScreen& screen, const std::string& word) {
+    void layOut(BattleScreen& screen, const std::string& word) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (int position = 0; position < TileBoard::TILE_COUNT; ++position) {
             const auto& tile = board->GetTile(position);
@@ -138,7 +138,7 @@ protected:
         }
     }
     // Lets the computer take its turn.
-    void opponentPlays(GameScreen& screen) {
+    void opponentPlays(BattleScreen& screen) {
         ASSERT_FALSE(screen.currentTurn());
         for (int step = 0; step < 600 && !screen.currentTurn(); ++step) {
             advance(100);
@@ -146,7 +146,7 @@ protected:
         }
         ASSERT_TRUE(screen.currentTurn()) << "the computer's turn ends";
     }
-    void awaitPanel(GameScreen& screen) {
+    void awaitPanel(BattleScreen& screen) {
         for (int frame = 0; frame < 1200; ++frame) {
             runFrames(1);
             const auto& panel = screen.activeEndMatchScreen;
@@ -271,7 +271,7 @@ TEST_F(WordEntriesTest, TheWordCheckWindowFollowsTheWordAndSendsTheVerdict) {
     EXPECT_FALSE(query->visible()) << "the help overlay takes the tap";
     dismissHelp();
     screen->doneWithPointHelp();
-    ASSERT_FALSE(GameScreen::HELP_ENABLED);
+    ASSERT_FALSE(BattleScreen::HELP_ENABLED);
 
     dismissHelp();
     tap(*screen->wordCheckButton);

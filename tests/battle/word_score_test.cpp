@@ -1,7 +1,7 @@
 #include "battle/WordScore.hpp"
 #include "content/match_fixture.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -171,7 +171,7 @@ TEST_F(WordScoreTest, ScoringExamples) {
         EXPECT_EQ(shot.earned, c.earned);
         EXPECT_EQ(shot.credits, c.credits);
         Startup::IS_MULTIPLAYER_GAME = false;
-        GameScreen::CURRENT_GAME.reset();
+        BattleScreen::CURRENT_GAME.reset();
     }
 }
 

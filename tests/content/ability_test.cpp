@@ -15,7 +15,7 @@ protected:
     }
 
     // The titles of the power banners on the battle screen, in the order they were added.
-    static std::vector<std::string> banners(const GameScreen& game) {
+    static std::vector<std::string> banners(const BattleScreen& game) {
         std::vector<std::string> titles;
         for (const auto& child : game.children()) {
             auto* clip = dynamic_cast<const art::TimelineClip*>(child.get());
@@ -255,7 +255,7 @@ TEST_F(AbilityTest, FlagsOfTheOwnerAndTheComputerAreSetOnActivation) {
     EXPECT_TRUE(player->tempEnergyToHealth);
     EXPECT_TRUE(player->tempEnergyToAttack);
     EXPECT_TRUE(player->displayExtendedInfo);
-    EXPECT_TRUE(GameScreen::AI_FORCE_RECALCULATE);
+    EXPECT_TRUE(BattleScreen::AI_FORCE_RECALCULATE);
     EXPECT_TRUE(player->getAbilityByName("Flags")->isActive);
     player->resetTemporaryAdjustments();
     EXPECT_FALSE(player->tempEnergyToHealth || player->tempEnergyToAttack ||
@@ -305,9 +305,9 @@ TEST_F(AbilityTest, EachBoardMethodReproducesFromItsSeed) {
             layOut(layout);
             for (int p : {13, 20, 27})
                 board->SetVacant(p, true);
-            GameScreen::AI_FORCE_RECALCULATE = false;
+            BattleScreen::AI_FORCE_RECALCULATE = false;
             EXPECT_TRUE(player->activateAbility("P", board.get(), row.get(), seed)) << c.method;
-            EXPECT_EQ(GameScreen::AI_FORCE_RECALCULATE, c.recalculates) << c.method;
+            EXPECT_EQ(BattleScreen::AI_FORCE_RECALCULATE, c.recalculates) << c.method;
             const std::string afterActivation = boardState();
             player->endOfAttackActions(board.get());
             player->endOfTurnActions(board.get());

@@ -3,9 +3,9 @@
 #include "content/MatchHealthBar.hpp"
 #include "content/MatchRobot.hpp"
 #include "content/tile_fixture.hpp"
+#include "core/Startup.hpp"
 #include "effects/EffectClasses.hpp"
 #include "platform/sprite.hpp"
-#include "shell/Startup.hpp"
 
 #include <string>
 #include <vector>
@@ -104,8 +104,8 @@ protected:
         enemy = copyOf(enemyPowers);
         player->ownerID = 2;
         enemy->ownerID = 1;
-        GameScreen::CURRENT_PLAYER = player;
-        GameScreen::CURRENT_ENEMY = enemy;
+        BattleScreen::CURRENT_PLAYER = player;
+        BattleScreen::CURRENT_ENEMY = enemy;
         player->adjustMaxHealth(1);
         enemy->adjustMaxHealth(1);
         player->startBattle(enemy, playerBar, playerRobot);

@@ -166,7 +166,7 @@ TEST_F(TileBoardTest, SelectionByOwnerAndTheFirstSlotRule) {
     EXPECT_EQ(board->mustBeginWith(), "v");
     EXPECT_TRUE(board->GetTile(20)->canSelect(*player, *board));
 
-    GameScreen::CURRENT_GAME->replayMode = true;
+    BattleScreen::CURRENT_GAME->replayMode = true;
     EXPECT_FALSE(board->GetTile(30)->canSelect(*enemy, *board));
     EXPECT_EQ(childrenNamed(*board->GetTile(30), "tileXEffect"), 0);
     EXPECT_EQ(errorSounds(), 1);
@@ -257,7 +257,7 @@ TEST_F(TileBoardTest, ConversionReusesItsCandidatesAndCostsTwoPicksPerStep) {
 }
 
 TEST_F(TileBoardTest, CaptureTakesATileNextToTheCapturer) {
-    GameScreen::CURRENT_PLAYER = player;
+    BattleScreen::CURRENT_PLAYER = player;
     // The player's tile at 11 ends a row: 12 (start of the next row) is not its neighbour.
     layOut("xxxxxx"
            "xxxxnb"
@@ -385,7 +385,7 @@ std::string playSequence(TileBoard& board, const std::shared_ptr<Character>& pla
 }
 
 TEST_F(TileBoardTest, ReplayFromTheSameSeedGivesTheSameBoard) {
-    GameScreen::CURRENT_PLAYER = player;
+    BattleScreen::CURRENT_PLAYER = player;
     layOut(EVERY_TYPE);
     const std::string first = playSequence(*board, player, enemy);
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "art/ArtLibrary.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
 #include "content/Tile.hpp"
 #include "content/TileBoard.hpp"
 #include "content/WordBoard.hpp"
+#include "core/PseudoRandom.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/library.hpp"
 #include "platform/sound_silent.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/PseudoRandom.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
 
@@ -78,10 +78,10 @@ protected:
     }
 
     // A battle being played (not replayed, not rebuilding), whose error sound is registered.
-    std::shared_ptr<GameScreen> liveBattle() {
-        auto game = std::make_shared<GameScreen>();
+    std::shared_ptr<BattleScreen> liveBattle() {
+        auto game = std::make_shared<BattleScreen>();
         game->isLoadingData = false;
-        GameScreen::CURRENT_GAME = game;
+        BattleScreen::CURRENT_GAME = game;
         SoundManager::addSound("tileErrorSound", "tileErrorSound", SoundManager::SOUND_TYPE_EFFECT,
                                0, "", 1, "", "");
         if (auto* silent = dynamic_cast<platform::SilentSoundEngine*>(&platform::soundEngine())) {

@@ -136,7 +136,7 @@ TEST_F(WordBoardTest, ReadoutShowsSignedNumbersAfterTheFirstCopy) {
 TEST_F(WordBoardTest, ExtendedInfoSetsTheRowsHeight) {
     auto player = character(2);
     player->displayExtendedInfo = true;
-    GameScreen::CURRENT_PLAYER = player;
+    BattleScreen::CURRENT_PLAYER = player;
     row->Initialize();
     push({0, 1, 2, 3, 4, 5, 6}, true);
     const double s = 400.0 / (76 * 7);

@@ -1,3 +1,5 @@
+#include "core/CreditsLedger.hpp"
+#include "core/DataManager.hpp"
 #include "economy/CreditsDisplay.hpp"
 #include "economy/IAP.hpp"
 #include "platform/library.hpp"
@@ -6,7 +8,6 @@
 #include "platform/sprite.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_fonts.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "support/root_fixture.hpp"
 
@@ -162,7 +163,7 @@ TEST_F(CreditsDisplayTest, TheActiveCounterAndTheRefreshOfEveryCounter) {
 
     Startup::CURRENT_IAP->adjustCredits(1000);
     EventLog updates;
-    updates.listen(root(), IAP::CREDITS_UPDATED);
+    updates.listen(root(), CreditsLedger::CREDITS_UPDATED);
     // Leaving the stage refreshes every other counter, and leaves the active one named.
     root().removeChild(second.get());
     EXPECT_EQ(updates.entries.size(), 1u);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/UserAuthentication.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_transport.hpp"
 #include "support/local_server.hpp"
 

@@ -22,7 +22,7 @@ protected:
         }
     }
     // A new skirmish, run until its record is rebuilt at the end of the battle start.
-    std::shared_ptr<GameScreen> startNewSkirmish() {
+    std::shared_ptr<BattleScreen> startNewSkirmish() {
         tapPart(*root->mainMenu(), "skirmishButton");
         auto screen = awaitScreen();
         for (int frame = 0; screen && frame < 600 && !screen->gameData; ++frame)
@@ -40,8 +40,8 @@ TEST_F(LootBattleTest, ANewLocalMatchTakesTheEquippedBonusesIntoItsRecord) {
     EXPECT_EQ(screen->gameData->playerUpgradeEnergy, 20);
     const Character& player = *screen->playerCharacter;
     EXPECT_DOUBLE_EQ(player.maxHealth, player._coreMaxHealth * screen->playerHealthFactor * 1.2);
-    EXPECT_DOUBLE_EQ(GameScreen::getUpgradeModifier(player, "damage"), 1.2);
-    EXPECT_DOUBLE_EQ(GameScreen::getUpgradeModifier(*screen->enemyCharacter, "damage"), 1)
+    EXPECT_DOUBLE_EQ(BattleScreen::getUpgradeModifier(player, "damage"), 1.2);
+    EXPECT_DOUBLE_EQ(BattleScreen::getUpgradeModifier(*screen->enemyCharacter, "damage"), 1)
         << "the opponent has no loot";
 }
 
@@ -50,7 +50,7 @@ TEST_F(LootBattleTest, AResumedMatchKeepsTheBonusesOfItsRecord) {
     auto screen = startStoredSkirmish("mel", "vivi", 35);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->gameData->playerUpgradeDamage, 0) << "the record was stored without loot";
-    EXPECT_DOUBLE_EQ(GameScreen::getUpgradeModifier(*screen->playerCharacter, "damage"), 1);
+    EXPECT_DOUBLE_EQ(BattleScreen::getUpgradeModifier(*screen->playerCharacter, "damage"), 1);
     // The health bonus of the record, 35%, not the 20% worn today.
     const Character& player = *screen->playerCharacter;
     EXPECT_EQ(screen->gameData->playerUpgradeHealth, 35);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "content/Character.hpp"
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/UserAuthentication.hpp"
 #include "economy/IAP.hpp"
 #include "economy/LootIcon.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/root_fixture.hpp"
 #include "ui/ModalDialog.hpp"
 

@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.hpp"
+#include "core/UserAuthentication.hpp"
+#include "economy/EconomyClasses.hpp"
 #include "economy/LootIcon.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "support/harness.hpp"
 
@@ -20,6 +21,7 @@ class LootInventoryTest : public RuntimeFixture {
 protected:
     void SetUp() override {
         art::registerAll();
+        registerEconomyClasses();
         pf::setTransport(server);
         UserAuthentication::AUTH_SERVER = "https://data.test/1.0.0/";
         logIn("pilot & co");

@@ -3,7 +3,6 @@
 #include "economy/LootAwardPanel.hpp"
 #include "economy/LootBulkSell.hpp"
 #include "economy/LootEquipPanel.hpp"
-#include "frontend/CharacterSelectMenu.hpp"
 #include "loot_fixture.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
@@ -331,9 +330,9 @@ TEST_F(LootPanelsTest, TheSlotPanelShowsCopiesOfTheSelectedCharactersEquippedTil
     inventory({item(1, "vivi_damage", 2, 0, "vivi_2"), item(2, "vadodo_all", 1, 0, "vadodo_0")});
     auto vivi = std::make_shared<Character>();
     vivi->id = "vivi";
-    CharacterSelectMenu::selectedCharacter = vivi;
     auto panel =
         std::dynamic_pointer_cast<CharacterLootPanel>(pf::Library::create("characterLootPanel"));
+    panel->setCharacter(vivi);
     root().addChild(panel);
     EXPECT_TRUE(panel->visible());
     auto slot2 = panel->child<LootIcon>("upgradeIcon2");
@@ -355,7 +354,7 @@ TEST_F(LootPanelsTest, TheSlotPanelShowsCopiesOfTheSelectedCharactersEquippedTil
     EXPECT_EQ(screen->playerFilter, "vivi");
     EXPECT_EQ(shown(*screen), (std::vector<std::int32_t>{1}));
 
-    CharacterSelectMenu::selectedCharacter.reset();
+    panel->setCharacter(nullptr);
     panel->updateLootIcons();
     EXPECT_FALSE(panel->visible());
 }
@@ -373,8 +372,9 @@ TEST_F(LootPanelsTest, SnapshotsOfTheUpgradesScreenUpgradeInfoAndTheSlots) {
     root().removeChildren();
     auto vadodo = std::make_shared<Character>();
     vadodo->id = "vadodo";
-    CharacterSelectMenu::selectedCharacter = vadodo;
-    auto slots = pf::Library::create("characterLootPanel");
+    auto slots =
+        std::dynamic_pointer_cast<CharacterLootPanel>(pf::Library::create("characterLootPanel"));
+    slots->setCharacter(vadodo);
     slots->setScale(2.5);
     slots->setPosition(100, 400);
     root().addChild(slots);

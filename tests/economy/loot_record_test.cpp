@@ -1,7 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "content/Character.hpp"
+#include "core/Startup.hpp"
 #include "economy/LootIcon.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "art/TimelineClip.hpp"
+#include "core/CreditsLedger.hpp"
+#include "core/DataManager.hpp"
+#include "core/ProductTable.hpp"
 #include "economy/IAP.hpp"
-#include "economy/ProductTable.hpp"
 #include "economy/Store.hpp"
 #include "economy/StoreScreen.hpp"
 #include "economy/scripted_server.hpp"
@@ -9,7 +11,6 @@
 #include "platform/shared_object.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_fonts.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "support/root_fixture.hpp"
 #include "ui/InfoPanel.hpp"
@@ -265,7 +266,7 @@ TEST_F(StoreTest, APurchaseOpensThePaymentPageAndContinueReadsTheBalance) {
     writeSnapshot("store_purchase_status.png");
 
     EventLog events;
-    events.listen(root(), IAP::CREDITS_UPDATED);
+    events.listen(root(), CreditsLedger::CREDITS_UPDATED);
     const auto reads = server.count(CREDITS);
     server.answer(CREDITS, {"OK:2500000"});
     clickAction();

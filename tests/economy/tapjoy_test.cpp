@@ -1,12 +1,12 @@
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
 #include "economy/IAP.hpp"
 #include "economy/Tapjoy.hpp"
 #include "economy/scripted_server.hpp"
 #include "platform/application.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/root_fixture.hpp"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "economy/CreditsLedger.hpp"
+#include "core/CreditsLedger.hpp"
+#include "core/DataManager.hpp"
 #include "economy/IAP.hpp"
 #include "economy/credits_server.hpp"
 #include "platform/shared_object.hpp"
-#include "shell/DataManager.hpp"
 #include "support/root_fixture.hpp"
 
 #include <filesystem>
@@ -25,7 +25,8 @@ protected:
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         for (const auto* type :
-             {&IAP::CREDITS_UPDATED, &IAP::CREDITS_INSUFFICIENT, &IAP::CREDITS_UPDATE_FAILED}) {
+             {&CreditsLedger::CREDITS_UPDATED, &CreditsLedger::CREDITS_INSUFFICIENT,
+              &CreditsLedger::CREDITS_UPDATE_FAILED}) {
             events.listen(root(), *type);
         }
     }
@@ -102,13 +103,13 @@ TEST_F(WalletTest, AnswersToABalanceRead) {
         bool ready;
     };
     const std::vector<Case> cases = {
-        {"OK:1200", IAP::CREDITS_UPDATED, 1200, true},
-        {"OK:", IAP::CREDITS_UPDATED, 0, true},
-        {"OK:75 credits", IAP::CREDITS_UPDATED, 75, true},
-        {"FAIL:Insufficient credits.", IAP::CREDITS_INSUFFICIENT, -1, false},
-        {"FAIL:Insufficient credits", IAP::CREDITS_UPDATE_FAILED, -1, false},
-        {"invalid credentials", IAP::CREDITS_UPDATE_FAILED, -1, false},
-        {CreditsServer::SERVER_ERROR, IAP::CREDITS_UPDATE_FAILED, -1, false},
+        {"OK:1200", CreditsLedger::CREDITS_UPDATED, 1200, true},
+        {"OK:", CreditsLedger::CREDITS_UPDATED, 0, true},
+        {"OK:75 credits", CreditsLedger::CREDITS_UPDATED, 75, true},
+        {"FAIL:Insufficient credits.", CreditsLedger::CREDITS_INSUFFICIENT, -1, false},
+        {"FAIL:Insufficient credits", CreditsLedger::CREDITS_UPDATE_FAILED, -1, false},
+        {"invalid credentials", CreditsLedger::CREDITS_UPDATE_FAILED, -1, false},
+        {CreditsServer::SERVER_ERROR, CreditsLedger::CREDITS_UPDATE_FAILED, -1, false},
     };
     logIn();
     for (const auto& c : cases) {
@@ -130,7 +131,7 @@ TEST_F(WalletTest, WithoutADataServerARequestFailsAfterTheCall) {
     EXPECT_TRUE(wallet.isProcessingCreditTransaction());
     EXPECT_TRUE(events.entries.empty());
     runFrames(1);
-    EXPECT_EQ(events.entries, std::vector<std::string>{IAP::CREDITS_UPDATE_FAILED});
+    EXPECT_EQ(events.entries, std::vector<std::string>{CreditsLedger::CREDITS_UPDATE_FAILED});
     EXPECT_FALSE(wallet.isProcessingCreditTransaction());
     EXPECT_EQ(server.count(), 0u);
 }
@@ -183,8 +184,8 @@ TEST_F(WalletTest, SpendsWhileAnUpdateIsInFlight) {
     EXPECT_EQ(server.query(2), "u=pilot%20one&p=" + HASH + "&i=NO&a=300");
     EXPECT_EQ(wallet.serverCredits(), 1400);
     EXPECT_EQ(wallet.pendingCredits(), 0);
-    EXPECT_EQ(events.entries,
-              (std::vector<std::string>{IAP::CREDITS_UPDATED, IAP::CREDITS_UPDATED}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{CreditsLedger::CREDITS_UPDATED,
+                                                        CreditsLedger::CREDITS_UPDATED}));
 }
 
 TEST_F(WalletTest, AnEarningDuringABalanceReadWaitsForTheNextChange) {
@@ -206,7 +207,7 @@ TEST_F(WalletTest, AListenerOfTheAnswerFindsTheWalletFree) {
     IAP& wallet = walletWithBalance("OK:1000");
     std::vector<std::int32_t> answers;
     pf::Lifetime owner;
-    root().addEventListener(IAP::CREDITS_UPDATED, &owner, [&](pf::Event&) {
+    root().addEventListener(CreditsLedger::CREDITS_UPDATED, &owner, [&](pf::Event&) {
         answers.push_back(Startup::CURRENT_IAP->adjustCredits(-100));
     });
     server.answer({"OK:1200"});
@@ -224,7 +225,8 @@ TEST_F(WalletTest, ARefusedEarningIsSentAgainAFewTimesThenWaits) {
     settle();
     const auto sent = 1 + 1 + CreditsLedger::MAX_RESENDS;
     EXPECT_EQ(server.count(), static_cast<std::size_t>(sent));
-    EXPECT_EQ(events.entries, std::vector<std::string>(sent - 1, IAP::CREDITS_UPDATE_FAILED));
+    EXPECT_EQ(events.entries,
+              std::vector<std::string>(sent - 1, CreditsLedger::CREDITS_UPDATE_FAILED));
     EXPECT_EQ(wallet.pendingCredits(), 25) << "the amount is back in the pending changes";
     EXPECT_EQ(wallet.pendingCreditsInTransaction(), 0);
     EXPECT_EQ(wallet.serverCredits(), 1000);
@@ -243,7 +245,7 @@ TEST_F(WalletTest, ARefusedOrLostSpendIsNotChargedLater) {
         ASSERT_EQ(wallet.adjustCredits(-80000), 0);
         EXPECT_EQ(wallet.pendingCreditsInTransaction(), -80000);
         settle();
-        EXPECT_EQ(events.entries, std::vector<std::string>{IAP::CREDITS_UPDATE_FAILED});
+        EXPECT_EQ(events.entries, std::vector<std::string>{CreditsLedger::CREDITS_UPDATE_FAILED});
         EXPECT_EQ(wallet.pendingCredits(), 0) << failure;
         EXPECT_EQ(wallet.pendingCreditsInTransaction(), 0) << failure;
     }
@@ -254,7 +256,7 @@ TEST_F(WalletTest, ALostEarningGoesWithTheNextUpdate) {
     server.answer({CreditsServer::SERVER_ERROR});
     ASSERT_EQ(wallet.adjustCredits(60), 0);
     settle();
-    EXPECT_EQ(events.entries, std::vector<std::string>{IAP::CREDITS_UPDATE_FAILED});
+    EXPECT_EQ(events.entries, std::vector<std::string>{CreditsLedger::CREDITS_UPDATE_FAILED});
     EXPECT_EQ(server.count(), 2u) << "not sent again at once";
     EXPECT_EQ(wallet.pendingCredits(), 60);
     server.answer({"OK:1070"});
@@ -274,8 +276,8 @@ TEST_F(WalletTest, AReplacedWalletStillReportsItsAnswer) {
     server.release();
     settle();
     ASSERT_TRUE(runUntil(rt, [&] { return events.entries.size() == 2; }));
-    EXPECT_EQ(events.entries,
-              (std::vector<std::string>{IAP::CREDITS_UPDATED, IAP::CREDITS_UPDATED}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{CreditsLedger::CREDITS_UPDATED,
+                                                        CreditsLedger::CREDITS_UPDATED}));
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "art/ArtLibrary.hpp"
 #include "art/EffectClipsArt.hpp"
 #include "art/TimelineClip.hpp"
+#include "help/HelpEntry.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"
 #include "shell/GameClasses.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <cairo.h>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "art/ArtLibrary.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "core/Startup.hpp"
 #include "effects/EffectClasses.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
-#include "shell/Startup.hpp"
 #include "support/root_fixture.hpp"
 
 #include <deque>
@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override {
         holder.reset();
-        GameScreen::CURRENT_GAME.reset();
-        GameScreen::CURRENT_PLAYER.reset();
+        BattleScreen::CURRENT_GAME.reset();
+        BattleScreen::CURRENT_PLAYER.reset();
         Startup::DEVICE_QUALITY = "high";
         RootFixture::TearDown();
         Particle::resetShared();

@@ -1,4 +1,6 @@
 #include "art/MovieArt.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
 #include "effects/MovieScripts.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/library.hpp"
@@ -6,12 +8,10 @@
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/text_fonts.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
+#include "ui/Cutscene.hpp"
 
 #include <deque>
 #include <filesystem>

@@ -133,8 +133,8 @@ TEST_F(ParticleKindsTest, AShardMakesItsSparkOnlyWhileABattleScreenExists) {
     EXPECT_TRUE(alone->updating());
     EXPECT_GE(alone->currentFrame(), 6);
 
-    auto game = std::make_shared<GameScreen>();
-    GameScreen::CURRENT_GAME = game;
+    auto game = std::make_shared<BattleScreen>();
+    BattleScreen::CURRENT_GAME = game;
     root().addChild(game);
     fallback = 0.25;
     auto shard = spawn("healthBarShatter", 100, 50, game.get());
@@ -172,7 +172,7 @@ TEST_F(ParticleKindsTest, TheRingFlashesTwiceAndBlacksOutThePlayersRobotBetween)
     fromFile.redOffset = 40;
     robot->setColorTransform(fromFile);
     player->setCurrentMecha(robot);
-    GameScreen::CURRENT_PLAYER = player;
+    BattleScreen::CURRENT_PLAYER = player;
 
     auto countFlashes = [&] {
         int n = 0;

@@ -1,10 +1,10 @@
 #include "art/CaptionText.hpp"
 #include "art/TileModifierArt.hpp"
 #include "content/tile_fixture.hpp"
+#include "core/Startup.hpp"
 #include "effects/TileModifierClips.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
-#include "shell/Startup.hpp"
 
 #include <algorithm>
 #include <deque>

@@ -1,8 +1,9 @@
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "frontend/AudioRecommended.hpp"
 #include "frontend/MainTitle.hpp"
 #include "online/AccountLogin.hpp"
 #include "online/ModifyAccount.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/http_fake.hpp"
@@ -12,13 +13,12 @@
 #include "platform/sound_silent.hpp"
 #include "platform/text_field.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/InfoPanel.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

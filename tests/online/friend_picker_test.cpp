@@ -1,6 +1,6 @@
+#include "core/UserAuthentication.hpp"
 #include "online/FriendLineItem.hpp"
 #include "online/FriendPicker.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "platform/text_field.hpp"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "content/Character.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/GameData.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/GameData.hpp"
-#include "shell/Startup.hpp"
 #include "support/root_fixture.hpp"
 #include "support/xml_fixture.hpp"
 #include "ui/ButtonClass.hpp"

@@ -1,12 +1,13 @@
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/StatusPoll.hpp"
+#include "core/UserAuthentication.hpp"
+#include "economy/EconomyClasses.hpp"
 #include "economy/IAP.hpp"
-#include "online/StatusPoll.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/http_fake.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
 #include <deque>
@@ -31,6 +32,7 @@ protected:
                  ("vz-poll-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         pf::SharedObject::setStorageFolder(folder.string());
+        registerEconomyClasses();
         pf::setTransport(server);
         UserAuthentication::AUTH_SERVER = BASE;
         UserAuthentication::APNS_SERVER = BASE;

@@ -1,10 +1,11 @@
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
+#include "economy/EconomyClasses.hpp"
 #include "economy/IAP.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/application.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/secret_store.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ModalDialog.hpp"
 
@@ -27,6 +28,7 @@ protected:
                  ("vz-auth-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         pf::SharedObject::setStorageFolder(folder.string());
+        registerEconomyClasses();
         pf::setTransport(server);
         UserAuthentication::AUTH_SERVER = BASE;
         UserAuthentication::SALT = SALT;

@@ -1,9 +1,9 @@
 #include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
 #include "art/ShotArt.hpp"
+#include "content/RobotOperations.hpp"
 #include "pilot_fixture.hpp"
 #include "robots/IdleParts.hpp"
-#include "robots/RobotOperations.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "art/ArtLibrary.hpp"
 #include "art/PartBuilders.hpp"
+#include "content/RobotOperations.hpp"
 #include "robots/Mecha.hpp"
-#include "robots/RobotOperations.hpp"
 #include "support/harness.hpp"
 #include "synthetic_robot.hpp"
 

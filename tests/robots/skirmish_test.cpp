@@ -1,6 +1,6 @@
 #include "battle/battle_fixture.hpp"
+#include "core/GameData.hpp"
 #include "robots/Mecha.hpp"
-#include "shell/GameData.hpp"
 
 #include <gtest/gtest.h>
 

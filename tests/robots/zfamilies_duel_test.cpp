@@ -1,9 +1,9 @@
 #include "art/ArtLibrary.hpp"
 #include "content/Character.hpp"
+#include "core/SoundManager.hpp"
 #include "effects/EffectClasses.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotClasses.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/root_fixture.hpp"
 #include "support/xml_fixture.hpp"
 

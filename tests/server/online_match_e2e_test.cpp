@@ -94,7 +94,7 @@ protected:
         tapPart(*select.activeDisplay, "startButton");
     }
     // Opens the match with the record the server holds now, as the lobby does.
-    std::shared_ptr<GameScreen> openMatch(const std::string& name, const std::string& id) {
+    std::shared_ptr<BattleScreen> openMatch(const std::string& name, const std::string& id) {
         const std::string reply = games(name, id);
         EXPECT_EQ(reply.rfind("OK;", 0), 0u) << reply;
         Startup::MULTIPLAYER_DATA = reply.substr(3);
@@ -102,15 +102,15 @@ protected:
         return awaitBattle();
     }
     // The battle the router made, run to its match begin; none when it never begins.
-    std::shared_ptr<GameScreen> awaitBattle() {
-        if (!until([] { return GameScreen::CURRENT_GAME != nullptr; })) return nullptr;
-        auto screen = GameScreen::CURRENT_GAME;
+    std::shared_ptr<BattleScreen> awaitBattle() {
+        if (!until([] { return BattleScreen::CURRENT_GAME != nullptr; })) return nullptr;
+        auto screen = BattleScreen::current();
         begins.entries.clear();
-        begins.listen(*screen, GameScreen::BEGIN_MATCH);
+        begins.listen(*screen, BattleScreen::BEGIN_MATCH);
         return until([&] { return !begins.entries.empty(); }) ? screen : nullptr;
     }
     // Spells the word on the three tiles and fires it at the opponent.
-    void playWord(GameScreen& screen, const std::vector<int>& positions) {
+    void playWord(BattleScreen& screen, const std::vector<int>& positions) {
         auto board = std::dynamic_pointer_cast<TileBoard>(screen.currentTileboard);
         for (int p : positions) {
             dismissHelp();
@@ -120,10 +120,10 @@ protected:
         const auto box = screen.enemyMecha->getBounds(nullptr);
         releaseAt(box.x + box.width / 2, box.y + 20);
     }
-    void leave(GameScreen& screen) {
+    void leave(BattleScreen& screen) {
         ASSERT_TRUE(screen.enemyTurnDisplay && screen.enemyTurnDisplay->parent());
         tap(*screen.enemyTurnDisplay);
-        ASSERT_TRUE(until([] { return GameScreen::CURRENT_GAME == nullptr; }));
+        ASSERT_TRUE(until([] { return BattleScreen::CURRENT_GAME == nullptr; }));
         advance(1500);
     }
     // The moves of a getGames.php record reply.

@@ -1,10 +1,10 @@
 #include "client_fixture.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_transport.hpp"
 #include "running_server.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/local_server.hpp"
 

@@ -1,5 +1,5 @@
 #include "Database.hpp"
-#include "economy/ProductTable.hpp"
+#include "core/ProductTable.hpp"
 #include "platform/crypto.hpp"
 #include "running_server.hpp"
 

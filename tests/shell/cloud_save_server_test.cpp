@@ -1,7 +1,7 @@
-#include "online/UserAuthentication.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_transport.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/local_server.hpp"
 

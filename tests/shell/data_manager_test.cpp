@@ -1,8 +1,8 @@
-#include "battle/GameScreen.hpp"
-#include "online/UserAuthentication.hpp"
+#include "battle/BattleScreen.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
 #include <filesystem>

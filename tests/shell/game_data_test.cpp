@@ -1,5 +1,5 @@
-#include "shell/GameData.hpp"
-#include "shell/TurnData.hpp"
+#include "core/GameData.hpp"
+#include "core/TurnData.hpp"
 
 #include <algorithm>
 #include <cstdint>

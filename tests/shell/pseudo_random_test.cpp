@@ -1,4 +1,4 @@
-#include "shell/PseudoRandom.hpp"
+#include "core/PseudoRandom.hpp"
 
 #include <cmath>
 #include <cstdint>

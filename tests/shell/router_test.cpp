@@ -1,32 +1,32 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Achievement.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameData.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "core/UserAuthentication.hpp"
 #include "frontend/CharacterSelectMenu.hpp"
 #include "frontend/Databank.hpp"
 #include "frontend/MainTitle.hpp"
+#include "help/HelpEntry.hpp"
+#include "help/HelpSystem.hpp"
 #include "online/MultiplayerMenu.hpp"
-#include "online/UserAuthentication.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/text_fonts.hpp"
-#include "shell/Cutscene.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/GameData.hpp"
 #include "shell/GameState.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
+#include "ui/Cutscene.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/SquareButton.hpp"
 #include "ui/TitleBar.hpp"
+#include "ui/TransitionAnimation.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -136,11 +136,11 @@ protected:
     }
     // Ends the running match as a victory, a defeat, or by leaving for the menu.
     void endMatch(const std::string& how) {
-        ASSERT_NE(GameScreen::CURRENT_GAME, nullptr);
+        ASSERT_NE(BattleScreen::CURRENT_GAME, nullptr);
         if (how == "quit") {
-            GameScreen::CURRENT_GAME->eventReturnToMainMenu();
+            BattleScreen::CURRENT_GAME->eventReturnToMainMenu();
         } else {
-            GameScreen::CURRENT_GAME->endMatch(how);
+            BattleScreen::current()->endMatch(how);
         }
         settle();
     }
@@ -160,7 +160,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_EQ(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "the champion select uncovers";
     choose("vadodo");
     settle();
-    auto first = GameScreen::CURRENT_GAME;
+    auto first = BattleScreen::current();
     ASSERT_TRUE(shown(first));
     EXPECT_TRUE(first->visible());
     EXPECT_FALSE(shown(root->characterSelect()->activeDisplay));
@@ -169,7 +169,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(4));
 
     endMatch("victory");
-    auto second = GameScreen::CURRENT_GAME;
+    auto second = BattleScreen::current();
     ASSERT_TRUE(shown(second));
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->disposed());
@@ -180,7 +180,7 @@ TEST_F(RouterTest, TheCampaignResumesAtTheStoredMissionAndAdvancesOnlyOnVictorie
     EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_vadodo"), Value(-1));
 
     endMatch("defeat");
-    EXPECT_NE(GameScreen::CURRENT_GAME, second);
+    EXPECT_NE(BattleScreen::CURRENT_GAME, second);
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5) << "a defeat replays the same mission";
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(5));
     fs::path shots = fs::path(VZ_BINARY_DIR) / "snapshots";
@@ -194,7 +194,7 @@ TEST_F(RouterTest, WinningTheLastMissionPlaysTheClosingMovieThenTheCreditsThenTh
     ASSERT_EQ(Startup::CURRENT_LEVEL, 5);
     Startup::CLOSING_ANIMATION = "victoryVadodo";
     endMatch("victory");
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr) << "no battle screen is made for the credits";
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr) << "no battle screen is made for the credits";
     EXPECT_EQ(stored("LOCAL_CURRENT_LEVEL_vadodo"), Value(-1));
     EXPECT_EQ(stored("LOCAL_CURRENT_VICTORIES_vadodo"), Value(1));
     EXPECT_EQ(stored(Achievement::TRACKING_PREFIX + "spFinish"), Value(1));
@@ -231,7 +231,7 @@ TEST_F(RouterTest, ChoosingTheDecoyPlaysTheCampaignOfZavizoda) {
     EXPECT_EQ(stored("turbotDeke"), Value(true));
     EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
     EXPECT_EQ(Startup::CURRENT_VICTORY_COUNT, 0);
-    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_TRUE(shown(BattleScreen::CURRENT_GAME));
 }
 
 TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResumesTheLast) {
@@ -240,7 +240,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     auto select = root->characterSelect()->activeDisplay;
     choose("vivi");
     settle();
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
     EXPECT_TRUE(shown(select));
     std::shared_ptr<ModalDialog> notice;
     for (const auto& child : root->children()) {
@@ -255,7 +255,7 @@ TEST_F(RouterTest, ACampaignWithoutMissionsDoesNotStartAndALevelPastTheEndResume
     choose("vadodo");
     settle();
     EXPECT_EQ(Startup::CURRENT_LEVEL, 5);
-    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_TRUE(shown(BattleScreen::CURRENT_GAME));
 }
 
 // Stored numbers at and beyond the 32-bit limits, or not numbers at all, resume a campaign within
@@ -308,11 +308,11 @@ TEST_F(RouterTest, AStoredSkirmishResumesAndItsEndReturnsToTheMenu) {
     EXPECT_EQ(Startup::SKIRMISH_CITY, "foundry");
     EXPECT_EQ(Startup::SKIRMISH_ID, 4321);
     EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
-    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_TRUE(shown(BattleScreen::CURRENT_GAME));
     EXPECT_FALSE(shown(root->mainMenu()));
     endMatch("victory");
     EXPECT_TRUE(shown(root->mainMenu()));
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
     EXPECT_EQ(stored("LOCAL_CURRENT_TIMER_mel"), Value(-1));
     EXPECT_EQ(stored("LOCAL_CURRENT_DATA_mel"), Value("campaign"));
 }
@@ -423,7 +423,7 @@ TEST_F(OnlineRouterTest, AnAcceptedChallengeStartsTheMatchAndItsEndBuildsANewMen
     Tile::INVERT_OWNED_TILES = true;
     choose("vadodo");
     settle();
-    ASSERT_TRUE(shown(GameScreen::CURRENT_GAME));
+    ASSERT_TRUE(shown(BattleScreen::CURRENT_GAME));
     EXPECT_EQ(root->mainMenu(), nullptr) << "an online match drops the menu";
     EXPECT_TRUE(shown(root->characterSelect()->activeDisplay)) << "it stays beneath the battle";
     EXPECT_FALSE(Tile::INVERT_OWNED_TILES);
@@ -443,20 +443,20 @@ TEST_F(OnlineRouterTest, AMatchOpenedFromTheLobbyStartsBehindAnInputBlocker) {
     ASSERT_NE(blocker, nullptr);
     EXPECT_EQ(blocker->alpha(), 0);
     settle();
-    EXPECT_TRUE(shown(GameScreen::CURRENT_GAME));
+    EXPECT_TRUE(shown(BattleScreen::CURRENT_GAME));
     EXPECT_FALSE(shown(lobby));
     EXPECT_EQ(root->multiplayerMenu(), nullptr);
 }
 
 TEST_F(RouterTest, AnAccountInUseElsewhereStopsTheMatchSavingAndShowsTheNotice) {
     startCampaign("vadodo");
-    auto battle = GameScreen::CURRENT_GAME;
+    auto battle = BattleScreen::current();
     ASSERT_NE(battle, nullptr);
     root->dataReloadReturnToMainMenu();
     EXPECT_FALSE(battle->safeToSave);
     settle();
     EXPECT_TRUE(battle->disposed());
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
     EXPECT_TRUE(shown(root->mainMenu()));
     auto dialog = root->routerDialog();
     ASSERT_TRUE(shown(dialog));
@@ -469,15 +469,15 @@ TEST_F(RouterTest, AnAccountInUseElsewhereStopsTheMatchSavingAndShowsTheNotice) 
 
 TEST_F(RouterTest, LeavingAMatchOrTheDatabankReturnsToTheMenuAndStaleReportsAreIgnored) {
     startCampaign("vadodo");
-    auto battle = GameScreen::CURRENT_GAME;
+    auto battle = BattleScreen::current();
     endMatch("quit");
     EXPECT_TRUE(shown(root->mainMenu()));
     EXPECT_TRUE(battle->disposed());
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
-    battle->dispatchEvent(pf::Event(GameScreen::END_GAME_SCREEN, true));
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
+    battle->dispatchEvent(pf::Event(BattleScreen::END_GAME_SCREEN, true));
     settle();
     EXPECT_TRUE(shown(root->mainMenu()));
-    EXPECT_EQ(GameScreen::CURRENT_GAME, nullptr);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, nullptr);
 
     menu("databankButton");
     settle();
@@ -497,11 +497,11 @@ TEST_F(RouterTest, ALaterRequestDuringTheSameTransitionBuildsNoSecondBattle) {
     settle();
     choose("vadodo");
     advance(500);
-    auto battle = GameScreen::CURRENT_GAME;
+    auto battle = BattleScreen::current();
     ASSERT_NE(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "still uncovering";
     TransitionAnimation::addTransition();
     settle();
-    EXPECT_EQ(GameScreen::CURRENT_GAME, battle);
+    EXPECT_EQ(BattleScreen::CURRENT_GAME, battle);
     EXPECT_EQ(Startup::CURRENT_LEVEL, 0);
     EXPECT_FALSE(battle->disposed());
 }

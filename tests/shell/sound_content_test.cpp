@@ -11,10 +11,10 @@
 //   combSoundByName or setNextSong, or assigned or passed to a clickSound (scanned in src/);
 // - names the code builds at run time from a stem and a number (NAMES_BUILT_AT_RUN_TIME).
 #include "content/XMLHandler.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/xml_element.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/xml_element.hpp"
-#include "shell/DataManager.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
+#include "core/Startup.hpp"
 #include "effects/Particle.hpp"
 #include "platform/library.hpp"
 #include "platform/text_field.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 
 #include <cmath>
@@ -102,12 +102,12 @@ TEST_F(StartupOperationsTest, NotifierNeedsABattleAndFillsItsTexts) {
         return banner;
     });
     Startup::displayNotifier("CHALLENGE", "LEVEL 2", "full", 300);
-    GameScreen::CURRENT_GAME = std::make_shared<GameScreen>();
-    const int layers = GameScreen::CURRENT_GAME->numChildren();
+    BattleScreen::CURRENT_GAME = std::make_shared<BattleScreen>();
+    const int layers = BattleScreen::CURRENT_GAME->numChildren();
     Startup::displayNotifier("CHALLENGE", "LEVEL 2", "full", 300);
-    ASSERT_EQ(GameScreen::CURRENT_GAME->numChildren(), layers + 1);
+    ASSERT_EQ(BattleScreen::CURRENT_GAME->numChildren(), layers + 1);
     auto banner = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(
-        GameScreen::CURRENT_GAME->getChildAt(layers));
+        BattleScreen::CURRENT_GAME->getChildAt(layers));
     EXPECT_EQ(banner->y(), 300);
     auto text = [&](const char* part) {
         return banner->child<pf::DisplayObjectContainer>(part)

@@ -1,5 +1,6 @@
 // The visible area comes from the window the stage is drawn in, not from the monitor, and follows
 // the window when it is resized.
+#include "core/Startup.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/runtime.hpp"
 #include "platform/shared_object.hpp"
@@ -7,7 +8,6 @@
 #include "platform/stage.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"

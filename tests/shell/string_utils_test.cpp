@@ -1,4 +1,4 @@
-#include "shell/StringUtils.hpp"
+#include "core/StringUtils.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,14 +1,14 @@
 #include "art/TimelineClip.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/sound_silent.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
-#include "shell/TransitionAnimation.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "ui/CursorClass.hpp"
+#include "ui/TransitionAnimation.hpp"
 #include "ui/reticleCursor.hpp"
 
 #include <filesystem>

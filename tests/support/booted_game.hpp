@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Startup.hpp"
 #include "platform/file_loader.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound_silent.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/Startup.hpp"
 #include "support/first_launch.hpp"
 #include "support/harness.hpp"
 

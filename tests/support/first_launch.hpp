@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DataManager.hpp"
 #include "platform/shared_object.hpp"
-#include "shell/DataManager.hpp"
 
 namespace vz::test {
 

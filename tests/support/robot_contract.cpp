@@ -3,11 +3,11 @@
 #include "art/ArtLibrary.hpp"
 #include "art/RobotIdlePartsArt.hpp"
 #include "art/RobotPartClipsArt.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
 #include "robots/Mecha.hpp"
 #include "robots/RobotRoster.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/clip_contract.hpp"
 #include "support/xml_fixture.hpp"
 

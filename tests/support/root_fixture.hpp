@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Startup.hpp"
+#include "core/Startup.hpp"
 #include "support/harness.hpp"
 
 namespace vz::test {

@@ -1,6 +1,6 @@
 #include "art/ArtLibrary.hpp"
+#include "core/SoundManager.hpp"
 #include "platform/sound_silent.hpp"
-#include "shell/SoundManager.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
 #include "ui/ScrollablePane.hpp"

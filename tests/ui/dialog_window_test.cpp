@@ -1,15 +1,15 @@
 #include "art/ArtLibrary.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
+#include "battle/DialogWindow.hpp"
 #include "content/Character.hpp"
+#include "core/DataManager.hpp"
+#include "core/Startup.hpp"
 #include "platform/renderer.hpp"
 #include "platform/sprite.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "ui/ButtonClass.hpp"
-#include "ui/DialogWindow.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@ namespace {
 constexpr std::uint32_t VADODO_HUE = 0x44CC77, ZANWU_HUE = 0xFF9933;
 
 // A battle screen whose background clip has one labelled sequence.
-std::shared_ptr<GameScreen> battleWithArena() {
-    auto game = std::make_shared<GameScreen>();
+std::shared_ptr<BattleScreen> battleWithArena() {
+    auto game = std::make_shared<BattleScreen>();
     game->darkenLayer = std::make_shared<pf::Sprite>();
     game->darkenLayer->setAlpha(0);
     auto arena = std::make_shared<pf::MovieClip>();
@@ -346,11 +346,11 @@ TEST_F(DialogWindowTest, HuesTintTheBarsAndSetTheTextsBaseColour) {
 }
 
 TEST_F(DialogWindowTest, SkipEndsTheDialogBrighteningTheArenaAndCompletingOnce) {
-    GameScreen::CURRENT_GAME = battleWithArena();
+    BattleScreen::CURRENT_GAME = battleWithArena();
     auto& w = play("<speech speaker=\"vadodo\">One.</speech><speech speaker=\"zanwu\">Two.</speech>"
                    "<speech speaker=\"vadodo\">Three.</speech>");
     runFrames(16);
-    EXPECT_DOUBLE_EQ(GameScreen::CURRENT_GAME->darkenLayer->alpha(), 0.8);
+    EXPECT_DOUBLE_EQ(BattleScreen::current()->darkenLayer->alpha(), 0.8);
     tap();
     ASSERT_TRUE(skipShown());
     const auto r = Startup::DEVICE_RECT;
@@ -364,7 +364,7 @@ TEST_F(DialogWindowTest, SkipEndsTheDialogBrighteningTheArenaAndCompletingOnce) 
     runFrames(16);
     EXPECT_EQ(log.entries, std::vector<std::string>{"complete"});
     EXPECT_FALSE(w.visible());
-    EXPECT_DOUBLE_EQ(GameScreen::CURRENT_GAME->darkenLayer->alpha(), 0);
+    EXPECT_DOUBLE_EQ(BattleScreen::current()->darkenLayer->alpha(), 0);
     EXPECT_DOUBLE_EQ(w.x(), DialogWindow::DEFAULT_CONTAINER_WIDTH);
     runFrames(30);
     EXPECT_EQ(log.entries.size(), 1u);
@@ -403,8 +403,8 @@ TEST_F(DialogWindowTest, AStalledSpeechWaitsOffScreenThenRevealsWhileSlidingIn) 
 }
 
 TEST_F(DialogWindowTest, BackgroundActionsPlayTheArenaAndUnknownLabelsAreIgnored) {
-    GameScreen::CURRENT_GAME = battleWithArena();
-    auto arena = GameScreen::CURRENT_GAME->backgroundContainer;
+    BattleScreen::CURRENT_GAME = battleWithArena();
+    auto arena = BattleScreen::current()->backgroundContainer;
     arena->stop();
     play("<speech speaker=\"vadodo\" backgroundAction=\"storm\">One.</speech>"
          "<speech speaker=\"vadodo\" backgroundAction=\"nowhere\">Two.</speech>");
@@ -446,8 +446,8 @@ TEST_F(DialogWindowTest, SpeechesPlayRobotAnimationsAndSetTheirMatchStartLabels)
     auto enemyRobot = std::make_shared<ScriptedRobot>();
     player->setCurrentMecha(playerRobot);
     enemy->setCurrentMecha(enemyRobot);
-    GameScreen::CURRENT_PLAYER = player;
-    GameScreen::CURRENT_ENEMY = enemy;
+    BattleScreen::CURRENT_PLAYER = player;
+    BattleScreen::CURRENT_ENEMY = enemy;
     play(
         R"(<speech speaker="vadodo" playerAnimation="taunt" enemyMatchStartAnimation="sulk">A.</speech>
             <speech speaker="vadodo" enemyAnimation="flinch" playerMatchStartAnimation="pose">B.</speech>)");
@@ -461,11 +461,11 @@ TEST_F(DialogWindowTest, SpeechesPlayRobotAnimationsAndSetTheirMatchStartLabels)
     EXPECT_EQ(playerRobot->startAnimation, "pose");
 
     again();
-    GameScreen::CURRENT_PLAYER = pilot("vadodo", "Vadodo", VADODO_HUE);
-    GameScreen::CURRENT_ENEMY.reset();
+    BattleScreen::CURRENT_PLAYER = pilot("vadodo", "Vadodo", VADODO_HUE);
+    BattleScreen::CURRENT_ENEMY.reset();
     play(R"(<speech speaker="vadodo" playerAnimation="taunt" enemyAnimation="x">A.</speech>)");
     untilRevealing();
-    EXPECT_EQ(GameScreen::CURRENT_PLAYER->robot(), nullptr) << "no robot is made for it";
+    EXPECT_EQ(BattleScreen::CURRENT_PLAYER->robot(), nullptr) << "no robot is made for it";
     EXPECT_TRUE(takeErrors().empty());
 }
 

@@ -1,20 +1,20 @@
 #include "art/ArtLibrary.hpp"
-#include "battle/GameScreen.hpp"
+#include "battle/BattleScreen.hpp"
 #include "content/Character.hpp"
 #include "content/Tile.hpp"
+#include "core/DataManager.hpp"
+#include "core/SoundManager.hpp"
+#include "core/Startup.hpp"
+#include "help/HelpEntry.hpp"
+#include "help/HelpSystem.hpp"
 #include "platform/library.hpp"
 #include "platform/renderer.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/sprite.hpp"
-#include "shell/DataManager.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/SoundManager.hpp"
-#include "shell/Startup.hpp"
 #include "support/clip_contract.hpp"
 #include "support/harness.hpp"
 #include "support/xml_fixture.hpp"
-#include "ui/HelpEntry.hpp"
-#include "ui/HelpSystem.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -28,11 +28,11 @@ namespace {
 using Card = std::shared_ptr<HelpEntry>;
 
 // A battle screen that records the end of its point-help mode.
-class PointHelpBattle : public GameScreen {
+class PointHelpBattle : public BattleScreen {
 public:
     void doneWithPointHelp() override {
         ++pointHelpEnded;
-        GameScreen::doneWithPointHelp();
+        BattleScreen::doneWithPointHelp();
     }
     int pointHelpEnded = 0;
 };
@@ -135,7 +135,7 @@ protected:
     }
     std::shared_ptr<PointHelpBattle> battle() {
         auto game = std::make_shared<PointHelpBattle>();
-        GameScreen::CURRENT_GAME = game;
+        BattleScreen::CURRENT_GAME = game;
         // A battle screen takes the cards onto its own help layer; these cases watch the screen.
         HelpSystem::targetMC = screen;
         return game;
@@ -196,7 +196,7 @@ TEST_F(HelpSystemTest, WithHelpOffOnlyThePointHelpModeShowsCards) {
     EXPECT_FALSE(HelpSystem::hasBeenTriggered("plain"));
 
     auto game = battle();
-    GameScreen::HELP_ENABLED = true;
+    BattleScreen::HELP_ENABLED = true;
     HelpSystem::showHelp("plain", true);
     auto card = onScreen();
     ASSERT_TRUE(card);
@@ -206,7 +206,7 @@ TEST_F(HelpSystemTest, WithHelpOffOnlyThePointHelpModeShowsCards) {
     tapCard();
     // The empty queue ends the mode, so one tap explains one object.
     EXPECT_EQ(game->pointHelpEnded, 1);
-    EXPECT_FALSE(GameScreen::HELP_ENABLED);
+    EXPECT_FALSE(BattleScreen::HELP_ENABLED);
 }
 
 TEST_F(HelpSystemTest, EndTutorialTurnsHelpOffUntilResetAll) {
@@ -292,7 +292,7 @@ TEST_F(HelpSystemTest, PowerCardsSpotlightTheButtonOfTheSideTheyExplain) {
     } cases[] = {{"", "powerbutton"}, {"zanwu", "powerbuttonp2"}, {"vadodo", "powerbuttone2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.match);
-        GameScreen::CURRENT_GAME.reset();
+        BattleScreen::CURRENT_GAME.reset();
         if (*c.match) {
             auto game = battle();
             game->playerCharacter = std::make_shared<Character>();
@@ -324,9 +324,9 @@ TEST_F(HelpSystemTest, SpotlightsDimAroundTheTargetOrNotAtAll) {
     robot->graphics().endFill();
     robot->setPosition(40, 100);
     Startup::ACTIVE_STAGE->addChild(robot);
-    GameScreen::CURRENT_PLAYER = std::make_shared<Character>();
-    GameScreen::CURRENT_PLAYER->setCurrentMecha(robot);
-    GameScreen::CURRENT_ENEMY = std::make_shared<Character>();
+    BattleScreen::CURRENT_PLAYER = std::make_shared<Character>();
+    BattleScreen::CURRENT_PLAYER->setCurrentMecha(robot);
+    BattleScreen::CURRENT_ENEMY = std::make_shared<Character>();
     struct Case {
         const char* key;
         bool enemyRobotMade;
@@ -340,15 +340,15 @@ TEST_F(HelpSystemTest, SpotlightsDimAroundTheTargetOrNotAtAll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        GameScreen::CURRENT_ENEMY->setCurrentMecha(c.enemyRobotMade ? std::make_shared<pf::Sprite>()
-                                                                    : nullptr);
+        BattleScreen::CURRENT_ENEMY->setCurrentMecha(
+            c.enemyRobotMade ? std::make_shared<pf::Sprite>() : nullptr);
         HelpSystem::showHelp(c.key, true);
         auto card = onScreen();
         ASSERT_TRUE(card);
         const auto drawn = card->bg()->getBounds(card.get());
         EXPECT_NEAR(drawn.x, c.left, 4);
         EXPECT_NEAR(drawn.y, c.top, 4);
-        EXPECT_EQ(GameScreen::CURRENT_ENEMY->madeMecha() != nullptr, c.enemyRobotMade)
+        EXPECT_EQ(BattleScreen::CURRENT_ENEMY->madeMecha() != nullptr, c.enemyRobotMade)
             << "the spotlight makes no robot";
         card->dismissHelp();
     }
@@ -559,7 +559,7 @@ TEST_F(HelpSystemTest, SnapshotOfAHelpCardWithItsSpotlight) {
     EXPECT_TRUE(pf::snapshot(stage(), (dir / "help-tile-card.png").string()));
     while (HelpSystem::isActive())
         HelpSystem::activeCard()->dismissHelp();
-    GameScreen::CURRENT_GAME.reset();
+    BattleScreen::CURRENT_GAME.reset();
     HelpSystem::showHelp("abilityzanwu");
     advance(800);
     EXPECT_TRUE(pf::snapshot(stage(), (dir / "help-power-card.png").string()));

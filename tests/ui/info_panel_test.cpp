@@ -1,5 +1,5 @@
 #include "art/ArtLibrary.hpp"
-#include "online/UserAuthentication.hpp"
+#include "core/UserAuthentication.hpp"
 #include "platform/http_fake.hpp"
 #include "platform/renderer.hpp"
 #include "shell/GameClasses.hpp"

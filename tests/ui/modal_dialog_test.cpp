@@ -1,7 +1,7 @@
 #include "art/ArtLibrary.hpp"
+#include "core/Startup.hpp"
 #include "platform/renderer.hpp"
 #include "shell/GameClasses.hpp"
-#include "shell/Startup.hpp"
 #include "support/harness.hpp"
 #include "support/root_fixture.hpp"
 #include "ui/ModalDialog.hpp"

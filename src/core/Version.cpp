@@ -1,0 +1,9 @@
+#include "core/Version.hpp"
+
+namespace vz {
+
+const char* versionText() {
+    return VZ_VERSION;
+}
+
+} // namespace vz

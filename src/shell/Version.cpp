@@ -1,9 +1,0 @@
-#include "shell/Version.hpp"
-
-namespace vz {
-
-const char* versionText() {
-    return VZ_VERSION;
-}
-
-} // namespace vz
