@@ -12,6 +12,7 @@
 #include "Games.hpp"
 #include "OnlineMatch.hpp"
 #include "platform/crypto.hpp"
+#include "resident_memory.hpp"
 #include "scripts/LootTable.hpp"
 
 #include <algorithm>
@@ -123,21 +124,6 @@ private:
     std::unique_ptr<vz::server::Database> db_;
     std::thread thread_;
 };
-
-// The memory this process (the server and the clients) holds.
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
-}
 
 std::string escaped(CURL* easy, const std::string& text) {
     char* out = curl_easy_escape(easy, text.c_str(), static_cast<int>(text.size()));
@@ -260,7 +246,7 @@ void report(benchmark::State& state, Figures figures) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["failed"] = static_cast<double>(figures.failed);
     state.counters["requests"] = static_cast<double>(figures.ms.size());
-    state.counters["rss_MiB"] = residentMiB();
+    state.counters["rss_MiB"] = vz::bench::residentMiB();
 }
 
 std::vector<Client> pollers(int count) {

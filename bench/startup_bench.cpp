@@ -1,13 +1,14 @@
 // The game's start-up from construction to the end of the loading screen, over the real data
 // folder: the slowest tick (the frame budget is 33 ms) and the memory held at the end.
+#include "core/Startup.hpp"
 #include "platform/runtime.hpp"
 #include "platform/shared_object.hpp"
 #include "platform/sound.hpp"
 #include "platform/sound_silent.hpp"
 #include "platform/stage.hpp"
+#include "resident_memory.hpp"
 #include "shell/GameClasses.hpp"
 #include "shell/GameState.hpp"
-#include "core/Startup.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -26,20 +27,6 @@ namespace {
 
 // The start-up chain's pauses add up to about 3 s; its sounds load during and after the last.
 constexpr int STARTUP_TICKS = 150;
-
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
-}
 
 void runStartup(benchmark::State& state, bool device) {
     const fs::path storage =
@@ -69,7 +56,7 @@ void runStartup(benchmark::State& state, bool device) {
                 // Real time for a worker to decode in, as a frame of the window would give.
                 if (device) SDL_Delay(5);
             }
-            state.counters["residentMiB"] = residentMiB();
+            state.counters["residentMiB"] = vz::bench::residentMiB();
             root.reset();
             rt.stage().removeChildren();
             vz::resetGameState();

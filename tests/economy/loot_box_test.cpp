@@ -160,14 +160,8 @@ TEST_F(LootBoxTest, AfterTheLastAwardTheNextCycleIsEmptyAndClosingReloadsTheInve
 // The screen is modal: whatever lies beneath (the main menu) hears no tap, wherever it lands,
 // even beyond the design area of a wide window; the box itself still takes its tap.
 TEST_F(LootBoxTest, ATapOnTheScreenNeverReachesTheScreenBeneath) {
-    auto beneath = std::make_shared<pf::Sprite>();
-    beneath->graphics().beginFill(0x336699);
-    beneath->graphics().drawRect(-700, -200, 2040, 1360);
-    beneath->graphics().endFill();
     int heard = 0;
-    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
-    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
-                              [&](pf::Event&) { ++heard; });
+    auto beneath = tapCounter(heard);
     root().addChild(beneath);
     replies[CLAIM] = {award(0), "ok"};
     open(1);

@@ -295,13 +295,8 @@ TEST_F(LootPanelsTest, AFailedBulkSaleSaysSoAndKeepsEveryTile) {
 // The sale question and UPGRADE INFO are modal: a tap beside them, even in the margins of a wide
 // window, reaches nothing beneath.
 TEST_F(LootPanelsTest, ATapBesideTheSaleQuestionOrUpgradeInfoReachesNothingBeneath) {
-    auto beneath = std::make_shared<pf::Sprite>();
-    beneath->graphics().beginFill(0x336699);
-    beneath->graphics().drawRect(-700, -200, 2040, 1360);
-    beneath->graphics().endFill();
     int heard = 0;
-    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
-                              [&](pf::Event&) { ++heard; });
+    auto beneath = tapCounter(heard);
     root().addChild(beneath);
     inventory({item(1, "vivi_damage", 2), item(2, "vivi_all", 1)});
     auto screen = upgrades();

@@ -209,14 +209,8 @@ TEST_F(StoreTest, TheListReplacesTheTableAndCaptionsTheButtons) {
 // The store and its status screen are modal: a tap beside them, in the margins of a wide or tall
 // window, never reaches the menu beneath; their own buttons still take theirs.
 TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
-    auto beneath = std::make_shared<pf::Sprite>();
-    beneath->graphics().beginFill(0x336699);
-    beneath->graphics().drawRect(-700, -200, 2040, 1360);
-    beneath->graphics().endFill();
     int heard = 0;
-    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
-    beneath->addEventListener(pf::MouseEvent::MOUSE_DOWN, beneath.get(),
-                              [&](pf::Event&) { ++heard; });
+    auto beneath = tapCounter(heard);
     root().addChild(beneath);
     struct DesignArea {
         ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
@@ -326,12 +320,8 @@ TEST_F(StoreTest, AnAnswerAfterCancelStillShowsTheRedirectAndOpensThePage) {
 // Opened over the battle in a window wider or taller than the design, the store takes every tap
 // of the visible area, before and after a resize.
 TEST_F(StoreTest, TheStoreTakesEveryTapOfAWideWindow) {
-    auto beneath = std::make_shared<pf::Sprite>();
-    beneath->graphics().beginFill(0x204060);
-    beneath->graphics().drawRect(-1000, -1000, 3000, 3000);
-    beneath->graphics().endFill();
     int heard = 0;
-    beneath->addEventListener(pf::MouseEvent::CLICK, beneath.get(), [&](pf::Event&) { ++heard; });
+    auto beneath = tapCounter(heard);
     root().addChild(beneath);
     struct DesignArea {
         ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }

@@ -1,11 +1,22 @@
 #include "support/harness.hpp"
 
+#include "platform/event.hpp"
 #include "platform/secret_store.hpp"
 #include "shell/GameState.hpp"
 
 #include <sstream>
 
 namespace vz::test {
+
+std::shared_ptr<pf::Sprite> tapCounter(int& heard) {
+    auto beneath = std::make_shared<pf::Sprite>();
+    beneath->graphics().beginFill(0x336699);
+    beneath->graphics().drawRect(-1000, -1000, 3000, 3000);
+    beneath->graphics().endFill();
+    for (const auto& type : {pf::MouseEvent::MOUSE_DOWN, pf::MouseEvent::CLICK})
+        beneath->addEventListener(type, beneath.get(), [&heard](pf::Event&) { ++heard; });
+    return beneath;
+}
 
 void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
                       const std::string& label) {

@@ -2,6 +2,7 @@
 
 #include "platform/display_object.hpp"
 #include "platform/runtime.hpp"
+#include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ public:
     void note(const std::string& entry) { entries.push_back(entry); }
     std::vector<std::string> entries;
 };
+
+// A sprite far larger than any window, to lie beneath a screen under test: it counts every press
+// and click that reaches it in `heard`, which must outlive it.
+std::shared_ptr<pf::Sprite> tapCounter(int& heard);
 
 // A headless runtime with a virtual clock. Errors that reach the runtime's handler are collected
 // and fail the test unless it takes them with takeErrors(). The game's class-wide state is put
