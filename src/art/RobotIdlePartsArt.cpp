@@ -82,17 +82,8 @@ ClipDesign waveDesign(int frames, const WaveLook& look) {
 ClipDesign farFingerDesign() {
     ClipDesign c;
     c.totalFrames = FAR_FINGER_FRAMES;
-    c.palette = {0xFF5A96, 0x8A2050, 0xFFD040, 0x1A1014, 0xFFE6F0, 0xFFF080};
-    c.parts.push_back(drawn("finger", [](pf::Graphics& g, const Palette& p) {
-        g.lineStyle(3, p.dark);
-        g.beginFill(p.secondary);
-        g.drawRoundRect(-7, 0, 14, 34, 7);
-        g.endFill();
-        g.lineStyle();
-        g.beginFill(p.accent);
-        g.drawRect(-7, 15, 14, 4);
-        g.endFill();
-    }));
+    c.palette = VIVI_FINGER_PALETTE;
+    c.parts.push_back(viviFingerBone("finger", &Palette::secondary, 14, 34, 15, 4));
     c.segments = {{1, FAR_FINGER_IDLE_END, {}, SegmentEnd::Next, {}},
                   {FAR_FINGER_IDLE_END + 1, FAR_FINGER_FRAMES, {}, SegmentEnd::Next, {}}};
     const std::pair<int, double> turns[] = {{1, 0},   {2, -6},   {3, 0},   {4, 0}, {8, -55},

@@ -37,17 +37,8 @@ Keyframe fade(const std::string& part, int at, double alpha, double dy = 0) {
 ClipDesign fingerDesign() {
     ClipDesign c;
     c.totalFrames = VIVI_FINGER_FRAMES;
-    c.palette = {0xFF5A96, 0x8A2050, 0xFFD040, 0x1A1014, 0xFFE6F0, 0xFFF080};
-    c.parts.push_back(drawn("bone", [](pf::Graphics& g, const Palette& p) {
-        g.lineStyle(3, p.dark);
-        g.beginFill(p.primary);
-        g.drawRoundRect(-8, 0, 16, 36, 8);
-        g.endFill();
-        g.lineStyle();
-        g.beginFill(p.accent);
-        g.drawRect(-8, 14, 16, 5);
-        g.endFill();
-    }));
+    c.palette = VIVI_FINGER_PALETTE;
+    c.parts.push_back(viviFingerBone("bone", &Palette::primary, 16, 36, 14, 5));
     const double curled = -150;
     c.segments = {held(1, 1, {}),
                   {2, 20, {"curlOut"}, SegmentEnd::Next, {}},
@@ -315,6 +306,20 @@ ClipDesign dustLineDesign() {
 }
 
 } // namespace
+
+PartDesign viviFingerBone(std::string name, std::uint32_t Palette::*fill, double width,
+                          double length, double bandY, double bandHeight) {
+    return drawn(std::move(name), [=](pf::Graphics& g, const Palette& p) {
+        g.lineStyle(3, p.dark);
+        g.beginFill(p.*fill);
+        g.drawRoundRect(-width / 2, 0, width, length, width / 2);
+        g.endFill();
+        g.lineStyle();
+        g.beginFill(p.accent);
+        g.drawRect(-width / 2, bandY, width, bandHeight);
+        g.endFill();
+    });
+}
 
 void registerRobotPartClipsArt() {
     defineClip(DIZADEVI_CROWD, crowdDesign);

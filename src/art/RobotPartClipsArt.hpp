@@ -1,5 +1,8 @@
 #pragma once
 
+#include "art/PartBuilders.hpp"
+
+#include <cstdint>
 #include <string>
 
 // The part clips that ride on the pilots' robots and that their scripts drive.
@@ -13,6 +16,12 @@ inline const std::string VIVI_FINGER = "viviFinger";
 inline constexpr int VIVI_FINGER_FRAMES = 50;
 inline constexpr int VIVI_FINGER_OUT = 20;
 inline constexpr int VIVI_FINGER_IN = 37;
+// The colours of Vivi's fingers, and one finger bone: a rounded bar `width` by `length` filled
+// with `fill`, with a band `bandHeight` high at `bandY`. Her fist and her gun grip share them.
+inline const Palette VIVI_FINGER_PALETTE{0xFF5A96, 0x8A2050, 0xFFD040,
+                                         0x1A1014, 0xFFE6F0, 0xFFF080};
+PartDesign viviFingerBone(std::string name, std::uint32_t Palette::*fill, double width,
+                          double length, double bandY, double bandHeight);
 // Vivi's forearm booster: rests closed on frame 1 (and holds on 5); "openBooster" opens it into
 // the "openLoop", which loops back on 96; "closeBooster" closes it and holds on 110.
 inline const std::string VIVI_BOOSTER = "viviForearmBooster";
