@@ -10,6 +10,7 @@
 #include "content/WordBoard.hpp"
 #include "core/GameData.hpp"
 #include "economy/IAP.hpp"
+#include "effects/NoticeBanner.hpp"
 #include "platform/text_field.hpp"
 
 #include <algorithm>
@@ -63,9 +64,18 @@ protected:
         }
         return spots;
     }
-    // Closes the help cards the first taps bring up, as a player does, by tapping them.
+    // Closes the help cards the first taps bring up, and the notice of an achievement a word
+    // earned, as a player does, by tapping them. Either would take the next tap or release.
     void dismissHelp() {
         for (int card = 0; card < 20; ++card) {
+            if (auto notice = achievementNotice()) {
+                tap(*notice);
+                for (int frame = 0; frame < AchievementNotice::LAST_FRAME && notice->parent();
+                     ++frame)
+                    runFrames(1);
+                ASSERT_EQ(notice->parent(), nullptr) << "the notice closes";
+                continue;
+            }
             auto cards = HelpSystem::targetMC.lock();
             if (!cards || cards->numChildren() == 0) return;
             auto overlay = std::dynamic_pointer_cast<pf::DisplayObjectContainer>(
@@ -74,6 +84,12 @@ protected:
             tap(area ? *area : *cards->getChildAt(cards->numChildren() - 1));
             advance(800);
         }
+    }
+    std::shared_ptr<AchievementNotice> achievementNotice() const {
+        for (const auto& child : root->children()) {
+            if (auto notice = std::dynamic_pointer_cast<AchievementNotice>(child)) return notice;
+        }
+        return nullptr;
     }
     void tapTiles(const std::vector<int>& positions) {
         for (int p : positions) {
@@ -216,6 +232,10 @@ TEST_F(BattlePlayTest, ScriptedTurnsKeepHealthEnergyCreditsAndTheRecordInStep) {
         if (turn.player) {
             tapTiles(spots);
         } else {
+            // The test plays the computer's turn, so the step the change of turn armed for it is
+            // called off: left armed, the computer would search and reload on the player's turn.
+            ASSERT_EQ(screen->actionTimer().armedStep(), "startEnemyTurn");
+            screen->setTimerAction(ActionTimer::STOP_ALL);
             for (int p : spots)
                 ASSERT_TRUE(screen->TileClicked(board->GetTile(p)));
         }
