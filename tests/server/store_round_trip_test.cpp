@@ -91,12 +91,16 @@ TEST_F(StoreRoundTripTest, ReadTheBalanceBuyCreditsThroughThePaymentPageAndSpend
     EXPECT_NE(paid->body.find("Payment complete"), std::string::npos);
 
     // CONTINUE reads the balance again, once the wallet's one request slot is free (a refresh
-    // asked for while it is taken sends nothing).
+    // asked for while it is taken sends nothing). The status poll may have sent the unsent
+    // changes first and brought the new balance already, so the read is awaited to its answer:
+    // a spend while it is out would be refused.
     ASSERT_TRUE(await([&] { return !wallet().isProcessingCreditTransaction(); }));
     store.statusScreen()
         ->child<SquareButton>("actionButton")
         ->dispatchEvent(pf::Event(ButtonClass::BUTTON_CLICK));
-    ASSERT_TRUE(await([&] { return wallet().serverCredits() == 1'000'000; }));
+    ASSERT_TRUE(await([&] {
+        return !wallet().isProcessingCreditTransaction() && wallet().serverCredits() == 1'000'000;
+    }));
 
     EXPECT_EQ(wallet().adjustCredits(-Startup::HEAL_BURST_COST), 0);
     ASSERT_TRUE(await([&] { return !wallet().isProcessingCreditTransaction(); }));
