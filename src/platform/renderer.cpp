@@ -17,9 +17,9 @@ namespace vz::platform {
 
 namespace {
 
-// Drawings up to this many pixels are kept as images once they show unchanged in two frames
-// running, since cairo rasterises curves and rotated shapes slowly.
-constexpr int SHAPE_CACHE_PIXELS = 256 * 256;
+// Drawings are kept as images once they show unchanged in two frames running, since cairo
+// rasterises curves, gradients and rotated shapes slowly. A kept image covers only the part of
+// the drawing that falls on the target, so a backdrop larger than the screen costs one screen.
 
 PixelRect pixelsCovering(const Rectangle& r) {
     // One pixel more each way for antialiased edges.
@@ -251,7 +251,8 @@ private:
         if (!local) return;
         PixelRect area = pixelsCovering(m.apply(*local));
         if (area.intersected(t.clip).empty()) return;
-        if (forMask || area.w * area.h > SHAPE_CACHE_PIXELS) {
+        PixelRect kept = area.intersected(t.whole);
+        if (forMask || kept.empty()) {
             t.setMatrix(m);
             replayGraphics(t.cr, g.commands(), ct);
             return;
@@ -259,6 +260,8 @@ private:
         Placement place(m);
         RenderKey key;
         place.mix(key, m);
+        for (int v : {kept.x - place.baseX, kept.y - place.baseY, kept.w, kept.h})
+            key.mix(static_cast<std::uint64_t>(v));
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
@@ -272,15 +275,15 @@ private:
             return;
         }
         if (!entry.image) {
-            entry.image = makeImage(area.w, area.h);
+            entry.image = makeImage(kept.w, kept.h);
             CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
             cairo_set_antialias(cr.get(), antialias_);
-            Target layer{cr.get(), area, area, area.x, area.y};
+            Target layer{cr.get(), kept, kept, kept.x, kept.y};
             layer.setMatrix(m);
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
-            entry.dx = area.x - place.baseX;
-            entry.dy = area.y - place.baseY;
+            entry.dx = kept.x - place.baseX;
+            entry.dy = kept.y - place.baseY;
         }
         t.blit(entry.image.get(), place.baseX + entry.dx, place.baseY + entry.dy);
     }

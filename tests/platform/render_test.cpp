@@ -355,6 +355,46 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
 }
 
+// A still drawing is kept as an image after two frames, even one larger than the screen; the
+// kept image must read as the drawing itself wherever it stands, also after it slides by whole
+// pixels and shows another part of itself.
+TEST_F(RenderTest, AKeptDrawingLargerThanTheScreenDrawsAsItself) {
+    const auto backdrop = [] {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginGradientFill(GradientType::Linear, {0xFF2000, 0x00A0FF}, {1, 1},
+                                        {0, 255}, Matrix::gradientBox(1400, 600, 0, 0, 0));
+        s->graphics().drawRoundRect(0, 0, 1400, 600, 80);
+        s->setPosition(-380.25, 100);
+        return s;
+    };
+    const auto differing = [](const Frame& a, const Frame& b) {
+        int n = 0;
+        for (int y = 0; y < 960; y += 3) {
+            for (int x = 0; x < 640; x += 3)
+                n += !Frame::near(a.at(x, y), b.at(x, y), 2);
+        }
+        return n;
+    };
+    auto kept = backdrop();
+    stage().addChild(kept);
+    for (double x : {-380.25, -380.25 + 301, -380.25 - 17}) {
+        kept->setX(x);
+        Frame first(stage(), 640, 960);
+        Frame second(stage(), 640, 960);
+        Frame third(stage(), 640, 960);
+        stage().removeChild(kept.get());
+        auto fresh = backdrop();
+        fresh->setX(x);
+        stage().addChild(fresh);
+        Frame direct(stage(), 640, 960);
+        stage().removeChild(fresh.get());
+        stage().addChild(kept);
+        EXPECT_EQ(differing(second, direct), 0) << "at x " << x;
+        EXPECT_EQ(differing(third, direct), 0) << "at x " << x;
+        EXPECT_EQ(differing(first, direct), 0) << "at x " << x;
+    }
+}
+
 // The window repaints only the boxes where the stage drew something else; the frame must come
 // out as a full repaint would draw it, whatever changed.
 TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
