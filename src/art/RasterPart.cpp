@@ -35,6 +35,9 @@ struct Raster {
     // Runs of cells that hold ink, row by row, in image pixels and grown by the pixel that
     // smoothing reads around each one; empty when the ink fills most of the image.
     std::vector<pf::PixelRect> inked;
+    // The image mirrored left to right, made on the first mirrored paint (painting is done on
+    // one thread only).
+    mutable pf::SurfacePtr flipped;
 };
 
 bool cellHasInk(const pf::SurfacePtr& image, int x0, int y0, int x1, int y1) {
@@ -108,20 +111,30 @@ public:
     }
     void paint(cairo_t* cr, const pf::ColorTransform& transform) const override {
         const Raster& r = *raster_;
-        pf::SurfacePtr shown = r.image;
+        cairo_translate(cr, r.x, r.y);
+        cairo_scale(cr, r.scale, r.scale);
+        clipToInk(cr);
+        // Smoothing a scaled image is fast only while x runs forwards: a mirrored image (a
+        // particle flipped at random, one half-turned) is painted from a flipped copy.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const bool flip = m.xx < 0 && m.xy == 0 && m.yx == 0;
+        if (flip) {
+            cairo_translate(cr, r.width, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        pf::SurfacePtr shown = flip ? flipped() : r.image;
         pf::ColorTransform colour = transform;
         colour.alphaMultiplier = 1;
         if (!colour.isIdentity()) {
             // A tint (a robot's silhouette over its smoke) needs its own copy of the pixels.
-            shown = pf::makeImage(r.width, r.height);
-            pf::CairoPtr<cairo_t> copy(cairo_create(shown.get()));
-            cairo_set_source_surface(copy.get(), r.image.get(), 0, 0);
+            pf::SurfacePtr tinted = pf::makeImage(r.width, r.height);
+            pf::CairoPtr<cairo_t> copy(cairo_create(tinted.get()));
+            cairo_set_source_surface(copy.get(), shown.get(), 0, 0);
             cairo_paint(copy.get());
-            pf::applyColorTransform(shown.get(), transform);
+            pf::applyColorTransform(tinted.get(), transform);
+            shown = std::move(tinted);
         }
-        cairo_translate(cr, r.x, r.y);
-        cairo_scale(cr, r.scale, r.scale);
-        clipToInk(cr);
         cairo_set_source_surface(cr, shown.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_paint_with_alpha(cr, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
@@ -129,6 +142,20 @@ public:
     std::uint64_t paintRevision() const override { return 0; }
 
 private:
+    const pf::SurfacePtr& flipped() const {
+        const Raster& r = *raster_;
+        if (!r.flipped) {
+            r.flipped = pf::makeImage(r.width, r.height);
+            pf::CairoPtr<cairo_t> copy(cairo_create(r.flipped.get()));
+            cairo_translate(copy.get(), r.width, 0);
+            cairo_scale(copy.get(), -1, 1);
+            cairo_set_source_surface(copy.get(), r.image.get(), 0, 0);
+            cairo_paint(copy.get());
+            cairo_surface_flush(r.flipped.get());
+        }
+        return r.flipped;
+    }
+
     // Clips a large paint to whole target pixels around the inked runs, which leaves every
     // painted pixel as it was and skips the ones the image cannot reach.
     void clipToInk(cairo_t* cr) const {

@@ -12,8 +12,8 @@
 namespace vz::test {
 namespace {
 
-// Four dots in the corners of a wide empty box, and a bar across its middle: most of the
-// image's cells hold no ink.
+// Four dots in the corners of a wide empty box and a bar from its left edge past the middle,
+// so that a mirror shows: most of the image's cells hold no ink.
 void sparseDrawing(pf::Graphics& g, const art::Palette&) {
     for (auto [x, y] : {std::pair{-90, -90}, {90, -90}, {-90, 90}, {90, 90}}) {
         g.beginFill(0xFFCC33);
@@ -21,7 +21,7 @@ void sparseDrawing(pf::Graphics& g, const art::Palette&) {
         g.endFill();
     }
     g.beginFill(0x33CCFF);
-    g.drawRect(-100, -3, 200, 6);
+    g.drawRect(-100, -3, 150, 6);
     g.endFill();
 }
 
@@ -51,20 +51,22 @@ int channelGap(std::uint32_t a, std::uint32_t b) {
     return gap;
 }
 
-// A rastered part, turned, scaled and faded as particles are, shows every bit of its ink where
-// the vector drawing would, and nothing elsewhere.
+// A rastered part, turned, scaled, mirrored and faded as particles are, shows every bit of its ink
+// where the vector drawing would, and nothing elsewhere.
 using RasterPartTest = RuntimeFixture;
 
-TEST_F(RasterPartTest, ShowsAllItsInkTurnedAndScaled) {
+TEST_F(RasterPartTest, ShowsAllItsInkTurnedScaledAndMirrored) {
     const auto design = art::rastered("look", sparseDrawing);
     struct Pose {
-        double rotation, scale, alpha;
-    } poses[] = {{0, 1, 1}, {30, 1.3, 0.8}, {-100, 1.1, 1}, {45, 2.1, 0.5}};
+        double rotation, scaleX, scaleY, alpha;
+    } poses[] = {{0, 1, 1, 1},      {30, 1.3, 1.3, 0.8},  {-100, 1.1, 1.1, 1}, {45, 2.1, 2.1, 0.5},
+                 {0, -1.2, 1.2, 1}, {180, 1.4, 1.4, 0.7}, {0, -1.1, -1.1, 1}};
     for (const auto& pose : poses) {
         auto holder = std::make_shared<pf::Sprite>();
         holder->setPosition(320.3, 480.6);
         holder->setRotation(pose.rotation);
-        holder->setScale(pose.scale);
+        holder->setScaleX(pose.scaleX);
+        holder->setScaleY(pose.scaleY);
         holder->setAlpha(pose.alpha);
         holder->addChild(design.make());
         stage().addChild(holder);
@@ -82,8 +84,9 @@ TEST_F(RasterPartTest, ShowsAllItsInkTurnedAndScaled) {
             inked += (drawn[i] & 0xFFFFFF) != 0;
             wrong += channelGap(raster[i], drawn[i]) > 64;
         }
-        EXPECT_GT(inked, 1000) << "at rotation " << pose.rotation;
-        EXPECT_LT(wrong, inked / 50) << "at rotation " << pose.rotation;
+        EXPECT_GT(inked, 1000) << "at rotation " << pose.rotation << ", scale " << pose.scaleX;
+        EXPECT_LT(wrong, inked / 50)
+            << "at rotation " << pose.rotation << ", scale " << pose.scaleX;
     }
 }
 
