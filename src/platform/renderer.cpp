@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,28 @@ std::optional<Rectangle> inkBounds(const Graphics& g) {
 std::optional<Rectangle> inkBounds(const DisplayObject& o) {
     if (auto* g = graphicsOf(o)) return inkBounds(*g);
     return o.contentBounds();
+}
+
+// An image with no transparent pixel, kept as one without alpha: compositing it is then a
+// plain copy, which matters for a backdrop that fills the screen every frame.
+SurfacePtr withoutAlphaIfOpaque(SurfacePtr image) {
+    const int w = cairo_image_surface_get_width(image.get());
+    const int h = cairo_image_surface_get_height(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    const unsigned char* data = cairo_image_surface_get_data(image.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        if (!std::all_of(row, row + w, [](std::uint32_t p) { return p >> 24 == 0xFF; })) {
+            return image;
+        }
+    }
+    SurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    CairoPtr<cairo_t> cr(cairo_create(opaque.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), image.get(), 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(opaque.get());
+    return opaque;
 }
 
 struct Caches {
@@ -282,6 +305,7 @@ private:
             layer.setMatrix(m);
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
+            entry.image = withoutAlphaIfOpaque(std::move(entry.image));
             entry.dx = kept.x - place.baseX;
             entry.dy = kept.y - place.baseY;
         }

@@ -355,15 +355,20 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
 }
 
-// A still drawing is kept as an image after two frames, even one larger than the screen; the
-// kept image must read as the drawing itself wherever it stands, also after it slides by whole
-// pixels and shows another part of itself.
+// A still drawing is kept as an image after two frames, even one larger than the screen (one
+// with soft edges, one that covers the screen and has no transparent pixel); the kept image must
+// read as the drawing itself wherever it stands, also after it slides by whole pixels and shows
+// another part of itself.
 TEST_F(RenderTest, AKeptDrawingLargerThanTheScreenDrawsAsItself) {
-    const auto backdrop = [] {
+    const auto backdrop = [](bool covering) {
         auto s = std::make_shared<Shape>();
         s->graphics().beginGradientFill(GradientType::Linear, {0xFF2000, 0x00A0FF}, {1, 1},
                                         {0, 255}, Matrix::gradientBox(1400, 600, 0, 0, 0));
-        s->graphics().drawRoundRect(0, 0, 1400, 600, 80);
+        if (covering) {
+            s->graphics().drawRect(0, -200, 1400, 1400);
+        } else {
+            s->graphics().drawRoundRect(0, 0, 1400, 600, 80);
+        }
         s->setPosition(-380.25, 100);
         return s;
     };
@@ -375,23 +380,26 @@ TEST_F(RenderTest, AKeptDrawingLargerThanTheScreenDrawsAsItself) {
         }
         return n;
     };
-    auto kept = backdrop();
-    stage().addChild(kept);
-    for (double x : {-380.25, -380.25 + 301, -380.25 - 17}) {
-        kept->setX(x);
-        Frame first(stage(), 640, 960);
-        Frame second(stage(), 640, 960);
-        Frame third(stage(), 640, 960);
-        stage().removeChild(kept.get());
-        auto fresh = backdrop();
-        fresh->setX(x);
-        stage().addChild(fresh);
-        Frame direct(stage(), 640, 960);
-        stage().removeChild(fresh.get());
+    for (bool covering : {false, true}) {
+        auto kept = backdrop(covering);
         stage().addChild(kept);
-        EXPECT_EQ(differing(second, direct), 0) << "at x " << x;
-        EXPECT_EQ(differing(third, direct), 0) << "at x " << x;
-        EXPECT_EQ(differing(first, direct), 0) << "at x " << x;
+        for (double x : {-380.25, -380.25 + 301, -380.25 - 17}) {
+            kept->setX(x);
+            Frame first(stage(), 640, 960);
+            Frame second(stage(), 640, 960);
+            Frame third(stage(), 640, 960);
+            stage().removeChild(kept.get());
+            auto fresh = backdrop(covering);
+            fresh->setX(x);
+            stage().addChild(fresh);
+            Frame direct(stage(), 640, 960);
+            stage().removeChild(fresh.get());
+            stage().addChild(kept);
+            EXPECT_EQ(differing(second, direct), 0) << "at x " << x << ", covering " << covering;
+            EXPECT_EQ(differing(third, direct), 0) << "at x " << x << ", covering " << covering;
+            EXPECT_EQ(differing(first, direct), 0) << "at x " << x << ", covering " << covering;
+        }
+        stage().removeChild(kept.get());
     }
 }
 
