@@ -5,9 +5,11 @@
 #include "platform/text_field.hpp"
 #include "support/harness.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vz::test {
 namespace {
@@ -401,6 +403,61 @@ TEST_F(RenderTest, AKeptDrawingLargerThanTheScreenDrawsAsItself) {
         }
         stage().removeChild(kept.get());
     }
+}
+
+// Long runs of short lines (a beam drawn point by point, a saw of sharp corners), turned and
+// scaled, are stroked where their points lie, as cairo strokes every point.
+TEST_F(RenderTest, LongPolylinesAreStrokedThroughTheirPoints) {
+    std::vector<std::pair<double, double>> beam, saw;
+    for (int i = 0; i < 500; ++i)
+        beam.emplace_back(i, 20 * std::sin(i / 9.0));
+    for (int i = 0; i < 40; ++i)
+        saw.emplace_back(i * 8, i % 2 ? 120 : 90);
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().lineStyle(12, 0xFFCC00);
+    for (const auto* line : {&beam, &saw}) {
+        shape->graphics().moveTo(line->front().first, line->front().second);
+        for (const auto& [x, y] : *line)
+            shape->graphics().lineTo(x, y);
+    }
+    shape->setPosition(70.5, 300.25);
+    shape->setRotation(20);
+    shape->setScale(1.1);
+    stage().addChild(shape);
+    Frame drawn(stage(), 640, 960);
+
+    auto reference = pf::makeImage(640, 960);
+    {
+        pf::CairoPtr<cairo_t> cr(cairo_create(reference.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_translate(cr.get(), 70.5, 300.25);
+        cairo_rotate(cr.get(), 20 * M_PI / 180);
+        cairo_scale(cr.get(), 1.1, 1.1);
+        for (const auto* line : {&beam, &saw}) {
+            cairo_move_to(cr.get(), line->front().first, line->front().second);
+            for (const auto& [x, y] : *line)
+                cairo_line_to(cr.get(), x, y);
+        }
+        cairo_set_line_width(cr.get(), 12);
+        cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr.get(), 1, 0.8, 0);
+        cairo_stroke(cr.get());
+    }
+    cairo_surface_flush(reference.get());
+    const auto* data = cairo_image_surface_get_data(reference.get());
+    const int stride = cairo_image_surface_get_stride(reference.get());
+    int inked = 0, apart = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            auto want = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            inked += want != 0;
+            apart += !Frame::near(drawn.at(x, y), want, 24);
+        }
+    }
+    EXPECT_GT(inked, 5000);
+    EXPECT_EQ(apart, 0);
 }
 
 // The window repaints only the boxes where the stage drew something else; the frame must come
