@@ -135,6 +135,9 @@ public:
         state.counters["cpu_p50_ms"] = percentile(cpu_, 0.5);
         state.counters["cpu_p99_ms"] = percentile(cpu_, 0.99);
     }
+    double wallMax() const {
+        return wall_.empty() ? 0 : *std::max_element(wall_.begin(), wall_.end());
+    }
 
 private:
     static double threadCpuMs() {
@@ -207,7 +210,8 @@ void loadTileTypes() {
 // frame updates, tweens) and one paint of the stage: all of it, or as the window paints it, what
 // changed since the frame before (changed_only). The counters give the median and the 99th
 // percentile of a frame's time, on the wall clock and in this thread's CPU time (which a busy
-// machine disturbs less).
+// machine disturbs less), after a first round of every shot, whose worst frame (art built on
+// first use) is first_round_max_ms.
 static void BM_BattleFrame(benchmark::State& state) {
     pf::Runtime rt;
     vz::registerGameClasses();
@@ -245,10 +249,8 @@ static void BM_BattleFrame(benchmark::State& state) {
     vz::WeaponEffect shots;
     const bool changedOnly = state.range(0) != 0;
     pf::FramePainter painter;
-    FrameTimes times;
     std::uint64_t frame = 0;
-    for (auto _ : state) {
-        const FrameTimes::Start start;
+    const auto step = [&] {
         if (frame % 20 == 0) {
             const double direction = (frame / 20) % 2 ? -1 : 1;
             rt.runCallback([&] {
@@ -260,11 +262,25 @@ static void BM_BattleFrame(benchmark::State& state) {
         rt.runFrames(1);
         if (!changedOnly) painter.invalidate();
         painter.paint(stage, 640, 960);
-        times.add(start);
         ++frame;
+    };
+    // Each class's art is built on its first use, once in the game's life: the first round of
+    // shots is timed apart, and the frames measured are those of a match under way.
+    FrameTimes first;
+    for (std::size_t i = 0; i < std::size(BATTLE_SHOTS) * 20; ++i) {
+        const FrameTimes::Start start;
+        step();
+        first.add(start);
+    }
+    FrameTimes times;
+    for (auto _ : state) {
+        const FrameTimes::Start start;
+        step();
+        times.add(start);
     }
     state.counters["particles"] = vz::Particle::registeredCount();
     times.report(state);
+    state.counters["first_round_max_ms"] = first.wallMax();
     vz::BattleScreen::CURRENT_GAME.reset();
 }
 BENCHMARK(BM_BattleFrame)

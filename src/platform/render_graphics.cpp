@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace vz::platform {
 
@@ -41,6 +42,67 @@ void emit(cairo_t* cr, const Path& path) {
             break;
         }
     }
+}
+
+// A long run of short lines (a beam drawn point by point) strokes slowly, most of all wide: a
+// point that lies within this many device pixels of the line that skips it is dropped, which
+// moves no edge visibly. Shorter runs are stroked as they are.
+constexpr double THIN_TOLERANCE = 0.02;
+constexpr std::size_t THIN_RUN = 16;
+// At most this many points are skipped in a row, which bounds the work on straight runs.
+constexpr std::size_t THIN_SPAN = 64;
+
+struct DevicePoint {
+    double x, y;
+};
+
+double distanceToSegment(const DevicePoint& p, const DevicePoint& a, const DevicePoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The path with the long runs of lines thinned, as seen through the current matrix.
+Path thinned(cairo_t* cr, const Path& path) {
+    Path out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        std::size_t end = i;
+        while (end < path.size() && path[end].kind == PathOp::Line)
+            ++end;
+        if (end - i < THIN_RUN || out.empty() || out.back().kind == PathOp::Close) {
+            out.insert(out.end(), path.begin() + static_cast<std::ptrdiff_t>(i),
+                       path.begin() + static_cast<std::ptrdiff_t>(std::max(end, i + 1)));
+            i = std::max(end, i + 1);
+            continue;
+        }
+        // The run starts where the operation before it ends.
+        const PathOp& before = out.back();
+        std::vector<DevicePoint> points{before.kind == PathOp::Curve
+                                            ? DevicePoint{before.v[4], before.v[5]}
+                                            : DevicePoint{before.v[0], before.v[1]}};
+        for (std::size_t k = i; k < end; ++k)
+            points.push_back({path[k].v[0], path[k].v[1]});
+        for (auto& p : points)
+            cairo_user_to_device(cr, &p.x, &p.y);
+        for (std::size_t from = 0; from + 1 < points.size();) {
+            std::size_t to = from + 1;
+            while (to + 1 < points.size() && to + 1 - from <= THIN_SPAN) {
+                bool close = true;
+                for (std::size_t k = from + 1; k <= to && close; ++k)
+                    close = distanceToSegment(points[k], points[from], points[to + 1]) <=
+                            THIN_TOLERANCE;
+                if (!close) break;
+                ++to;
+            }
+            out.push_back(path[i + to - 1]);
+            from = to;
+        }
+        i = end;
+    }
+    return out;
 }
 
 void addEllipse(Path& p, double cx, double cy, double rx, double ry) {
@@ -226,7 +288,7 @@ private:
 
     void stroke(const StrokeRun& s) {
         if (s.path.empty()) return;
-        emit(cr_, s.path);
+        emit(cr_, thinned(cr_, s.path));
         double width = s.style.thickness;
         if (width <= 0) {
             // A hairline: one device pixel whatever the scale.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +18,9 @@ namespace vz::platform {
 
 namespace {
 
-// Drawings up to this many pixels are kept as images once they show unchanged in two frames
-// running, since cairo rasterises curves and rotated shapes slowly.
-constexpr int SHAPE_CACHE_PIXELS = 256 * 256;
+// Drawings are kept as images once they show unchanged in two frames running, since cairo
+// rasterises curves, gradients and rotated shapes slowly. A kept image covers only the part of
+// the drawing that falls on the target, so a backdrop larger than the screen costs one screen.
 
 PixelRect pixelsCovering(const Rectangle& r) {
     // One pixel more each way for antialiased edges.
@@ -70,6 +71,28 @@ std::optional<Rectangle> inkBounds(const Graphics& g) {
 std::optional<Rectangle> inkBounds(const DisplayObject& o) {
     if (auto* g = graphicsOf(o)) return inkBounds(*g);
     return o.contentBounds();
+}
+
+// An image with no transparent pixel, kept as one without alpha: compositing it is then a
+// plain copy, which matters for a backdrop that fills the screen every frame.
+SurfacePtr withoutAlphaIfOpaque(SurfacePtr image) {
+    const int w = cairo_image_surface_get_width(image.get());
+    const int h = cairo_image_surface_get_height(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    const unsigned char* data = cairo_image_surface_get_data(image.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        if (!std::all_of(row, row + w, [](std::uint32_t p) { return p >> 24 == 0xFF; })) {
+            return image;
+        }
+    }
+    SurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    CairoPtr<cairo_t> cr(cairo_create(opaque.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), image.get(), 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(opaque.get());
+    return opaque;
 }
 
 struct Caches {
@@ -251,7 +274,8 @@ private:
         if (!local) return;
         PixelRect area = pixelsCovering(m.apply(*local));
         if (area.intersected(t.clip).empty()) return;
-        if (forMask || area.w * area.h > SHAPE_CACHE_PIXELS) {
+        PixelRect kept = area.intersected(t.whole);
+        if (forMask || kept.empty()) {
             t.setMatrix(m);
             replayGraphics(t.cr, g.commands(), ct);
             return;
@@ -259,6 +283,8 @@ private:
         Placement place(m);
         RenderKey key;
         place.mix(key, m);
+        for (int v : {kept.x - place.baseX, kept.y - place.baseY, kept.w, kept.h})
+            key.mix(static_cast<std::uint64_t>(v));
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
@@ -272,15 +298,16 @@ private:
             return;
         }
         if (!entry.image) {
-            entry.image = makeImage(area.w, area.h);
+            entry.image = makeImage(kept.w, kept.h);
             CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
             cairo_set_antialias(cr.get(), antialias_);
-            Target layer{cr.get(), area, area, area.x, area.y};
+            Target layer{cr.get(), kept, kept, kept.x, kept.y};
             layer.setMatrix(m);
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
-            entry.dx = area.x - place.baseX;
-            entry.dy = area.y - place.baseY;
+            entry.image = withoutAlphaIfOpaque(std::move(entry.image));
+            entry.dx = kept.x - place.baseX;
+            entry.dy = kept.y - place.baseY;
         }
         t.blit(entry.image.get(), place.baseX + entry.dx, place.baseY + entry.dy);
     }

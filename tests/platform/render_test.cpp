@@ -5,9 +5,11 @@
 #include "platform/text_field.hpp"
 #include "support/harness.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vz::test {
 namespace {
@@ -353,6 +355,109 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
 
     holder->setX(7);
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
+}
+
+// A still drawing is kept as an image after two frames, even one larger than the screen (one
+// with soft edges, one that covers the screen and has no transparent pixel); the kept image must
+// read as the drawing itself wherever it stands, also after it slides by whole pixels and shows
+// another part of itself.
+TEST_F(RenderTest, AKeptDrawingLargerThanTheScreenDrawsAsItself) {
+    const auto backdrop = [](bool covering) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginGradientFill(GradientType::Linear, {0xFF2000, 0x00A0FF}, {1, 1},
+                                        {0, 255}, Matrix::gradientBox(1400, 600, 0, 0, 0));
+        if (covering) {
+            s->graphics().drawRect(0, -200, 1400, 1400);
+        } else {
+            s->graphics().drawRoundRect(0, 0, 1400, 600, 80);
+        }
+        s->setPosition(-380.25, 100);
+        return s;
+    };
+    const auto differing = [](const Frame& a, const Frame& b) {
+        int n = 0;
+        for (int y = 0; y < 960; y += 3) {
+            for (int x = 0; x < 640; x += 3)
+                n += !Frame::near(a.at(x, y), b.at(x, y), 2);
+        }
+        return n;
+    };
+    for (bool covering : {false, true}) {
+        auto kept = backdrop(covering);
+        stage().addChild(kept);
+        for (double x : {-380.25, -380.25 + 301, -380.25 - 17}) {
+            kept->setX(x);
+            Frame first(stage(), 640, 960);
+            Frame second(stage(), 640, 960);
+            Frame third(stage(), 640, 960);
+            stage().removeChild(kept.get());
+            auto fresh = backdrop(covering);
+            fresh->setX(x);
+            stage().addChild(fresh);
+            Frame direct(stage(), 640, 960);
+            stage().removeChild(fresh.get());
+            stage().addChild(kept);
+            EXPECT_EQ(differing(second, direct), 0) << "at x " << x << ", covering " << covering;
+            EXPECT_EQ(differing(third, direct), 0) << "at x " << x << ", covering " << covering;
+            EXPECT_EQ(differing(first, direct), 0) << "at x " << x << ", covering " << covering;
+        }
+        stage().removeChild(kept.get());
+    }
+}
+
+// Long runs of short lines (a beam drawn point by point, a saw of sharp corners), turned and
+// scaled, are stroked where their points lie, as cairo strokes every point.
+TEST_F(RenderTest, LongPolylinesAreStrokedThroughTheirPoints) {
+    std::vector<std::pair<double, double>> beam, saw;
+    for (int i = 0; i < 500; ++i)
+        beam.emplace_back(i, 20 * std::sin(i / 9.0));
+    for (int i = 0; i < 40; ++i)
+        saw.emplace_back(i * 8, i % 2 ? 120 : 90);
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().lineStyle(12, 0xFFCC00);
+    for (const auto* line : {&beam, &saw}) {
+        shape->graphics().moveTo(line->front().first, line->front().second);
+        for (const auto& [x, y] : *line)
+            shape->graphics().lineTo(x, y);
+    }
+    shape->setPosition(70.5, 300.25);
+    shape->setRotation(20);
+    shape->setScale(1.1);
+    stage().addChild(shape);
+    Frame drawn(stage(), 640, 960);
+
+    auto reference = pf::makeImage(640, 960);
+    {
+        pf::CairoPtr<cairo_t> cr(cairo_create(reference.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_translate(cr.get(), 70.5, 300.25);
+        cairo_rotate(cr.get(), 20 * M_PI / 180);
+        cairo_scale(cr.get(), 1.1, 1.1);
+        for (const auto* line : {&beam, &saw}) {
+            cairo_move_to(cr.get(), line->front().first, line->front().second);
+            for (const auto& [x, y] : *line)
+                cairo_line_to(cr.get(), x, y);
+        }
+        cairo_set_line_width(cr.get(), 12);
+        cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr.get(), 1, 0.8, 0);
+        cairo_stroke(cr.get());
+    }
+    cairo_surface_flush(reference.get());
+    const auto* data = cairo_image_surface_get_data(reference.get());
+    const int stride = cairo_image_surface_get_stride(reference.get());
+    int inked = 0, apart = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            auto want = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            inked += want != 0;
+            apart += !Frame::near(drawn.at(x, y), want, 24);
+        }
+    }
+    EXPECT_GT(inked, 5000);
+    EXPECT_EQ(apart, 0);
 }
 
 // The window repaints only the boxes where the stage drew something else; the frame must come
