@@ -45,10 +45,14 @@ struct Target {
         cairo_set_matrix(cr, &cm);
     }
     // Composites an image whose top-left pixel is at (x, y) of the frame.
-    void blit(cairo_surface_t* image, int x, int y) const {
+    void blit(cairo_surface_t* image, int x, int y, double alpha = 1) const {
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, image, x - originX, y - originY);
-        cairo_paint(cr);
+        if (alpha < 1) {
+            cairo_paint_with_alpha(cr, alpha);
+        } else {
+            cairo_paint(cr);
+        }
     }
 };
 
@@ -324,19 +328,28 @@ private:
         PixelRect area = covering.intersected(keep ? t.whole : t.clip);
         if (area.empty()) return;
 
+        // A cached bitmap fades as one image, so that a change of alpha alone reuses it.
+        ColorTransform drawn = ct;
+        double fade = 1;
+        if (o.cacheAsBitmap() && o.filters().empty() && !o.mask() && ct.alphaOffset == 0 &&
+            ct.alphaMultiplier <= 1) {
+            fade = ct.alphaMultiplier;
+            drawn.alphaMultiplier = 1;
+        }
+
         SurfacePtr image;
         Placement place(m);
         RasterCache::Entry* entry = nullptr;
         std::uint64_t key = 0;
         if (keep) {
-            key = layerKey(o, m, ct, area, place);
+            key = layerKey(o, m, drawn, area, place);
             entry = &caches().layers.entryFor(o);
             if (entry->key == key && entry->image) image = entry->image;
         }
         if (!image) {
-            image = renderIsolated(o, m, ct, area, covering.intersected(t.whole));
+            image = renderIsolated(o, m, drawn, area, covering.intersected(t.whole));
             for (const auto& f : o.filters()) {
-                applyGlow(image.get(), f, filterScaleX_, filterScaleY_, ct);
+                applyGlow(image.get(), f, filterScaleX_, filterScaleY_, drawn);
             }
             if (entry) {
                 entry->key = key;
@@ -356,7 +369,7 @@ private:
             cairo_set_source_surface(cr, image.get(), x - t.originX, y - t.originY);
             cairo_mask_surface(cr, coverage.get(), area.x - t.originX, area.y - t.originY);
         } else {
-            t.blit(image.get(), x, y);
+            t.blit(image.get(), x, y, fade);
         }
         cairo_restore(cr);
     }

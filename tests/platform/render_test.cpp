@@ -353,6 +353,14 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
 
     holder->setX(7);
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
+
+    // It fades as one image: what its top part covers does not show through.
+    holder->addChild(rect(100, 0, 50, 50, 0xFF0000));
+    holder->swapChildren(body.get(), holder->getChildAt(1).get());
+    holder->setAlpha(0.5);
+    EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000080, 2));
+    holder->setAlpha(0.25);
+    EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000040, 2));
 }
 
 // The window repaints only the boxes where the stage drew something else; the frame must come
@@ -385,6 +393,7 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
     } changes[] = {
         {"a shape moves by a fraction", [&] { s.getChildAt(2)->setX(311.4); }},
         {"a glowing clip fades", [&] { glowing->setAlpha(0.4); }},
+        {"the cached clip fades", [&] { s.getChildByName("cached")->setAlpha(0.6); }},
         {"a glowing clip moves", [&] { glowing->setPosition(-40, 12); }},
         {"a masked clip's mask moves", [&] { s.getChildAt(11)->setX(45); }},
         {"the cached clip goes", [&] { s.removeChild(s.getChildByName("cached").get()); }},
