@@ -260,22 +260,22 @@ private:
             replayGraphics(t.cr, g.commands(), ct);
             return;
         }
-        Placement place(m);
         RenderKey key;
-        place.mix(key, m);
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
         auto& entry = caches().shapes.entryFor(o);
         if (entry.key != key.value()) {
-            // New or changing: drawn directly until it holds still.
+            // New or redrawn: drawn directly until it shows again with the same look.
             entry.key = key.value();
             entry.image.reset();
             t.setMatrix(m);
             replayGraphics(t.cr, g.commands(), ct);
             return;
         }
-        if (!entry.image) {
+        // A part that moves, turns or holds still is drawn from the image of its last pose; one
+        // that grows or shrinks is drawn again at its new size.
+        if (!entry.image || !turnsOnly(entry.drawnAt, m)) {
             entry.image = makeImage(area.w, area.h);
             CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
             cairo_set_antialias(cr.get(), antialias_);
@@ -283,10 +283,50 @@ private:
             layer.setMatrix(m);
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
-            entry.dx = area.x - place.baseX;
-            entry.dy = area.y - place.baseY;
+            entry.drawnAt = m;
+            entry.dx = area.x;
+            entry.dy = area.y;
         }
-        t.blit(entry.image.get(), place.baseX + entry.dx, place.baseY + entry.dy);
+        const Placement now(m), then(entry.drawnAt);
+        if (samePoseUpToWholePixels(m, entry.drawnAt)) {
+            t.blit(entry.image.get(), entry.dx + now.baseX - then.baseX,
+                   entry.dy + now.baseY - then.baseY);
+            return;
+        }
+        // Painted within its own box only: a turned image would otherwise be sampled over the
+        // whole clip.
+        const Matrix place = m * entry.drawnAt.inverted() * Matrix::translation(entry.dx, entry.dy);
+        const PixelRect box = pixelsCovering(
+            place.apply(Rectangle{0, 0, double(cairo_image_surface_get_width(entry.image.get())),
+                                  double(cairo_image_surface_get_height(entry.image.get()))}));
+        cairo_save(t.cr);
+        cairo_identity_matrix(t.cr);
+        cairo_rectangle(t.cr, box.x - t.originX, box.y - t.originY, box.w, box.h);
+        cairo_clip(t.cr);
+        t.setMatrix(place);
+        cairo_set_source_surface(t.cr, entry.image.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(t.cr), antialias_ == CAIRO_ANTIALIAS_NONE
+                                                             ? CAIRO_FILTER_NEAREST
+                                                             : CAIRO_FILTER_BILINEAR);
+        cairo_paint(t.cr);
+        cairo_restore(t.cr);
+    }
+
+    // The same linear part and the same fraction of a pixel in the translation.
+    static bool samePoseUpToWholePixels(const Matrix& a, const Matrix& b) {
+        const Placement pa(a), pb(b);
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
+               a.tx - pa.baseX == b.tx - pb.baseX && a.ty - pa.baseY == b.ty - pb.baseY;
+    }
+
+    // Whether `to` is `from` turned, mirrored or moved, at nearly the same size.
+    static bool turnsOnly(const Matrix& from, const Matrix& to) {
+        constexpr double SIZE_TOLERANCE = 0.03;
+        Matrix r = Matrix{to.a, to.b, to.c, to.d, 0, 0} *
+                   Matrix{from.a, from.b, from.c, from.d, 0, 0}.inverted();
+        return std::abs(r.a * r.a + r.b * r.b - 1) <= SIZE_TOLERANCE &&
+               std::abs(r.c * r.c + r.d * r.d - 1) <= SIZE_TOLERANCE &&
+               std::abs(r.a * r.c + r.b * r.d) <= SIZE_TOLERANCE;
     }
 
     static bool visibleOn(const Target& t, const std::optional<Rectangle>& local, const Matrix& m) {

@@ -363,6 +363,49 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
     EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000040, 2));
 }
 
+// A part that turns or moves from frame to frame is drawn from the image of an earlier pose; it
+// must land where a fresh drawing of its new pose does, differing at most along its edges.
+TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
+    struct Pose {
+        const char* what;
+        double x, y, rotation, scaleX;
+    } poses[] = {
+        {"turned", 300.4, 200.7, 30, 1},
+        {"turned further and moved", 280, 240.2, -75, 1},
+        {"mirrored", 250, 260, 0, -1},
+        {"grown", 250, 260, 10, 1.6},
+    };
+    auto moving = arrow(0xFFCC33);
+    moving->setPosition(250, 260);
+    stage().addChild(moving);
+    Frame(stage(), 640, 960);
+    Frame(stage(), 640, 960);
+    for (const auto& p : poses) {
+        moving->setPosition(p.x, p.y);
+        moving->setRotation(p.rotation);
+        moving->setScaleX(p.scaleX);
+        Frame fromImage(stage(), 640, 960);
+        auto fresh = arrow(0xFFCC33);
+        fresh->setPosition(p.x, p.y);
+        fresh->setRotation(p.rotation);
+        fresh->setScaleX(p.scaleX);
+        stage().removeChild(moving.get());
+        stage().addChild(fresh);
+        Frame drawn(stage(), 640, 960);
+        stage().removeChild(fresh.get());
+        stage().addChild(moving);
+        int inked = 0, differ = 0;
+        for (int y = 100; y < 400; ++y) {
+            for (int x = 150; x < 450; ++x) {
+                inked += drawn.at(x, y) != 0;
+                differ += !Frame::near(fromImage.at(x, y), drawn.at(x, y), 48);
+            }
+        }
+        EXPECT_GT(inked, 1000) << p.what;
+        EXPECT_LT(differ, inked / 10) << p.what;
+    }
+}
+
 // The window repaints only the boxes where the stage drew something else; the frame must come
 // out as a full repaint would draw it, whatever changed.
 TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
