@@ -56,12 +56,6 @@ struct Target {
     }
 };
 
-const Graphics* graphicsOf(const DisplayObject& o) {
-    if (auto* s = dynamic_cast<const Sprite*>(&o)) return &s->graphics();
-    if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
-    return nullptr;
-}
-
 // Where a drawing puts ink, in its own space: its bounds and the strokes' overhang.
 std::optional<Rectangle> inkBounds(const Graphics& g) {
     auto b = g.bounds();
@@ -72,7 +66,7 @@ std::optional<Rectangle> inkBounds(const Graphics& g) {
 
 // The same for any display object's own content (not its children).
 std::optional<Rectangle> inkBounds(const DisplayObject& o) {
-    if (auto* g = graphicsOf(o)) return inkBounds(*g);
+    if (auto* g = o.drawing()) return inkBounds(*g);
     return o.contentBounds();
 }
 
@@ -138,7 +132,7 @@ public:
 
 private:
     void collectMasks(const DisplayObject& o) {
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children()) {
                 if (child->mask()) masks_.push_back(child->mask().get());
                 collectMasks(*child);
@@ -156,7 +150,7 @@ private:
         double alpha = forMask ? 1.0 : std::clamp(o.alpha(), 0.0, 1.0);
         if (alpha <= 0) return;
         // Laying out text may move an auto-sized field, so settle it before reading its pose.
-        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
         // A subtree scaled to nothing covers nothing; cairo would refuse the matrix and draw no
         // more of the frame.
@@ -180,7 +174,7 @@ private:
         if (!o.visible() || isMask(&o)) return;
         double alpha = std::clamp(o.alpha(), 0.0, 1.0);
         if (alpha <= 0) return;
-        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
         if (m.a * m.d - m.b * m.c == 0) return;
         ColorTransform own = o.colorTransform();
@@ -212,20 +206,20 @@ private:
             add(deviceBounds(o, m), key);
             return;
         }
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             if (!g->empty()) {
                 RenderKey key;
                 key.mix(hashGraphics(g->commands()));
                 auto local = inkBounds(*g);
                 add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
             }
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             RenderKey key;
             key.mix(p->paintRevision());
             auto local = o.contentBounds();
             add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
         }
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children())
                 digestNode(out, previous, *child, m, ct);
         }
@@ -233,9 +227,9 @@ private:
 
     void drawBody(const Target& t, const DisplayObject& o, const Matrix& m,
                   const ColorTransform& ct, bool forMask) {
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             if (!g->empty()) drawGraphics(t, o, *g, m, ct, forMask);
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             if (visibleOn(t, o.contentBounds(), m)) {
                 t.setMatrix(m);
                 cairo_save(t.cr);
@@ -243,7 +237,7 @@ private:
                 cairo_restore(t.cr);
             }
         }
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children())
                 drawNode(t, *child, m, ct, forMask);
         }
@@ -338,7 +332,7 @@ private:
     std::optional<Rectangle> deviceBounds(const DisplayObject& o, const Matrix& m) const {
         std::optional<Rectangle> result;
         if (auto local = inkBounds(o)) result = m.apply(*local);
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children()) {
                 if (!child->visible() || isMask(child.get())) continue;
                 auto b = deviceBounds(*child, m * child->localMatrix());
@@ -457,12 +451,12 @@ private:
     // Everything below a kept image that changes what it shows.
     void mixContent(RenderKey& k, const DisplayObject& o) const {
         k.mix(&o);
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             k.mix(hashGraphics(g->commands()));
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             k.mix(p->paintRevision());
         }
-        auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+        auto* c = o.container();
         if (!c) return;
         for (const auto& child : c->children()) {
             const DisplayObject& d = *child;
