@@ -13,6 +13,7 @@
 #include "platform/stage.hpp"
 #include "platform/text_field.hpp"
 #include "platform/xml_element.hpp"
+#include "robots/Mecha.hpp"
 #include "shell/GameClasses.hpp"
 
 #include <algorithm>
@@ -291,3 +292,77 @@ BENCHMARK(BM_BattleFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->MinTime(2.0);
+
+namespace {
+
+// The main menu as the router shows it: the title's glow flickers, nothing else moves.
+std::shared_ptr<pf::DisplayObject> stillMenu(pf::Stage& stage) {
+    auto menu = pf::Library::create("mainMenu");
+    stage.addChild(menu);
+    return menu;
+}
+
+// A battle waiting for the player's word: the arena, the board and two robots in their idle
+// loops, with no shot and no particle under way.
+std::shared_ptr<pf::DisplayObject> waitingBattle(pf::Stage& stage) {
+    loadTileTypes();
+    auto screen = std::make_shared<vz::BattleScreen>();
+    screen->setVisible(true);
+    stage.addChild(screen);
+    auto row = std::make_shared<vz::WordBoard>();
+    auto board = pf::Library::create<vz::TileBoard>("tileboardClass");
+    board->linkedWordboard = row;
+    board->initialize();
+    const std::string letters = "VOCABRAZORSPELLWORDSFIRETHESHOTQUICK";
+    for (int p = 0; p < 36; ++p)
+        board->setLetter(letters.substr(p, 1), 100, "n", p, false);
+    board->setPosition(20, 520);
+    row->setPosition(20, 440);
+    screen->addChild(row);
+    screen->addChild(board);
+    for (int side = 0; side < 2; ++side) {
+        auto robot = pf::Library::create<vz::Mecha>(side ? "zanwuMecha" : "duruvuMecha");
+        robot->setPosition(side ? 480 : 160, 200);
+        robot->setScale(ROBOT_SCALE);
+        if (side) robot->setScaleX(-ROBOT_SCALE);
+        robot->setSupressAnimations(false);
+        // The player's robot aims while the word is spelled.
+        if (!side) robot->addToStateQueue("hero_aim");
+        screen->addChild(robot);
+    }
+    return screen;
+}
+
+} // namespace
+
+// One frame of a screen that waits for the player, as the window paints it at 1920 x 1080: a
+// tick, then only what changed since the frame before. Scene 0 is the main menu, scene 1 a
+// battle waiting for the player's word. The counters give a frame's median and 99th percentile.
+static void BM_IdleFrame(benchmark::State& state) {
+    pf::Runtime rt;
+    vz::registerGameClasses();
+    auto& stage = rt.stage();
+    stage.setWindowPixelSize(1920, 1080);
+    std::shared_ptr<pf::DisplayObject> scene;
+    rt.runCallback([&] { scene = state.range(0) == 0 ? stillMenu(stage) : waitingBattle(stage); });
+    pf::FramePainter painter;
+    // The first frames draw everything and fill the caches.
+    for (int i = 0; i < 3; ++i) {
+        rt.runFrames(1);
+        painter.paint(stage, 1920, 1080);
+    }
+    FrameTimes times;
+    for (auto _ : state) {
+        const FrameTimes::Start start;
+        rt.runFrames(1);
+        painter.paint(stage, 1920, 1080);
+        times.add(start);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_IdleFrame)
+    ->ArgName("scene")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);

@@ -54,6 +54,8 @@ MainTitle::MainTitle() : art::TimelineClip("mainMenu") {
     addEventListener(pf::Event::REMOVED_FROM_STAGE, this, &MainTitle::eventRemovedFromStage);
     activeLoginScreen = std::make_shared<AccountLogin>();
     activeModifyAccountScreen = std::make_shared<ModifyAccount>();
+    // The glow flickers every frame: drawn once, then only blended at its alpha.
+    if (auto glow = getChildByName("laserGlow")) glow->setCacheAsBitmap(true);
     init();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/display_object.hpp"
 
+#include "platform/render_content.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
@@ -128,6 +129,14 @@ Point DisplayObject::localToGlobal(Point p) const {
 
 Point DisplayObject::globalToLocal(Point p) const {
     return concatenatedMatrix().inverted().apply(p);
+}
+
+const PaintedContent* DisplayObject::paintedContent() const {
+    if (!paintedKnown_) {
+        painted_ = dynamic_cast<const PaintedContent*>(this);
+        paintedKnown_ = true;
+    }
+    return painted_;
 }
 
 bool DisplayObject::hitContent(double localX, double localY) const {

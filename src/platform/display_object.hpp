@@ -13,6 +13,8 @@
 namespace vz::platform {
 
 class DisplayObjectContainer;
+class Graphics;
+class PaintedContent;
 class Stage;
 
 // A node of the display tree. Parents own their children through shared_ptr; the link up is
@@ -98,6 +100,11 @@ public:
     virtual bool acceptsFocus() const { return false; }
     // Drawn content in local space, children excluded.
     virtual std::optional<Rectangle> contentBounds() const { return std::nullopt; }
+    // What the renderer draws of the object and below it. It asks of every object in every
+    // frame, so it asks without a cast each time.
+    virtual const Graphics* drawing() const { return nullptr; }
+    const PaintedContent* paintedContent() const;
+    virtual const DisplayObjectContainer* container() const { return nullptr; }
     virtual bool hitContent(double localX, double localY) const;
 
     template <class T> std::shared_ptr<T> self() {
@@ -125,6 +132,9 @@ private:
     bool visible_ = true;
     bool mouseEnabled_ = true;
     bool cacheAsBitmap_ = false;
+    // The object as painted content, looked up once: its type does not change.
+    mutable bool paintedKnown_ = false;
+    mutable const PaintedContent* painted_ = nullptr;
     ColorTransform colorTransform_;
     std::vector<GlowFilter> filters_;
     std::shared_ptr<DisplayObject> mask_;
@@ -141,6 +151,8 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 class DisplayObjectContainer : public DisplayObject {
 public:
     ~DisplayObjectContainer() override;
+
+    const DisplayObjectContainer* container() const override { return this; }
 
     // Adding a child that has a parent moves it; re-adding moves it to the top.
     DisplayObject& addChild(DisplayObjectPtr child);

@@ -52,8 +52,12 @@ public:
         std::uint64_t key = 0;
         // None while the key has been seen once only.
         SurfacePtr image;
-        // Placement relative to the whole-pixel part of the object's translation.
+        // Placement relative to the whole-pixel part of the object's translation; for a shape,
+        // the image's top-left pixel when it was drawn at `drawnAt`.
         int dx = 0, dy = 0;
+        Matrix drawnAt;
+        // A shape's image holds only the part of it that was on the target.
+        bool cut = false;
         std::uint64_t lastUsed = 0;
     };
 

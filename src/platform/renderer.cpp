@@ -46,18 +46,16 @@ struct Target {
         cairo_set_matrix(cr, &cm);
     }
     // Composites an image whose top-left pixel is at (x, y) of the frame.
-    void blit(cairo_surface_t* image, int x, int y) const {
+    void blit(cairo_surface_t* image, int x, int y, double alpha = 1) const {
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, image, x - originX, y - originY);
-        cairo_paint(cr);
+        if (alpha < 1) {
+            cairo_paint_with_alpha(cr, alpha);
+        } else {
+            cairo_paint(cr);
+        }
     }
 };
-
-const Graphics* graphicsOf(const DisplayObject& o) {
-    if (auto* s = dynamic_cast<const Sprite*>(&o)) return &s->graphics();
-    if (auto* s = dynamic_cast<const Shape*>(&o)) return &s->graphics();
-    return nullptr;
-}
 
 // Where a drawing puts ink, in its own space: its bounds and the strokes' overhang.
 std::optional<Rectangle> inkBounds(const Graphics& g) {
@@ -69,7 +67,7 @@ std::optional<Rectangle> inkBounds(const Graphics& g) {
 
 // The same for any display object's own content (not its children).
 std::optional<Rectangle> inkBounds(const DisplayObject& o) {
-    if (auto* g = graphicsOf(o)) return inkBounds(*g);
+    if (auto* g = o.drawing()) return inkBounds(*g);
     return o.contentBounds();
 }
 
@@ -157,7 +155,7 @@ public:
 
 private:
     void collectMasks(const DisplayObject& o) {
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children()) {
                 if (child->mask()) masks_.push_back(child->mask().get());
                 collectMasks(*child);
@@ -175,7 +173,7 @@ private:
         double alpha = forMask ? 1.0 : std::clamp(o.alpha(), 0.0, 1.0);
         if (alpha <= 0) return;
         // Laying out text may move an auto-sized field, so settle it before reading its pose.
-        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
         // A subtree scaled to nothing covers nothing; cairo would refuse the matrix and draw no
         // more of the frame.
@@ -199,7 +197,7 @@ private:
         if (!o.visible() || isMask(&o)) return;
         double alpha = std::clamp(o.alpha(), 0.0, 1.0);
         if (alpha <= 0) return;
-        if (dynamic_cast<const PaintedContent*>(&o)) o.contentBounds();
+        if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
         if (m.a * m.d - m.b * m.c == 0) return;
         ColorTransform own = o.colorTransform();
@@ -231,20 +229,20 @@ private:
             add(deviceBounds(o, m), key);
             return;
         }
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             if (!g->empty()) {
                 RenderKey key;
                 key.mix(hashGraphics(g->commands()));
                 auto local = inkBounds(*g);
                 add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
             }
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             RenderKey key;
             key.mix(p->paintRevision());
             auto local = o.contentBounds();
             add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
         }
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children())
                 digestNode(out, previous, *child, m, ct);
         }
@@ -252,9 +250,9 @@ private:
 
     void drawBody(const Target& t, const DisplayObject& o, const Matrix& m,
                   const ColorTransform& ct, bool forMask) {
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             if (!g->empty()) drawGraphics(t, o, *g, m, ct, forMask);
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             if (visibleOn(t, o.contentBounds(), m)) {
                 t.setMatrix(m);
                 cairo_save(t.cr);
@@ -262,7 +260,7 @@ private:
                 cairo_restore(t.cr);
             }
         }
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children())
                 drawNode(t, *child, m, ct, forMask);
         }
@@ -280,24 +278,33 @@ private:
             replayGraphics(t.cr, g.commands(), ct);
             return;
         }
-        Placement place(m);
         RenderKey key;
-        place.mix(key, m);
-        for (int v : {kept.x - place.baseX, kept.y - place.baseY, kept.w, kept.h})
-            key.mix(static_cast<std::uint64_t>(v));
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
         auto& entry = caches().shapes.entryFor(o);
         if (entry.key != key.value()) {
-            // New or changing: drawn directly until it holds still.
+            // New or redrawn: drawn directly until it shows again with the same look.
             entry.key = key.value();
             entry.image.reset();
             t.setMatrix(m);
             replayGraphics(t.cr, g.commands(), ct);
             return;
         }
-        if (!entry.image) {
+        // A part that moves, turns or holds still is drawn from the image of its last pose; one
+        // that grows or shrinks is drawn again at its new size. A drawing larger than the target
+        // keeps only the part on it, which serves again only for the same part.
+        const Placement now(m), then(entry.drawnAt);
+        const int shiftX = now.baseX - then.baseX, shiftY = now.baseY - then.baseY;
+        const bool movedByWholePixels = samePoseUpToWholePixels(m, entry.drawnAt);
+        const PixelRect keptBefore{
+            entry.dx + shiftX, entry.dy + shiftY,
+            entry.image ? cairo_image_surface_get_width(entry.image.get()) : 0,
+            entry.image ? cairo_image_surface_get_height(entry.image.get()) : 0};
+        const bool reusable =
+            entry.image && (entry.cut ? movedByWholePixels && kept == keptBefore
+                                      : movedByWholePixels || turnsOnly(entry.drawnAt, m));
+        if (!reusable) {
             entry.image = makeImage(kept.w, kept.h);
             CairoPtr<cairo_t> cr(cairo_create(entry.image.get()));
             cairo_set_antialias(cr.get(), antialias_);
@@ -306,10 +313,50 @@ private:
             replayGraphics(cr.get(), g.commands(), ct);
             cairo_surface_flush(entry.image.get());
             entry.image = withoutAlphaIfOpaque(std::move(entry.image));
-            entry.dx = kept.x - place.baseX;
-            entry.dy = kept.y - place.baseY;
+            entry.drawnAt = m;
+            entry.dx = kept.x;
+            entry.dy = kept.y;
+            entry.cut = kept != area;
+            t.blit(entry.image.get(), kept.x, kept.y);
+            return;
         }
-        t.blit(entry.image.get(), place.baseX + entry.dx, place.baseY + entry.dy);
+        if (movedByWholePixels) {
+            t.blit(entry.image.get(), keptBefore.x, keptBefore.y);
+            return;
+        }
+        // Painted within its own box only: a turned image would otherwise be sampled over the
+        // whole clip.
+        const Matrix place = m * entry.drawnAt.inverted() * Matrix::translation(entry.dx, entry.dy);
+        const PixelRect box = pixelsCovering(
+            place.apply(Rectangle{0, 0, double(keptBefore.w), double(keptBefore.h)}));
+        cairo_save(t.cr);
+        cairo_identity_matrix(t.cr);
+        cairo_rectangle(t.cr, box.x - t.originX, box.y - t.originY, box.w, box.h);
+        cairo_clip(t.cr);
+        t.setMatrix(place);
+        cairo_set_source_surface(t.cr, entry.image.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(t.cr), antialias_ == CAIRO_ANTIALIAS_NONE
+                                                             ? CAIRO_FILTER_NEAREST
+                                                             : CAIRO_FILTER_BILINEAR);
+        cairo_paint(t.cr);
+        cairo_restore(t.cr);
+    }
+
+    // The same linear part and the same fraction of a pixel in the translation.
+    static bool samePoseUpToWholePixels(const Matrix& a, const Matrix& b) {
+        const Placement pa(a), pb(b);
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
+               a.tx - pa.baseX == b.tx - pb.baseX && a.ty - pa.baseY == b.ty - pb.baseY;
+    }
+
+    // Whether `to` is `from` turned, mirrored or moved, at nearly the same size.
+    static bool turnsOnly(const Matrix& from, const Matrix& to) {
+        constexpr double SIZE_TOLERANCE = 0.03;
+        Matrix r = Matrix{to.a, to.b, to.c, to.d, 0, 0} *
+                   Matrix{from.a, from.b, from.c, from.d, 0, 0}.inverted();
+        return std::abs(r.a * r.a + r.b * r.b - 1) <= SIZE_TOLERANCE &&
+               std::abs(r.c * r.c + r.d * r.d - 1) <= SIZE_TOLERANCE &&
+               std::abs(r.a * r.c + r.b * r.d) <= SIZE_TOLERANCE;
     }
 
     static bool visibleOn(const Target& t, const std::optional<Rectangle>& local, const Matrix& m) {
@@ -321,7 +368,7 @@ private:
     std::optional<Rectangle> deviceBounds(const DisplayObject& o, const Matrix& m) const {
         std::optional<Rectangle> result;
         if (auto local = inkBounds(o)) result = m.apply(*local);
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (auto* c = o.container()) {
             for (const auto& child : c->children()) {
                 if (!child->visible() || isMask(child.get())) continue;
                 auto b = deviceBounds(*child, m * child->localMatrix());
@@ -351,19 +398,28 @@ private:
         PixelRect area = covering.intersected(keep ? t.whole : t.clip);
         if (area.empty()) return;
 
+        // A cached bitmap fades as one image, so that a change of alpha alone reuses it.
+        ColorTransform drawn = ct;
+        double fade = 1;
+        if (o.cacheAsBitmap() && o.filters().empty() && !o.mask() && ct.alphaOffset == 0 &&
+            ct.alphaMultiplier <= 1) {
+            fade = ct.alphaMultiplier;
+            drawn.alphaMultiplier = 1;
+        }
+
         SurfacePtr image;
         Placement place(m);
         RasterCache::Entry* entry = nullptr;
         std::uint64_t key = 0;
         if (keep) {
-            key = layerKey(o, m, ct, area, place);
+            key = layerKey(o, m, drawn, area, place);
             entry = &caches().layers.entryFor(o);
             if (entry->key == key && entry->image) image = entry->image;
         }
         if (!image) {
-            image = renderIsolated(o, m, ct, area, covering.intersected(t.whole));
+            image = renderIsolated(o, m, drawn, area, covering.intersected(t.whole));
             for (const auto& f : o.filters()) {
-                applyGlow(image.get(), f, filterScaleX_, filterScaleY_, ct);
+                applyGlow(image.get(), f, filterScaleX_, filterScaleY_, drawn);
             }
             if (entry) {
                 entry->key = key;
@@ -383,7 +439,7 @@ private:
             cairo_set_source_surface(cr, image.get(), x - t.originX, y - t.originY);
             cairo_mask_surface(cr, coverage.get(), area.x - t.originX, area.y - t.originY);
         } else {
-            t.blit(image.get(), x, y);
+            t.blit(image.get(), x, y, fade);
         }
         cairo_restore(cr);
     }
@@ -431,12 +487,12 @@ private:
     // Everything below a kept image that changes what it shows.
     void mixContent(RenderKey& k, const DisplayObject& o) const {
         k.mix(&o);
-        if (auto* g = graphicsOf(o)) {
+        if (auto* g = o.drawing()) {
             k.mix(hashGraphics(g->commands()));
-        } else if (auto* p = dynamic_cast<const PaintedContent*>(&o)) {
+        } else if (auto* p = o.paintedContent()) {
             k.mix(p->paintRevision());
         }
-        auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+        auto* c = o.container();
         if (!c) return;
         for (const auto& child : c->children()) {
             const DisplayObject& d = *child;

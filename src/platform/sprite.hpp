@@ -10,6 +10,7 @@ class Sprite : public DisplayObjectContainer {
 public:
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
+    const Graphics* drawing() const override { return &graphics_; }
 
     bool buttonMode() const { return buttonMode_; }
     void setButtonMode(bool v) { buttonMode_ = v; }
@@ -27,6 +28,7 @@ class Shape : public DisplayObject {
 public:
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
+    const Graphics* drawing() const override { return &graphics_; }
 
     std::optional<Rectangle> contentBounds() const override { return graphics_.bounds(); }
     bool hitContent(double x, double y) const override { return graphics_.hitTest(x, y); }

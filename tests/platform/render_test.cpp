@@ -355,6 +355,57 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
 
     holder->setX(7);
     EXPECT_EQ(Frame(stage(), 640, 960).at(153, 25), 0x0000FFu);
+
+    // It fades as one image: what its top part covers does not show through.
+    holder->addChild(rect(100, 0, 50, 50, 0xFF0000));
+    holder->swapChildren(body.get(), holder->getChildAt(1).get());
+    holder->setAlpha(0.5);
+    EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000080, 2));
+    holder->setAlpha(0.25);
+    EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000040, 2));
+}
+
+// A part that turns or moves from frame to frame is drawn from the image of an earlier pose; it
+// must land where a fresh drawing of its new pose does, differing at most along its edges.
+TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
+    struct Pose {
+        const char* what;
+        double x, y, rotation, scaleX;
+    } poses[] = {
+        {"turned", 300.4, 200.7, 30, 1},
+        {"turned further and moved", 280, 240.2, -75, 1},
+        {"mirrored", 250, 260, 0, -1},
+        {"grown", 250, 260, 10, 1.6},
+    };
+    auto moving = arrow(0xFFCC33);
+    moving->setPosition(250, 260);
+    stage().addChild(moving);
+    Frame(stage(), 640, 960);
+    Frame(stage(), 640, 960);
+    for (const auto& p : poses) {
+        moving->setPosition(p.x, p.y);
+        moving->setRotation(p.rotation);
+        moving->setScaleX(p.scaleX);
+        Frame fromImage(stage(), 640, 960);
+        auto fresh = arrow(0xFFCC33);
+        fresh->setPosition(p.x, p.y);
+        fresh->setRotation(p.rotation);
+        fresh->setScaleX(p.scaleX);
+        stage().removeChild(moving.get());
+        stage().addChild(fresh);
+        Frame drawn(stage(), 640, 960);
+        stage().removeChild(fresh.get());
+        stage().addChild(moving);
+        int inked = 0, differ = 0;
+        for (int y = 100; y < 400; ++y) {
+            for (int x = 150; x < 450; ++x) {
+                inked += drawn.at(x, y) != 0;
+                differ += !Frame::near(fromImage.at(x, y), drawn.at(x, y), 48);
+            }
+        }
+        EXPECT_GT(inked, 1000) << p.what;
+        EXPECT_LT(differ, inked / 10) << p.what;
+    }
 }
 
 // A still drawing is kept as an image after two frames, even one larger than the screen (one
@@ -490,6 +541,7 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
     } changes[] = {
         {"a shape moves by a fraction", [&] { s.getChildAt(2)->setX(311.4); }},
         {"a glowing clip fades", [&] { glowing->setAlpha(0.4); }},
+        {"the cached clip fades", [&] { s.getChildByName("cached")->setAlpha(0.6); }},
         {"a glowing clip moves", [&] { glowing->setPosition(-40, 12); }},
         {"a masked clip's mask moves", [&] { s.getChildAt(11)->setX(45); }},
         {"the cached clip goes", [&] { s.removeChild(s.getChildByName("cached").get()); }},
