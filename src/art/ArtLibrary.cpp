@@ -113,11 +113,42 @@ void prepareClipClass(const std::string& className) {
     auto found = registry().find(className);
     if (found == registry().end()) return;
     Entry& entry = found->second;
-    if (!entry.describe || entry.compiled || entry.pending.valid()) return;
+    if (entry.compiled || entry.pending.valid() || entry.resolving) return;
+    if (!entry.describe) {
+        entry.resolving = true;
+        prepareClipClass(entry.baseClassName);
+        entry.resolving = false;
+        return;
+    }
     // The worker owns copies of what it reads, so a class registered anew meanwhile is no matter.
     entry.pending = std::async(std::launch::async, [className, describe = entry.describe] {
                         return Timeline::compile(className, describe());
                     }).share();
+}
+
+void prepareClipTree(const std::string& className) {
+    auto found = registry().find(className);
+    if (found == registry().end()) return;
+    Entry& entry = found->second;
+    if (!entry.describe || entry.compiled || entry.pending.valid()) return;
+    ClipDesign design;
+    try {
+        design = entry.describe();
+    } catch (...) {
+        return;
+    }
+    std::vector<std::string> nested;
+    for (const auto& part : design.parts) {
+        if (!part.clipClass.empty()) nested.push_back(part.clipClass);
+        nested.insert(nested.end(), part.creates.begin(), part.creates.end());
+    }
+    // Compiling reads only the design; its factories run later, on this thread.
+    entry.pending =
+        std::async(std::launch::async, [className, design = std::move(design)]() mutable {
+            return Timeline::compile(className, std::move(design));
+        }).share();
+    for (const auto& name : nested)
+        prepareClipClass(name);
 }
 
 void registerAll() {

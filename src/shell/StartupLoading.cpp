@@ -252,6 +252,8 @@ void Startup::finishLoading() {
         addMainMenu();
         return;
     }
+    // The intro follows the notice: its robots compile on workers while the player reads it.
+    Cutscene::prepareMovie(Cutscene::moviePath("gameIntro"));
     wait(NOTICE_PAUSE, [this] {
         soundNotice_ = std::make_shared<AudioRecommended>();
         soundNotice_->addEventListener(pf::Event::COMPLETE, this,
