@@ -22,6 +22,7 @@
 #include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -238,11 +239,26 @@ void Startup::buildCoreData() {
         character->id = entry.attribute("id").value_or("");
         character->name = entry.attribute("name").value_or("");
         CHARACTER_DATA.push_back(character);
-        character->loadXML(entry.attribute("file").value_or(""));
+        characterLoads_.emplace_back(character, entry.attribute("file").value_or(""));
     }
+    std::reverse(characterLoads_.begin(), characterLoads_.end());
+    eventLoadCharacters();
+    if (!characterLoads_.empty())
+        addEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventLoadCharacters);
     for (const auto& sound : coreData_.child("audio").children("sound")) {
         SoundManager::addSoundFromXML(sound);
     }
+}
+
+void Startup::eventLoadCharacters() {
+    for (int started = 0; started < CHARACTER_LOADS_PER_FRAME && !characterLoads_.empty();
+         ++started) {
+        auto [character, file] = std::move(characterLoads_.back());
+        characterLoads_.pop_back();
+        character->loadXML(file);
+    }
+    if (characterLoads_.empty())
+        removeEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventLoadCharacters);
 }
 
 void Startup::finishLoading() {
