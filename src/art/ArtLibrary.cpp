@@ -32,6 +32,7 @@
 #include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <unordered_map>
@@ -124,6 +125,15 @@ void prepareClipClass(const std::string& className) {
     entry.pending = std::async(std::launch::async, [className, describe = entry.describe] {
                         return Timeline::compile(className, describe());
                     }).share();
+}
+
+bool preparedClassesReady() {
+    for (const auto& [name, entry] : registry()) {
+        if (entry.pending.valid() &&
+            entry.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    }
+    return true;
 }
 
 void prepareClipTree(const std::string& className) {

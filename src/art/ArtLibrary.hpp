@@ -32,6 +32,9 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className);
 // one compiled already.
 void prepareClipClass(const std::string& className);
 
+// Whether every compile started ahead has finished, so that no first use waits for a worker.
+bool preparedClassesReady();
+
 // Prepares a light design whose parts nest heavy classes (a movie holding robots): describes it
 // here, compiles it on a worker and starts compiling, each on a worker, the classes its parts name
 // or create. A faulty description is left for its first use to report.

@@ -4,10 +4,13 @@
 #include "support/harness.hpp"
 #include "support/test_clip_art.hpp"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace vz::test {
@@ -316,6 +319,23 @@ TEST_F(ArtEngineTest, ClassesCompiledAheadOnAWorkerPoseAsOnesCompiledOnFirstUse)
         EXPECT_THAT([] { art::findClipClass("artBrokenAhead"); },
                     ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("at least one")));
     }
+}
+
+TEST_F(ArtEngineTest, PreparedClassesAreReadyOnlyOnceTheirWorkersHaveFinished) {
+    EXPECT_TRUE(art::preparedClassesReady()) << "nothing is being compiled";
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    art::defineClip("artSlowClip", [released] {
+        released.wait();
+        return easeProbe();
+    });
+    art::prepareClipClass("artSlowClip");
+    EXPECT_FALSE(art::preparedClassesReady());
+    release->set_value();
+    for (int poll = 0; poll < 500 && !art::preparedClassesReady(); ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(art::preparedClassesReady());
+    EXPECT_EQ(make("artSlowClip")->totalFrames(), easeProbe().totalFrames);
 }
 
 TEST_F(ArtEngineTest, AClipPreparedWithWhatItsPartsCreateBuildsAsOneBuiltOnFirstUse) {
