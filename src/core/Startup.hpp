@@ -8,6 +8,7 @@
 #include "platform/xml_element.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,7 +254,7 @@ private:
     platform::XmlElement coreData_;
     std::shared_ptr<XMLHandler> missionsHolder_;
     // Character templates whose files are still to be read, each with its file, in file order.
-    std::vector<std::pair<std::shared_ptr<Character>, std::string>> characterLoads_;
+    std::deque<std::pair<std::shared_ptr<Character>, std::string>> characterLoads_;
     std::shared_ptr<MainTitle> mainMenu_;
     std::shared_ptr<CharacterSelectMenu> characterSelect_;
     std::shared_ptr<AudioRecommended> soundNotice_;

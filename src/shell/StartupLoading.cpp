@@ -22,7 +22,6 @@
 #include "ui/ModalDialog.hpp"
 #include "ui/TitleBar.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -241,7 +240,6 @@ void Startup::buildCoreData() {
         CHARACTER_DATA.push_back(character);
         characterLoads_.emplace_back(character, entry.attribute("file").value_or(""));
     }
-    std::reverse(characterLoads_.begin(), characterLoads_.end());
     eventLoadCharacters();
     if (!characterLoads_.empty())
         addEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventLoadCharacters);
@@ -253,8 +251,8 @@ void Startup::buildCoreData() {
 void Startup::eventLoadCharacters() {
     for (int started = 0; started < CHARACTER_LOADS_PER_FRAME && !characterLoads_.empty();
          ++started) {
-        auto [character, file] = std::move(characterLoads_.back());
-        characterLoads_.pop_back();
+        auto [character, file] = std::move(characterLoads_.front());
+        characterLoads_.pop_front();
         character->loadXML(file);
     }
     if (characterLoads_.empty())
