@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <future>
+#include <malloc.h>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -54,6 +55,12 @@ struct Entry {
 std::unordered_map<std::string, Entry>& registry() {
     static std::unordered_map<std::string, Entry> entries;
     return entries;
+}
+
+// A worker's scratch memory stays in its own heap arena when freed; hand those pages back, or
+// every compile ahead would keep its working set for good.
+void releaseScratch() {
+    malloc_trim(0);
 }
 
 void defineFactory(const std::string& className) {
@@ -123,7 +130,9 @@ void prepareClipClass(const std::string& className) {
     }
     // The worker owns copies of what it reads, so a class registered anew meanwhile is no matter.
     entry.pending = std::async(std::launch::async, [className, describe = entry.describe] {
-                        return Timeline::compile(className, describe());
+                        auto timeline = Timeline::compile(className, describe());
+                        releaseScratch();
+                        return timeline;
                     }).share();
 }
 
@@ -155,7 +164,9 @@ void prepareClipTree(const std::string& className) {
     // Compiling reads only the design; its factories run later, on this thread.
     entry.pending =
         std::async(std::launch::async, [className, design = std::move(design)]() mutable {
-            return Timeline::compile(className, std::move(design));
+            auto timeline = Timeline::compile(className, std::move(design));
+            releaseScratch();
+            return timeline;
         }).share();
     for (const auto& name : nested)
         prepareClipClass(name);
