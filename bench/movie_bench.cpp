@@ -1,5 +1,7 @@
-// The cutscene movies: compiling the longest movie's timeline on its first play, and one tick
-// plus render of the busiest movie frames (a face-off with both robots, captions and a shot).
+// The cutscene movies: compiling the longest movie's timeline on its first play, the first ticks
+// of the first-launch intro as the player starts it (cold, or prepared while the notice before it
+// shows), and one tick plus render of the busiest movie frames (a face-off with both robots,
+// captions and a shot).
 
 #include "art/ArtLibrary.hpp"
 #include "art/MovieArt.hpp"
@@ -10,8 +12,12 @@
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 #include "shell/GameClasses.hpp"
+#include "ui/Cutscene.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 namespace pf = vz::platform;
 
@@ -27,6 +33,49 @@ static void BM_CompileLongestMovie(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompileLongestMovie)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Ticks from the intro's start until its movie plays, each timed; the slowest is reported.
+void playIntro(benchmark::State& state, bool prepared) {
+    pf::Runtime rt;
+    double slowest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vz::registerGameClasses();
+        if (prepared) {
+            vz::Cutscene::prepareMovie(vz::Cutscene::moviePath("gameIntro"));
+            // The sound notice before it stays up for a few seconds at the least.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        state.ResumeTiming();
+        auto cutscene = std::make_shared<vz::Cutscene>();
+        rt.stage().addChild(cutscene);
+        cutscene->startCutsceneFromURL(vz::Cutscene::moviePath("gameIntro"));
+        for (int tick = 0; tick < 5; ++tick) {
+            auto start = std::chrono::steady_clock::now();
+            rt.runFrames(1);
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+        }
+        if (!cutscene->movie()) state.SkipWithError("the intro did not start");
+        rt.stage().removeChildren();
+    }
+    state.counters["slowestTickMs"] = slowest;
+}
+
+} // namespace
+
+static void BM_IntroStartCold(benchmark::State& state) {
+    playIntro(state, false);
+}
+BENCHMARK(BM_IntroStartCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_IntroStartPrepared(benchmark::State& state) {
+    playIntro(state, true);
+}
+BENCHMARK(BM_IntroStartPrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A movie playing through its face-off, one tick and a render of the stage each round.
 static void BM_MovieTickAndRender(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "robots/Mecha.hpp"
 #include "robots/RobotClasses.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
@@ -47,6 +48,7 @@ BENCHMARK(BM_CompileRobotTimeline)->Unit(benchmark::kMillisecond);
 static void BM_FirstBattleRobots(benchmark::State& state) {
     pf::Runtime rt;
     const bool prepared = state.range(0) != 0;
+    double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         registerRobots();
@@ -56,13 +58,18 @@ static void BM_FirstBattleRobots(benchmark::State& state) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<vz::Mecha> player, enemy;
         rt.runCallback([&] {
             player = pf::Library::create<vz::Mecha>("basicMecha");
             enemy = pf::Library::create<vz::Mecha>("zavizodaMecha");
         });
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
         benchmark::DoNotOptimize(enemy.get());
     }
+    state.counters["slowestTickMs"] = slowest;
 }
 BENCHMARK(BM_FirstBattleRobots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

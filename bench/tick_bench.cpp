@@ -2,7 +2,9 @@
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace pf = vz::platform;
 
@@ -27,9 +29,15 @@ static void BM_TickBusyTree(benchmark::State& state) {
         rt.stage().addChild(holder);
     }
     rt.runFrames(1);
+    double slowest = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         rt.runFrames(1);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
     }
+    state.counters["slowestTickMs"] = slowest;
     benchmark::DoNotOptimize(frameEvents);
 }
 BENCHMARK(BM_TickBusyTree)->Unit(benchmark::kMicrosecond);

@@ -32,7 +32,9 @@
 #include "art/WordArt.hpp"
 #include "platform/library.hpp"
 
+#include <chrono>
 #include <future>
+#include <malloc.h>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -53,6 +55,12 @@ struct Entry {
 std::unordered_map<std::string, Entry>& registry() {
     static std::unordered_map<std::string, Entry> entries;
     return entries;
+}
+
+// A worker's scratch memory stays in its own heap arena when freed; hand those pages back, or
+// every compile ahead would keep its working set for good.
+void releaseScratch() {
+    malloc_trim(0);
 }
 
 void defineFactory(const std::string& className) {
@@ -113,11 +121,55 @@ void prepareClipClass(const std::string& className) {
     auto found = registry().find(className);
     if (found == registry().end()) return;
     Entry& entry = found->second;
-    if (!entry.describe || entry.compiled || entry.pending.valid()) return;
+    if (entry.compiled || entry.pending.valid() || entry.resolving) return;
+    if (!entry.describe) {
+        entry.resolving = true;
+        prepareClipClass(entry.baseClassName);
+        entry.resolving = false;
+        return;
+    }
     // The worker owns copies of what it reads, so a class registered anew meanwhile is no matter.
     entry.pending = std::async(std::launch::async, [className, describe = entry.describe] {
-                        return Timeline::compile(className, describe());
+                        auto timeline = Timeline::compile(className, describe());
+                        releaseScratch();
+                        return timeline;
                     }).share();
+}
+
+bool preparedClassesReady() {
+    for (const auto& [name, entry] : registry()) {
+        if (entry.pending.valid() &&
+            entry.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    }
+    return true;
+}
+
+void prepareClipTree(const std::string& className) {
+    auto found = registry().find(className);
+    if (found == registry().end()) return;
+    Entry& entry = found->second;
+    if (!entry.describe || entry.compiled || entry.pending.valid()) return;
+    ClipDesign design;
+    try {
+        design = entry.describe();
+    } catch (...) {
+        return;
+    }
+    std::vector<std::string> nested;
+    for (const auto& part : design.parts) {
+        if (!part.clipClass.empty()) nested.push_back(part.clipClass);
+        nested.insert(nested.end(), part.creates.begin(), part.creates.end());
+    }
+    // Compiling reads only the design; its factories run later, on this thread.
+    entry.pending =
+        std::async(std::launch::async, [className, design = std::move(design)]() mutable {
+            auto timeline = Timeline::compile(className, std::move(design));
+            releaseScratch();
+            return timeline;
+        }).share();
+    for (const auto& name : nested)
+        prepareClipClass(name);
 }
 
 void registerAll() {

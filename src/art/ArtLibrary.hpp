@@ -28,9 +28,17 @@ std::shared_ptr<const ClipClass> findClipClass(const std::string& className);
 
 // Starts compiling a class's own design on a worker thread; its first use then takes the result
 // (waiting for it if need be, and rethrowing its error). Only for a description that reads nothing
-// shared but its own captures. Does nothing for a variant, an unknown class or one compiled
-// already.
+// shared but its own captures. A variant prepares its base. Does nothing for an unknown class or
+// one compiled already.
 void prepareClipClass(const std::string& className);
+
+// Whether every compile started ahead has finished, so that no first use waits for a worker.
+bool preparedClassesReady();
+
+// Prepares a light design whose parts nest heavy classes (a movie holding robots): describes it
+// here, compiles it on a worker and starts compiling, each on a worker, the classes its parts name
+// or create. A faulty description is left for its first use to report.
+void prepareClipTree(const std::string& className);
 
 // Registers every clip family of the game. Called once at start-up (and by tests); later families
 // add their registration here.

@@ -36,6 +36,8 @@ struct PartDesign {
     Drawing drawing;
     std::string clipClass;
     std::function<platform::DisplayObjectPtr()> make;
+    // The clip classes that `make` creates, so that preparing this clip compiles them ahead.
+    std::vector<std::string> creates;
     // Rest placement; poses are offsets from it (dx, dy, rotation added; scales multiplied).
     double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
     // A part with a span exists only while the playhead is inside [spanFirst, spanLast]. Span parts

@@ -86,6 +86,7 @@ PartDesign robot(std::string name, std::string className, double x, double heigh
     part.name = std::move(name);
     part.x = x;
     part.y = GROUND;
+    part.creates = {className};
     part.make = [className, height, facingLeft]() -> pf::DisplayObjectPtr {
         auto holder = std::make_shared<pf::Sprite>();
         auto body = pf::Library::create(className);

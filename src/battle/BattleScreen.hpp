@@ -55,6 +55,9 @@ class BattleScreen : public GameScreen {
 public:
     // How long the dictionaries may take before the match is given up, in virtual ms.
     static constexpr double DICTIONARY_TIMEOUT = 15000;
+    // How long the loaded match waits on for its robots to finish compiling on workers before it
+    // waits for them in one frame, in virtual ms.
+    static constexpr double ROBOT_COMPILE_WAIT = 3000;
 
     BattleScreen();
     ~BattleScreen() override;

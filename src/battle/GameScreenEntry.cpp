@@ -155,6 +155,11 @@ void BattleScreen::loadTimerTick() {
         refuseMatch("The dictionary " + files + what);
         return;
     }
+    // A busy machine may still be compiling the robots: poll again rather than freeze a frame.
+    if (!art::preparedClassesReady() && waitedMs_ < ROBOT_COMPILE_WAIT) {
+        waitedMs_ += turnActionTimer_->delay();
+        return;
+    }
     setTimerAction(ActionTimer::STOP_ALL);
     if (currentBeginMatchScreen) {
         currentBeginMatchScreen->setVisible(true);

@@ -8,6 +8,7 @@
 #include "platform/xml_element.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     static constexpr double FIRST_PAUSE = 500;
     static constexpr double NOMINAL_PAUSE = 1500;
     static constexpr double NOTICE_PAUSE = 100;
+    // Character files are read this many a frame, so that no start-up frame parses them all.
+    static constexpr int CHARACTER_LOADS_PER_FRAME = 4;
 
     Startup();
     ~Startup() override;
@@ -230,6 +233,7 @@ private:
     // Shows and prints why start-up cannot go on: the problem is said of the core data file.
     void eventCoreDataFailed(const std::string& problem);
     void buildCoreData();
+    void eventLoadCharacters();
     void finishLoading();
     void eventSoundNoticeComplete();
     void eventIntroComplete();
@@ -249,6 +253,8 @@ private:
     platform::FileLoader coreLoader_;
     platform::XmlElement coreData_;
     std::shared_ptr<XMLHandler> missionsHolder_;
+    // Character templates whose files are still to be read, each with its file, in file order.
+    std::deque<std::pair<std::shared_ptr<Character>, std::string>> characterLoads_;
     std::shared_ptr<MainTitle> mainMenu_;
     std::shared_ptr<CharacterSelectMenu> characterSelect_;
     std::shared_ptr<AudioRecommended> soundNotice_;

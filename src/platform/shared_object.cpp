@@ -271,7 +271,10 @@ private:
                 return OpenFailure{SQLITE_OK, {}};
             }
             queryOnce(db.get(), "PRAGMA journal_mode=WAL");
-            queryOnce(db.get(), "PRAGMA synchronous=FULL");
+            // Every save is written through at once; waiting for the disk on each one held the
+            // game's thread for seconds on a busy machine. In WAL mode a crash of the game still
+            // loses nothing; a crash of the system may lose the last saves, never the file.
+            queryOnce(db.get(), "PRAGMA synchronous=NORMAL");
             const std::string check = queryOnce(db.get(), "PRAGMA quick_check");
             if (check != "ok") throw OpenFailure{SQLITE_CORRUPT, "integrity check: " + check};
             queryOnce(db.get(), "CREATE TABLE IF NOT EXISTS entries (store TEXT NOT NULL, "

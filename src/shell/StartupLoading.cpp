@@ -238,11 +238,25 @@ void Startup::buildCoreData() {
         character->id = entry.attribute("id").value_or("");
         character->name = entry.attribute("name").value_or("");
         CHARACTER_DATA.push_back(character);
-        character->loadXML(entry.attribute("file").value_or(""));
+        characterLoads_.emplace_back(character, entry.attribute("file").value_or(""));
     }
+    eventLoadCharacters();
+    if (!characterLoads_.empty())
+        addEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventLoadCharacters);
     for (const auto& sound : coreData_.child("audio").children("sound")) {
         SoundManager::addSoundFromXML(sound);
     }
+}
+
+void Startup::eventLoadCharacters() {
+    for (int started = 0; started < CHARACTER_LOADS_PER_FRAME && !characterLoads_.empty();
+         ++started) {
+        auto [character, file] = std::move(characterLoads_.front());
+        characterLoads_.pop_front();
+        character->loadXML(file);
+    }
+    if (characterLoads_.empty())
+        removeEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventLoadCharacters);
 }
 
 void Startup::finishLoading() {
@@ -252,6 +266,8 @@ void Startup::finishLoading() {
         addMainMenu();
         return;
     }
+    // The intro follows the notice: its robots compile on workers while the player reads it.
+    Cutscene::prepareMovie(Cutscene::moviePath("gameIntro"));
     wait(NOTICE_PAUSE, [this] {
         soundNotice_ = std::make_shared<AudioRecommended>();
         soundNotice_->addEventListener(pf::Event::COMPLETE, this,

@@ -1,3 +1,4 @@
+#include "art/ArtLibrary.hpp"
 #include "content/Achievement.hpp"
 #include "content/Character.hpp"
 #include "content/City.hpp"
@@ -205,6 +206,11 @@ void Startup::startCampaignOrSkirmish() {
         CURRENT_LEVEL = std::min(CURRENT_LEVEL, missionCount(missions) - 2);
     }
     nextLevelPending_ = true;
+    // The robots known now compile on workers while the transition covers the screen; the
+    // battle's own start gives them too little time on a busy machine.
+    for (const auto& id : {CURRENT_CHARACTER, IS_QUICK_GAME ? SKIRMISH_OPPONENT : std::string()}) {
+        if (auto character = getCharacter(id)) art::prepareClipClass(character->mechaID());
+    }
     TransitionAnimation::addTransition(this, &Startup::startNextLevelTransitionComplete);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Cutscene.hpp"
 
+#include "art/ArtLibrary.hpp"
 #include "core/DataManager.hpp"
 #include "core/NumberRules.hpp"
 #include "core/SoundManager.hpp"
@@ -12,6 +13,9 @@
 #include "ui/CursorClass.hpp"
 #include "ui/cutsceneCloseButton.hpp"
 #include "ui/cutsceneRotateButton.hpp"
+
+#include <fstream>
+#include <sstream>
 
 namespace vz {
 
@@ -30,6 +34,26 @@ constexpr double UPRIGHT_X = 0, UPRIGHT_Y = 210;
 // Shown cutscenes; the shared flag is set while any is shown, so one ending under another that
 // has started keeps it set.
 int shownCutscenes = 0;
+
+// A path relative to the application's folder, as the data folder's loader takes it.
+std::string inDataFolder(const std::string& path) {
+    bool inData = path.compare(0, APP_DATA_PREFIX.size(), APP_DATA_PREFIX) == 0;
+    return inData ? path.substr(APP_DATA_PREFIX.size()) : path;
+}
+
+// The clip class a movie descriptor names, or "" with the fault in `error`.
+std::string descriptorClip(const pf::XmlParseResult& parsed, std::string& error) {
+    if (!parsed.error.empty()) {
+        error = parsed.error;
+        return "";
+    }
+    std::string clipClass = parsed.root.attribute("clip").value_or("");
+    if (parsed.root.name() != "movie" || clipClass.empty()) {
+        error = "not a movie descriptor";
+        return "";
+    }
+    return clipClass;
+}
 
 std::shared_ptr<pf::Sprite> blackRect(const std::string& name, double x, double y, double w,
                                       double h) {
@@ -127,22 +151,25 @@ void Cutscene::startCutsceneFromURL(const std::string& path) {
     loader_->addEventListener(pf::Event::COMPLETE, this, &Cutscene::eventLoadComplete);
     loader_->addEventListener(pf::IOErrorEvent::IO_ERROR, this, &Cutscene::eventLoadFailed);
     if (rotateSettings) placeAt(*closeButton_, "topRight");
-    bool inData = path.compare(0, APP_DATA_PREFIX.size(), APP_DATA_PREFIX) == 0;
-    loader_->load(inData ? path.substr(APP_DATA_PREFIX.size()) : path);
+    loader_->load(inDataFolder(path));
+}
+
+void Cutscene::prepareMovie(const std::string& path) {
+    auto file = pf::FileLoader::resolve(inDataFolder(path));
+    if (!file) return;
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::string clipClass = descriptorClip(platform::parseXml(text.str()), error);
+    if (!clipClass.empty()) art::prepareClipTree(clipClass);
 }
 
 std::shared_ptr<pf::MovieClip> Cutscene::buildMovie(std::string& error) const {
     auto parsed = platform::parseXml(loader_->data());
-    if (!parsed.error.empty()) {
-        error = parsed.error;
-        return nullptr;
-    }
+    std::string clipClass = descriptorClip(parsed, error);
+    if (!error.empty()) return nullptr;
     const auto& root = parsed.root;
-    std::string clipClass = root.attribute("clip").value_or("");
-    if (root.name() != "movie" || clipClass.empty()) {
-        error = "not a movie descriptor";
-        return nullptr;
-    }
     auto movie = pf::Library::create<pf::MovieClip>(clipClass);
     if (!movie) {
         error = "unknown movie clip " + clipClass;

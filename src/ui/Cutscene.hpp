@@ -41,6 +41,9 @@ public:
     void startCutsceneFromURL(const std::string& path);
     // The path of a movie of the game's own by its link name ("gameIntro").
     static std::string moviePath(const std::string& link);
+    // Starts compiling the art of the movie at the path on workers, so that a cutscene playing it
+    // later starts without a long frame. A missing or broken movie file is left to the player.
+    static void prepareMovie(const std::string& path);
 
     bool loadSuccessful = false;
     bool rotateSettings = true;

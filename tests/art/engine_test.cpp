@@ -4,10 +4,13 @@
 #include "support/harness.hpp"
 #include "support/test_clip_art.hpp"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace vz::test {
@@ -316,6 +319,72 @@ TEST_F(ArtEngineTest, ClassesCompiledAheadOnAWorkerPoseAsOnesCompiledOnFirstUse)
         EXPECT_THAT([] { art::findClipClass("artBrokenAhead"); },
                     ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("at least one")));
     }
+}
+
+TEST_F(ArtEngineTest, PreparedClassesAreReadyOnlyOnceTheirWorkersHaveFinished) {
+    EXPECT_TRUE(art::preparedClassesReady()) << "nothing is being compiled";
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    art::defineClip("artSlowClip", [released] {
+        released.wait();
+        return easeProbe();
+    });
+    art::prepareClipClass("artSlowClip");
+    EXPECT_FALSE(art::preparedClassesReady());
+    release->set_value();
+    for (int poll = 0; poll < 500 && !art::preparedClassesReady(); ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(art::preparedClassesReady());
+    EXPECT_EQ(make("artSlowClip")->totalFrames(), easeProbe().totalFrames);
+}
+
+TEST_F(ArtEngineTest, AClipPreparedWithWhatItsPartsCreateBuildsAsOneBuiltOnFirstUse) {
+    // A holder like a movie's: one part is a nested clip, one a factory around a variant.
+    const auto holder = [](std::string nested, std::string created) {
+        return [nested, created] {
+            art::ClipDesign design;
+            design.totalFrames = 10;
+            art::PartDesign clip;
+            clip.name = "clip";
+            clip.clipClass = nested;
+            art::PartDesign made;
+            made.name = "made";
+            made.creates = {created};
+            made.make = [created] {
+                auto box = std::make_shared<pf::Sprite>();
+                box->addChild(pf::Library::create(created));
+                return box;
+            };
+            design.parts = {clip, made};
+            return design;
+        };
+    };
+    art::defineClip("artTreeHolder", holder("artTestLamp", "artTestClipRed"));
+    art::prepareClipTree("artTreeHolder");
+    auto tree = make("artTreeHolder");
+    auto& made = static_cast<pf::Sprite&>(part(*tree, "made"));
+    auto robot = std::dynamic_pointer_cast<TimelineClip>(made.getChildAt(0));
+    ASSERT_NE(robot, nullptr);
+    EXPECT_EQ(robot->art().className(), "artTestClipRed");
+    EXPECT_EQ(robot->labelFrame("die"), 33);
+    EXPECT_EQ(dynamic_cast<TimelineClip&>(part(*tree, "clip")).art().className(), "artTestLamp");
+
+    // A fault in what a part creates, or in the holder's own description, is told at first use.
+    art::defineClip("artBrokenNested", [] {
+        art::ClipDesign design;
+        design.totalFrames = 0;
+        return design;
+    });
+    art::defineVariant("artBrokenNestedRed", "artBrokenNested", {});
+    art::defineClip("artBrokenTree", holder("artTestLamp", "artBrokenNestedRed"));
+    art::prepareClipTree("artBrokenTree");
+    EXPECT_THAT([this] { make("artBrokenTree"); },
+                ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("at least one")));
+    art::defineClip("artThrowingTree", []() -> art::ClipDesign {
+        throw std::invalid_argument("artThrowingTree: no design");
+    });
+    art::prepareClipTree("artThrowingTree");
+    EXPECT_THROW(make("artThrowingTree"), std::invalid_argument);
 }
 
 TEST_F(ArtEngineTest, ClassesAreCreatedByNameAndUnknownNamesAnswerNoneOrAClearError) {

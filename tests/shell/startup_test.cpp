@@ -114,6 +114,9 @@ TEST_F(StartupTest, TheChainShowsEachStatusWithItsPauses) {
     EXPECT_NE(root->loadingScreen(), nullptr);
     advance(200);
     EXPECT_EQ(root->loadingScreen(), nullptr);
+    for (const auto& character : Startup::CHARACTER_DATA) {
+        EXPECT_TRUE(character->coreXML()) << character->id << " has read its file";
+    }
 }
 
 TEST_F(StartupTest, FirstLaunchPlaysTheSoundNoticeThenTheIntroAndTheNextGoesStraightToTheMenu) {
