@@ -161,12 +161,11 @@ private:
 constexpr const char* BATTLE_PARTICLES[] = {"healthBarShatter", "spark1", "healParticle",
                                             "prosodyParticle"};
 
-// Brings the registry back to 128 particles. A newcomer on a taken slot evicts its holder, so
-// the tries are bounded.
+// Makes as many particles as the registry has free slots, as a battle's bursts replace the ones
+// that died. A newcomer on a taken slot evicts its holder, so the registry stays near full
+// rather than full, but is not churned through evictions that no battle makes.
 void topUpParticles(pf::DisplayObjectContainer& layer, int& made) {
-    for (int tries = 0;
-         vz::Particle::registeredCount() < vz::Particle::SLOTS && tries < 2 * vz::Particle::SLOTS;
-         ++tries) {
+    for (int n = vz::Particle::SLOTS - vz::Particle::registeredCount(); n > 0; --n) {
         const char* kind = BATTLE_PARTICLES[made % 4];
         auto p = pf::Library::create<vz::Particle>(kind);
         p->setPosition(40 + (made * 71) % 560, 120 + (made * 37) % 700);
@@ -274,12 +273,15 @@ static void BM_BattleFrame(benchmark::State& state) {
         first.add(start);
     }
     FrameTimes times;
+    const int madeBefore = made;
     for (auto _ : state) {
         const FrameTimes::Start start;
         step();
         times.add(start);
     }
     state.counters["particles"] = vz::Particle::registeredCount();
+    state.counters["made_per_frame"] =
+        static_cast<double>(made - madeBefore) / static_cast<double>(state.iterations());
     times.report(state);
     state.counters["first_round_max_ms"] = first.wallMax();
     vz::BattleScreen::CURRENT_GAME.reset();
