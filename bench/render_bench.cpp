@@ -202,6 +202,22 @@ void loadTileTypes() {
         vz::Tile::tileTags.push_back(tile.attribute("tag").value_or(""));
 }
 
+// A full board of plain tiles and its word row, where the battle screen places them.
+void addFullBoard(vz::BattleScreen& screen) {
+    loadTileTypes();
+    auto row = std::make_shared<vz::WordBoard>();
+    auto board = pf::Library::create<vz::TileBoard>("tileboardClass");
+    board->linkedWordboard = row;
+    board->initialize();
+    const std::string letters = "VOCABRAZORSPELLWORDSFIRETHESHOTQUICK";
+    for (int p = 0; p < 36; ++p)
+        board->setLetter(letters.substr(p, 1), 100, "n", p, false);
+    board->setPosition(20, 520);
+    row->setPosition(20, 440);
+    screen.addChild(row);
+    screen.addChild(board);
+}
+
 } // namespace
 
 // One frame of a battle in full flight at 640 x 960: the arena backdrop, the board of 36
@@ -216,24 +232,13 @@ static void BM_BattleFrame(benchmark::State& state) {
     pf::Runtime rt;
     vz::registerGameClasses();
     vz::Particle::resetShared();
-    loadTileTypes();
     auto& stage = rt.stage();
     auto screen = std::make_shared<vz::BattleScreen>();
     vz::BattleScreen::CURRENT_GAME = screen;
     screen->setVisible(true);
     stage.addChild(screen);
 
-    auto row = std::make_shared<vz::WordBoard>();
-    auto board = pf::Library::create<vz::TileBoard>("tileboardClass");
-    board->linkedWordboard = row;
-    board->initialize();
-    const std::string letters = "VOCABRAZORSPELLWORDSFIRETHESHOTQUICK";
-    for (int p = 0; p < 36; ++p)
-        board->setLetter(letters.substr(p, 1), 100, "n", p, false);
-    board->setPosition(20, 520);
-    row->setPosition(20, 440);
-    screen->addChild(row);
-    screen->addChild(board);
+    addFullBoard(*screen);
 
     for (int side = 0; side < 2; ++side) {
         if (auto robot = pf::Library::create("basicMecha")) {
@@ -307,21 +312,10 @@ std::shared_ptr<pf::DisplayObject> stillMenu(pf::Stage& stage) {
 // A battle waiting for the player's word: the arena, the board and two robots in their idle
 // loops, with no shot and no particle under way.
 std::shared_ptr<pf::DisplayObject> waitingBattle(pf::Stage& stage) {
-    loadTileTypes();
     auto screen = std::make_shared<vz::BattleScreen>();
     screen->setVisible(true);
     stage.addChild(screen);
-    auto row = std::make_shared<vz::WordBoard>();
-    auto board = pf::Library::create<vz::TileBoard>("tileboardClass");
-    board->linkedWordboard = row;
-    board->initialize();
-    const std::string letters = "VOCABRAZORSPELLWORDSFIRETHESHOTQUICK";
-    for (int p = 0; p < 36; ++p)
-        board->setLetter(letters.substr(p, 1), 100, "n", p, false);
-    board->setPosition(20, 520);
-    row->setPosition(20, 440);
-    screen->addChild(row);
-    screen->addChild(board);
+    addFullBoard(*screen);
     for (int side = 0; side < 2; ++side) {
         auto robot = pf::Library::create<vz::Mecha>(side ? "zanwuMecha" : "duruvuMecha");
         robot->setPosition(side ? 480 : 160, 200);
