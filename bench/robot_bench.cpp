@@ -43,8 +43,8 @@ static void BM_CompileRobotTimeline(benchmark::State& state) {
 BENCHMARK(BM_CompileRobotTimeline)->Unit(benchmark::kMillisecond);
 
 // A battle's first two robots: each round registers the art anew, so their timelines are
-// compiled within the timed tick unless the battle prepared them (argument 1) while its
-// dictionaries loaded, which takes at least one poll of the load timer (100 ms).
+// compiled within the timed tick unless they were prepared (argument 1) when the match was
+// chosen; the battle then polls its load timer (100 ms) until the workers are done, for up to 3 s.
 static void BM_FirstBattleRobots(benchmark::State& state) {
     pf::Runtime rt;
     const bool prepared = state.range(0) != 0;
@@ -56,7 +56,12 @@ static void BM_FirstBattleRobots(benchmark::State& state) {
             for (const char* robot : {"basicMecha", "zavizodaMecha"})
                 vz::art::prepareClipClass(robot);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        constexpr std::chrono::milliseconds POLL(100);
+        std::this_thread::sleep_for(POLL);
+        for (auto waited = POLL;
+             prepared && !vz::art::preparedClassesReady() && waited < std::chrono::seconds(3);
+             waited += POLL)
+            std::this_thread::sleep_for(POLL);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<vz::Mecha> player, enemy;
