@@ -18,9 +18,10 @@ namespace vz::platform {
 
 namespace {
 
-// Drawings are kept as images once they show unchanged in two frames running, since cairo
-// rasterises curves, gradients and rotated shapes slowly. A kept image covers only the part of
-// the drawing that falls on the target, so a backdrop larger than the screen costs one screen.
+// Drawings are kept as images once they show with the same look in two frames running, since
+// cairo rasterises curves, gradients and rotated shapes slowly; the image serves again while the
+// drawing moves or turns. A drawing larger than the target keeps only the part on it, so a
+// backdrop larger than the screen costs one screen.
 
 PixelRect pixelsCovering(const Rectangle& r) {
     // One pixel more each way for antialiased edges.
