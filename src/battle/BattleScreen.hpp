@@ -263,6 +263,10 @@ private:
     // Entry.
     void loadTimerTick();
     void applyMissionSpecial();
+    static bool isCampaign();
+    // The mission's opening cutscene when it is to play: a campaign match not resumed.
+    platform::XmlElement introToPlay() const;
+    static std::string introMoviePath(const platform::XmlElement& cutscene);
     void playIntroCutscene(const platform::XmlElement& cutscene);
     void eventCutsceneComplete();
     bool hasSavedMatch() const;

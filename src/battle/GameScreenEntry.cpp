@@ -68,6 +68,8 @@ void BattleScreen::startGame(const pf::XmlElement& mission, const pf::XmlElement
         refuseMatch(problem);
         return;
     }
+    // The mission's opening movie and its robots compile on workers while the dictionaries load.
+    if (const pf::XmlElement intro = introToPlay()) Cutscene::prepareMovie(introMoviePath(intro));
     std::string opponentDictionary;
     std::string boardLayout;
     if (!mission) {
@@ -166,24 +168,32 @@ void BattleScreen::loadTimerTick() {
         currentBeginMatchScreen->gotoAndPlay(1);
     }
     addEventListener(BEGIN_MATCH, this, &BattleScreen::eventBeginMatch);
-    const bool campaign = !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
     startGameAfterLoad();
-    pf::XmlElement intro;
-    if (campaign) {
-        for (const auto& cutscene : gameXML.children("cutscene")) {
-            if (cutscene.attribute("type").value_or("") == "intro") {
-                intro = cutscene;
-                break;
-            }
-        }
-    }
-    if (intro && !hasSavedMatch()) {
+    if (const pf::XmlElement intro = introToPlay()) {
         playIntroCutscene(intro);
     } else {
         StartBattle();
     }
-    if (campaign) applyMissionSpecial();
+    if (isCampaign()) applyMissionSpecial();
     setVisible(true);
+}
+
+bool BattleScreen::isCampaign() {
+    return !Startup::IS_QUICK_GAME && !Startup::IS_MULTIPLAYER_GAME;
+}
+
+pf::XmlElement BattleScreen::introToPlay() const {
+    if (!isCampaign() || hasSavedMatch()) return {};
+    for (const auto& cutscene : gameXML.children("cutscene")) {
+        if (cutscene.attribute("type").value_or("") == "intro") return cutscene;
+    }
+    return {};
+}
+
+std::string BattleScreen::introMoviePath(const pf::XmlElement& cutscene) {
+    const std::string file = cutscene.attribute("file").value_or("");
+    return !file.empty() ? "data/" + file
+                         : Cutscene::moviePath(cutscene.attribute("link").value_or(""));
 }
 
 bool BattleScreen::hasSavedMatch() const {
@@ -197,10 +207,7 @@ void BattleScreen::playIntroCutscene(const pf::XmlElement& cutscene) {
     addChild(workingCutscene);
     workingCutscene->addEventListener(Cutscene::CUTSCENE_COMPLETE, this,
                                       &BattleScreen::eventCutsceneComplete);
-    const std::string file = cutscene.attribute("file").value_or("");
-    workingCutscene->startCutsceneFromURL(
-        !file.empty() ? "data/" + file
-                      : Cutscene::moviePath(cutscene.attribute("link").value_or("")));
+    workingCutscene->startCutsceneFromURL(introMoviePath(cutscene));
     TransitionAnimation::finishTransition();
 }
 
