@@ -54,6 +54,8 @@ protected:
         server.fallback(CREDITS, LIST);
     }
     void TearDown() override {
+        // Tests of wide and tall windows change the visible area.
+        Startup::setVisibleArea(Startup::visibleArea(640, 960));
         pf::setNavigateRecorder({});
         Startup::CURRENT_IAP.reset();
         Startup::CURRENT_DATA.reset();
@@ -212,9 +214,6 @@ TEST_F(StoreTest, ATapBesideTheStoreOrItsStatusNeverReachesTheScreenBeneath) {
     int heard = 0;
     auto beneath = tapCounter(heard);
     root().addChild(beneath);
-    struct DesignArea {
-        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
-    } restore;
     // A 1920x1080 window shows design units -533..1173 across and 0..960 down.
     Startup::setVisibleArea(Startup::visibleArea(1920, 1080));
     logIn();
@@ -323,9 +322,6 @@ TEST_F(StoreTest, TheStoreTakesEveryTapOfAWideWindow) {
     int heard = 0;
     auto beneath = tapCounter(heard);
     root().addChild(beneath);
-    struct DesignArea {
-        ~DesignArea() { Startup::setVisibleArea(Startup::visibleArea(640, 960)); }
-    } restore;
     logIn();
     newWallet();
     Startup::setVisibleArea(Startup::visibleArea(1280, 1024));
