@@ -1,7 +1,7 @@
 // The cutscene movies: compiling the longest movie's timeline on its first play, the first ticks
 // of the first-launch intro as the player starts it (cold, or prepared while the notice before it
-// shows), and one tick plus render of the busiest movie frames (a face-off with both robots,
-// captions and a shot).
+// shows), the slowest tick of a movie played start to end the first time, and one tick plus render
+// of the busiest movie frames (a face-off with both robots, captions and a shot).
 
 #include "art/ArtLibrary.hpp"
 #include "art/MovieArt.hpp"
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace pf = vz::platform;
 
@@ -76,6 +77,43 @@ static void BM_IntroStartPrepared(benchmark::State& state) {
     playIntro(state, true);
 }
 BENCHMARK(BM_IntroStartPrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A movie played start to end the first time, as the credits, a victory or the databank play it:
+// the slowest tick, from the cutscene's start to its close.
+static void BM_MoviePlayedColdSlowestTick(benchmark::State& state) {
+    constexpr auto FRAME = std::chrono::microseconds(1'000'000 / 30);
+    static const std::vector<std::string> movies{"creditsClip", "victoryMel", "introVivi"};
+    const std::string& link = movies.at(static_cast<size_t>(state.range(0)));
+    state.SetLabel(link);
+    pf::Runtime rt;
+    double slowest = 0;
+    for (auto _ : state) {
+        vz::registerGameClasses();
+        auto cutscene = std::make_shared<vz::Cutscene>();
+        rt.stage().addChild(cutscene);
+        bool complete = false;
+        cutscene->addEventListener(vz::Cutscene::CUTSCENE_COMPLETE, nullptr,
+                                   [&complete](pf::Event&) { complete = true; });
+        cutscene->startCutsceneFromURL(vz::Cutscene::moviePath(link));
+        for (int tick = 0; tick < 3000 && !complete; ++tick) {
+            auto start = std::chrono::steady_clock::now();
+            rt.runFrames(1);
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+            // Frames before the movie shows come at the game's rate, as the cover waits for its
+            // art; the movie's own frames run as fast as they can.
+            if (!cutscene->movie()) std::this_thread::sleep_until(start + FRAME);
+        }
+        if (!complete) state.SkipWithError("the movie did not end");
+        rt.stage().removeChildren();
+    }
+    state.counters["slowestTickMs"] = slowest;
+}
+BENCHMARK(BM_MoviePlayedColdSlowestTick)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // A movie playing through its face-off, one tick and a render of the stage each round.
 static void BM_MovieTickAndRender(benchmark::State& state) {

@@ -37,6 +37,7 @@
 #include <malloc.h>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace vz::art {
 
@@ -49,6 +50,8 @@ struct Entry {
     std::shared_ptr<const ClipClass> compiled;
     // A compile started ahead on a worker; taken over on first use.
     std::shared_future<std::shared_ptr<const Timeline>> pending;
+    // The classes its parts name or create, when prepared as a tree.
+    std::vector<std::string> nested;
     bool resolving = false; // set while the base of a variant is looked up
 };
 
@@ -145,6 +148,36 @@ bool preparedClassesReady() {
     return true;
 }
 
+namespace {
+
+// No compile of the class (or of the base it is a variant of) is running: it is done, failed, or
+// was never started ahead. The walk is bounded, as a faulty variant may name itself.
+bool compileSettled(std::string className) {
+    for (size_t hops = 0; hops <= registry().size(); ++hops) {
+        auto found = registry().find(className);
+        if (found == registry().end()) return true;
+        const Entry& entry = found->second;
+        if (entry.compiled) return true;
+        if (entry.pending.valid())
+            return entry.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (entry.describe) return true;
+        className = entry.baseClassName;
+    }
+    return true;
+}
+
+} // namespace
+
+bool clipTreeReady(const std::string& className) {
+    if (!compileSettled(className)) return false;
+    auto found = registry().find(className);
+    if (found == registry().end()) return true;
+    for (const auto& name : found->second.nested) {
+        if (!compileSettled(name)) return false;
+    }
+    return true;
+}
+
 void prepareClipTree(const std::string& className) {
     auto found = registry().find(className);
     if (found == registry().end()) return;
@@ -161,6 +194,7 @@ void prepareClipTree(const std::string& className) {
         if (!part.clipClass.empty()) nested.push_back(part.clipClass);
         nested.insert(nested.end(), part.creates.begin(), part.creates.end());
     }
+    entry.nested = nested;
     // Compiling reads only the design; its factories run later, on this thread.
     entry.pending =
         std::async(std::launch::async, [className, design = std::move(design)]() mutable {

@@ -40,6 +40,10 @@ bool preparedClassesReady();
 // or create. A faulty description is left for its first use to report.
 void prepareClipTree(const std::string& className);
 
+// Whether a class prepared as a tree, and every class it started compiling, has finished; true
+// as well for a class that was never prepared (there is nothing to wait for).
+bool clipTreeReady(const std::string& className);
+
 // Registers every clip family of the game. Called once at start-up (and by tests); later families
 // add their registration here.
 void registerAll();

@@ -30,6 +30,8 @@ constexpr double TURNED_SCALE = 32.0 / 27.0;
 constexpr double UPRIGHT_SCALE = 64.0 / 72.0;
 constexpr double TURNED_X = 640, TURNED_Y = 53;
 constexpr double UPRIGHT_X = 0, UPRIGHT_Y = 210;
+// How long the cover waits for the movie's art to compile: three seconds at the game's rate.
+constexpr int ART_WAIT_FRAMES = 90;
 
 // Shown cutscenes; the shared flag is set while any is shown, so one ending under another that
 // has started keeps it set.
@@ -166,19 +168,14 @@ void Cutscene::prepareMovie(const std::string& path) {
 }
 
 std::shared_ptr<pf::MovieClip> Cutscene::buildMovie(std::string& error) const {
-    auto parsed = platform::parseXml(loader_->data());
-    std::string clipClass = descriptorClip(parsed, error);
-    if (!error.empty()) return nullptr;
-    const auto& root = parsed.root;
-    auto movie = pf::Library::create<pf::MovieClip>(clipClass);
+    auto movie = pf::Library::create<pf::MovieClip>(movieClass_);
     if (!movie) {
-        error = "unknown movie clip " + clipClass;
+        error = "unknown movie clip " + movieClass_;
         return nullptr;
     }
-    int frames = toInt32(parseNumber(root.attribute("frames").value_or("")));
-    if (frames != movie->totalFrames()) {
+    if (movieFrames_ != movie->totalFrames()) {
         error = "the movie has " + std::to_string(movie->totalFrames()) + " frames, not " +
-                std::to_string(frames);
+                std::to_string(movieFrames_);
         return nullptr;
     }
     return movie;
@@ -186,11 +183,36 @@ std::shared_ptr<pf::MovieClip> Cutscene::buildMovie(std::string& error) const {
 
 void Cutscene::eventLoadComplete() {
     if (ended_ || !loader_) return;
+    auto parsed = platform::parseXml(loader_->data());
+    loader_.reset();
+    std::string error;
+    movieClass_ = descriptorClip(parsed, error);
+    if (!error.empty()) {
+        // A broken movie file ends the cutscene like a missing one.
+        endCutscene();
+        return;
+    }
+    movieFrames_ = toInt32(parseNumber(parsed.root.attribute("frames").value_or("")));
+    // The movie's robots compile on workers while the black cover stays up, rather than in the
+    // frame that shows them.
+    art::prepareClipTree(movieClass_);
+    if (art::clipTreeReady(movieClass_)) {
+        showMovie();
+        return;
+    }
+    addEventListener(pf::Event::ENTER_FRAME, this, &Cutscene::eventArtFrame);
+}
+
+void Cutscene::eventArtFrame() {
+    if (!art::clipTreeReady(movieClass_) && ++artWaitFrames_ < ART_WAIT_FRAMES) return;
+    removeEventListener(pf::Event::ENTER_FRAME, this, &Cutscene::eventArtFrame);
+    if (!ended_) showMovie();
+}
+
+void Cutscene::showMovie() {
     std::string error;
     auto movie = buildMovie(error);
-    loader_.reset();
     if (!movie) {
-        // A broken movie file ends the cutscene like a missing one.
         endCutscene();
         return;
     }
@@ -264,6 +286,7 @@ void Cutscene::endCutscene() {
     if (ended_) return;
     ended_ = true;
     auto held = self<Cutscene>();
+    removeEventListener(pf::Event::ENTER_FRAME, this, &Cutscene::eventArtFrame);
     pf::runtime().tweens().killTweensOf(static_cast<pf::DisplayObject*>(this));
     CursorClass::resurfaceCursor();
     setPlaying(false);

@@ -37,7 +37,7 @@ public:
     ~Cutscene() override;
 
     // Loads the movie at the path (relative to the application's folder: "data/...") and plays
-    // it when loaded.
+    // it when loaded and its art has compiled (three seconds at most; black until then).
     void startCutsceneFromURL(const std::string& path);
     // The path of a movie of the game's own by its link name ("gameIntro").
     static std::string moviePath(const std::string& link);
@@ -62,6 +62,8 @@ private:
     void eventShow();
     void eventLoadComplete();
     void eventLoadFailed();
+    void eventArtFrame();
+    void showMovie();
     void eventMovieFrame();
     void eventSkip();
     void eventRotate();
@@ -73,6 +75,10 @@ private:
     void placeAt(platform::DisplayObject& control, const std::string& corner);
     std::shared_ptr<platform::MovieClip> buildMovie(std::string& error) const;
 
+    // From the loaded descriptor.
+    std::string movieClass_;
+    int movieFrames_ = 0;
+    int artWaitFrames_ = 0;
     std::shared_ptr<platform::Sprite> loadingCover_;
     std::unique_ptr<platform::FileLoader> loader_;
     std::shared_ptr<platform::MovieClip> movie_;

@@ -336,6 +336,33 @@ TEST_F(ArtEngineTest, PreparedClassesAreReadyOnlyOnceTheirWorkersHaveFinished) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(art::preparedClassesReady());
     EXPECT_EQ(make("artSlowClip")->totalFrames(), easeProbe().totalFrames);
+
+    // A tree is ready once what its parts nest is, a variant once its base is.
+    auto releaseNested = std::make_shared<std::promise<void>>();
+    std::shared_future<void> nestedReleased = releaseNested->get_future().share();
+    art::defineClip("artSlowNested", [nestedReleased] {
+        nestedReleased.wait();
+        return easeProbe();
+    });
+    art::defineVariant("artSlowNestedRed", "artSlowNested", {});
+    art::defineClip("artSlowTree", [] {
+        art::ClipDesign design;
+        art::PartDesign nested;
+        nested.name = "nested";
+        nested.clipClass = "artSlowNestedRed";
+        design.parts = {nested};
+        return design;
+    });
+    EXPECT_TRUE(art::clipTreeReady("artSlowTree")) << "nothing was started for it";
+    art::prepareClipTree("artSlowTree");
+    EXPECT_FALSE(art::clipTreeReady("artSlowTree"));
+    EXPECT_FALSE(art::clipTreeReady("artSlowNestedRed"));
+    releaseNested->set_value();
+    for (int poll = 0; poll < 500 && !art::clipTreeReady("artSlowTree"); ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(art::clipTreeReady("artSlowTree"));
+    EXPECT_EQ(dynamic_cast<TimelineClip&>(part(*make("artSlowTree"), "nested")).art().className(),
+              "artSlowNestedRed");
 }
 
 TEST_F(ArtEngineTest, AClipPreparedWithWhatItsPartsCreateBuildsAsOneBuiltOnFirstUse) {

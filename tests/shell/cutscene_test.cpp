@@ -1,3 +1,4 @@
+#include "art/ArtLibrary.hpp"
 #include "art/MovieArt.hpp"
 #include "core/DataManager.hpp"
 #include "core/SoundManager.hpp"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -244,6 +246,70 @@ TEST_F(CutsceneTest, OneEndingCutsceneLeavesThePlayingFlagToTheNext) {
     EXPECT_TRUE(Cutscene::CUTSCENE_PLAYING);
     tap(*second->closeButton());
     EXPECT_FALSE(Cutscene::CUTSCENE_PLAYING);
+}
+
+// A movie whose robot compiles on a worker only once the test lets it.
+class GatedMovie {
+public:
+    GatedMovie(const fs::path& folder) {
+        std::shared_future<void> released = release_.get_future().share();
+        art::defineClip("gatedRobot", [released] {
+            released.wait();
+            art::ClipDesign design;
+            design.totalFrames = 2;
+            return design;
+        });
+        art::defineClip("gatedMovie", [] {
+            art::ClipDesign design;
+            design.totalFrames = 30;
+            art::PartDesign robot;
+            robot.name = "robot";
+            robot.clipClass = "gatedRobot";
+            design.parts = {robot};
+            return design;
+        });
+        std::ofstream(folder / "data" / "mobileCutscenes" / "gated.movie")
+            << R"(<movie name="gated" frames="30" clip="gatedMovie"/>)";
+    }
+    ~GatedMovie() { open(); }
+    void open() {
+        if (!opened_) release_.set_value();
+        opened_ = true;
+        awaitPreparedArt();
+    }
+
+private:
+    std::promise<void> release_;
+    bool opened_ = false;
+};
+
+TEST_F(CutsceneTest, TheCoverStaysUpUntilTheMovieArtHasCompiledAndASkipMeanwhileEndsIt) {
+    {
+        GatedMovie gated(folder);
+        auto cutscene = play("data/mobileCutscenes/gated.movie");
+        rt.runFrames(5);
+        EXPECT_EQ(cutscene->movie(), nullptr) << "no frame waits for the robot's compile";
+        EXPECT_TRUE(shown(cutscene));
+        EXPECT_TRUE(Cutscene::CUTSCENE_PLAYING);
+        gated.open();
+        rt.runFrames(1);
+        ASSERT_NE(cutscene->movie(), nullptr);
+        EXPECT_EQ(cutscene->movie()->totalFrames(), 30);
+        EXPECT_EQ(completions(), 0);
+    }
+    {
+        events.entries.clear();
+        GatedMovie gated(folder);
+        auto cutscene = play("data/mobileCutscenes/gated.movie");
+        rt.runFrames(5);
+        tap(*cutscene->closeButton());
+        EXPECT_EQ(completions(), 1);
+        EXPECT_FALSE(shown(cutscene));
+        gated.open();
+        rt.runFrames(5);
+        EXPECT_EQ(cutscene->movie(), nullptr) << "art ready after a skip starts nothing";
+        EXPECT_EQ(completions(), 1);
+    }
 }
 
 TEST_F(CutsceneTest, EveryMovieDescriptorNamesItsTitleCard) {

@@ -1,10 +1,14 @@
 #include "support/harness.hpp"
 
+#include "art/ArtLibrary.hpp"
 #include "platform/event.hpp"
 #include "platform/secret_store.hpp"
 #include "shell/GameState.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace vz::test {
 
@@ -24,6 +28,12 @@ void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
     source.addEventListener(type, this, [this, entry](pf::Event&) { entries.push_back(entry); });
 }
 
+void awaitPreparedArt() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!art::preparedClassesReady() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 RuntimeFixture::RuntimeFixture() {
     // Tests never touch the desktop's keyring.
     pf::SecretStore::setBackend(pf::SecretStore::Backend::File);
@@ -41,6 +51,22 @@ RuntimeFixture::RuntimeFixture() {
 void RuntimeFixture::TearDown() {
     resetGameState();
     EXPECT_TRUE(errors_.empty()) << "uncaught errors, first: " << errors_.front();
+}
+
+void RuntimeFixture::advance(double ms) {
+    const double target = rt.now() + ms;
+    while (rt.nextTickTime() <= target) {
+        awaitPreparedArt();
+        rt.advance(rt.nextTickTime() - rt.now());
+    }
+    rt.advance(std::max(0.0, target - rt.now()));
+}
+
+void RuntimeFixture::runFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        awaitPreparedArt();
+        rt.runFrames(1);
+    }
 }
 
 std::vector<std::string> RuntimeFixture::takeErrors() {

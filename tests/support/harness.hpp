@@ -26,6 +26,9 @@ public:
 // and click that reaches it in `heard`, which must outlive it.
 std::shared_ptr<pf::Sprite> tapCounter(int& heard);
 
+// Waits (a minute at most) until every art compile started ahead on a worker has finished.
+void awaitPreparedArt();
+
 // A headless runtime with a virtual clock. Errors that reach the runtime's handler are collected
 // and fail the test unless it takes them with takeErrors(). The game's class-wide state is put
 // back at the end of every test, so a fixture tears down only what it set up outside the game.
@@ -35,8 +38,10 @@ protected:
     void TearDown() override;
 
     pf::Stage& stage() { return rt.stage(); }
-    void advance(double ms) { rt.advance(ms); }
-    void runFrames(int frames) { rt.runFrames(frames); }
+    // Art compiling ahead on workers finishes before the clock moves, as on an idle machine, so
+    // that what a test sees after some frames does not hang on how fast the compile runs.
+    void advance(double ms);
+    void runFrames(int frames);
 
     // An object by a dotted path of child names from the stage ("menu.startButton").
     pf::DisplayObject* find(const std::string& path);
