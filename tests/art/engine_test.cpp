@@ -77,6 +77,16 @@ art::ClipDesign easeProbe() {
     return design;
 }
 
+// One part of the name that nests the clip class.
+art::ClipDesign nesting(const std::string& partName, const std::string& clipClass) {
+    art::ClipDesign design;
+    art::PartDesign part;
+    part.name = partName;
+    part.clipClass = clipClass;
+    design.parts = {part};
+    return design;
+}
+
 TEST_F(ArtEngineTest, PosesReachKeyframeValuesOnTheirFramesAndEaseBetweenThem) {
     art::defineClip("artEaseProbe", easeProbe);
     auto clip = make("artEaseProbe");
@@ -345,14 +355,7 @@ TEST_F(ArtEngineTest, PreparedClassesAreReadyOnlyOnceTheirWorkersHaveFinished) {
         return easeProbe();
     });
     art::defineVariant("artSlowNestedRed", "artSlowNested", {});
-    art::defineClip("artSlowTree", [] {
-        art::ClipDesign design;
-        art::PartDesign nested;
-        nested.name = "nested";
-        nested.clipClass = "artSlowNestedRed";
-        design.parts = {nested};
-        return design;
-    });
+    art::defineClip("artSlowTree", [] { return nesting("nested", "artSlowNestedRed"); });
     EXPECT_TRUE(art::clipTreeReady("artSlowTree")) << "nothing was started for it";
     art::prepareClipTree("artSlowTree");
     EXPECT_FALSE(art::clipTreeReady("artSlowTree"));
@@ -429,14 +432,7 @@ TEST_F(ArtEngineTest, ClassesAreCreatedByNameAndUnknownNamesAnswerNoneOrAClearEr
     art::defineVariant("artCycleB", "artCycleA", {});
     EXPECT_THROW(art::findClipClass("artCycleA"), std::invalid_argument);
 
-    art::defineClip("artMissingNested", [] {
-        art::ClipDesign design;
-        art::PartDesign part;
-        part.name = "gun";
-        part.clipClass = "noSuchGun";
-        design.parts = {part};
-        return design;
-    });
+    art::defineClip("artMissingNested", [] { return nesting("gun", "noSuchGun"); });
     EXPECT_THAT([] { TimelineClip("artMissingNested"); },
                 ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("noSuchGun")));
 }
