@@ -133,9 +133,6 @@ void Startup::init() {
         });
     }
 
-    characterSelect_ = std::make_shared<CharacterSelectMenu>();
-    missionsHolder_ = std::make_shared<XMLHandler>();
-    mainMenu_ = pf::Library::create<MainTitle>("mainMenu");
     CHARACTER_DATA.clear();
 
     if (data.loadData("deviceCredits").isNull()) data.saveData("deviceCredits", 0);
@@ -154,6 +151,11 @@ void Startup::init() {
 
     setStatus(STATUS_ACQUIRING);
     wait(FIRST_PAUSE, [this] {
+        // The menus are built in this step rather than with the storage's opening, so that
+        // neither frame runs long.
+        characterSelect_ = std::make_shared<CharacterSelectMenu>();
+        missionsHolder_ = std::make_shared<XMLHandler>();
+        mainMenu_ = pf::Library::create<MainTitle>("mainMenu");
         setStatus(STATUS_CHECKING);
         addEventListener(pf::Event::ENTER_FRAME, this, &Startup::eventCheckAssets);
     });
