@@ -142,7 +142,7 @@ bool enterMatch(Game& game, bool campaign) {
 void runBattleStart(benchmark::State& state, bool campaign) {
     const fs::path storage =
         fs::temp_directory_path() / ("vz-battle-start-bench-" + std::to_string(::getpid()));
-    double slowest = 0, slowestTick = 0, slowestPaint = 0;
+    double slowest = 0, slowestTick = 0, slowestPaint = 0, slowestStart = 0;
     int overBudget = 0, frames = 0;
     for (auto _ : state) {
         fs::remove_all(storage);
@@ -174,12 +174,16 @@ void runBattleStart(benchmark::State& state, bool campaign) {
                                      [&begun](pf::Event&) { begun = true; });
             // The match begins, then slides its board and buttons in for a second.
             int afterBegin = 0;
+            bool drawn = false;
             for (int frame = 0; frame < 3000 && afterBegin < 30; ++frame) {
                 const auto [tick, paint] = game.frame();
                 slowest = std::max(slowest, tick + paint);
                 slowestTick = std::max(slowestTick, tick);
                 slowestPaint = std::max(slowestPaint, paint);
                 overBudget += tick + paint > pf::Runtime::FRAME_MS;
+                // The match's own start: its frames up to the first one that draws the screen.
+                if (!drawn) slowestStart = std::max(slowestStart, tick + paint);
+                drawn = drawn || screen->visible();
                 ++frames;
                 if (begun) {
                     ++afterBegin;
@@ -200,6 +204,7 @@ void runBattleStart(benchmark::State& state, bool campaign) {
         fs::remove_all(storage);
     }
     state.counters["max_tick_ms"] = slowest;
+    state.counters["start_max_ms"] = slowestStart;
     state.counters["max_update_ms"] = slowestTick;
     state.counters["max_paint_ms"] = slowestPaint;
     state.counters["frames_over_budget"] = overBudget;
