@@ -262,6 +262,8 @@ public:
 private:
     // Entry.
     void loadTimerTick();
+    // The frame after the set-up: the battle start, or the mission's opening movie.
+    void startAfterSetUp();
     void applyMissionSpecial();
     static bool isCampaign();
     // The mission's opening cutscene when it is to play: a campaign match not resumed.
@@ -491,6 +493,7 @@ private:
     bool endRaised_ = false;
     bool disposed_ = false;
     bool started_ = false;
+    bool setUp_ = false;
     bool battleStarted_ = false;
     double waitedMs_ = 0;
 };

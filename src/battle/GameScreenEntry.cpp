@@ -20,6 +20,7 @@
 #include "help/HelpSystem.hpp"
 #include "platform/event.hpp"
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
 #include "ui/Cutscene.hpp"
 #include "ui/ModalDialog.hpp"
 #include "ui/TransitionAnimation.hpp"
@@ -140,6 +141,7 @@ std::string BattleScreen::validateSides() const {
 }
 
 void BattleScreen::loadTimerTick() {
+    if (setUp_) return startAfterSetUp();
     const LoadStatus status = myGame->IsLoaded();
     if (status == LoadStatus::Loading) {
         waitedMs_ += turnActionTimer_->delay();
@@ -162,20 +164,28 @@ void BattleScreen::loadTimerTick() {
         waitedMs_ += turnActionTimer_->delay();
         return;
     }
+    // The set-up, the battle start and the first drawing of the screen each take a frame of
+    // their own, so that a busy machine drops none of them; the covering transition hides the
+    // screen meanwhile.
+    setUp_ = true;
+    setTimerAction("watchForLoad", 0);
+    startGameAfterLoad();
+}
+
+void BattleScreen::startAfterSetUp() {
     setTimerAction(ActionTimer::STOP_ALL);
     if (currentBeginMatchScreen) {
         currentBeginMatchScreen->setVisible(true);
         currentBeginMatchScreen->gotoAndPlay(1);
     }
     addEventListener(BEGIN_MATCH, this, &BattleScreen::eventBeginMatch);
-    startGameAfterLoad();
     if (const pf::XmlElement intro = introToPlay()) {
         playIntroCutscene(intro);
     } else {
         StartBattle();
     }
     if (isCampaign()) applyMissionSpecial();
-    setVisible(true);
+    pf::runtime().post([this] { setVisible(true); }, this);
 }
 
 bool BattleScreen::isCampaign() {

@@ -113,6 +113,47 @@ TEST_F(LibraryRobotsTest, QuickMatchGoesFromTheBannerToThePlayersFirstTurn) {
     snapshot("battle-first-turn");
 }
 
+// The match is built over a few frames behind the covering transition: the screen shows itself
+// only once its battle (or its opening movie) has started, and before the cover has gone.
+TEST_F(BattleStartTest, TheScreenIsFirstShownStartedAndStillCovered) {
+    for (bool campaign : {false, true}) {
+        SCOPED_TRACE(campaign ? "campaign" : "quick match");
+        if (campaign) {
+            menu("startButton");
+            advance(1500);
+            chooseChampion("vadodo");
+        } else {
+            menu("skirmishButton");
+        }
+        auto screen = awaitScreen();
+        ASSERT_NE(screen, nullptr);
+        bool setUpHidden = false;
+        for (int frame = 0; frame < 200 && !screen->visible(); ++frame) {
+            runFrames(1);
+            setUpHidden |= !screen->visible() && BattleScreen::CURRENT_PLAYER != nullptr;
+        }
+        ASSERT_TRUE(screen->visible());
+        EXPECT_TRUE(setUpHidden) << "set up while hidden";
+        ASSERT_NE(TransitionAnimation::ACTIVE_TRANSITION, nullptr) << "still covered";
+        EXPECT_TRUE(screen->currentBeginMatchScreen->visible());
+        EXPECT_GE(screen->currentBeginMatchScreen->currentFrame(), 1);
+        auto board = std::dynamic_pointer_cast<TileBoard>(screen->currentTileboard);
+        ASSERT_NE(board, nullptr);
+        if (campaign) {
+            ASSERT_NE(screen->workingCutscene, nullptr);
+            EXPECT_EQ(screen->getChildIndex(screen->workingCutscene.get()),
+                      screen->numChildren() - 1)
+                << "the movie plays on top, the battle waits for it";
+            EXPECT_TRUE(board->GetAllLetters().empty());
+        } else {
+            EXPECT_FALSE(board->GetAllLetters().empty()) << "the board is dealt";
+        }
+        screen->eventReturnToMainMenu();
+        advance(2000);
+        begins.entries.clear();
+    }
+}
+
 TEST_F(BattleStartTest, AStoredSkirmishStartsAtTheBannerWithoutItsDialogue) {
     storeSkirmish();
     menu("skirmishButton");
