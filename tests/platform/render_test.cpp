@@ -511,6 +511,22 @@ TEST_F(RenderTest, LongPolylinesAreStrokedThroughTheirPoints) {
     EXPECT_EQ(apart, 0);
 }
 
+// Pixels of the painter's frame that differ from a full repaint of the tree.
+int pixelsApartFromFullRepaint(const pf::FramePainter& painter, const pf::DisplayObject& root,
+                               int width, int height) {
+    Frame full(root, width, height);
+    auto* data = cairo_image_surface_get_data(painter.image());
+    const int stride = cairo_image_surface_get_stride(painter.image());
+    int differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto got = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            differ += !Frame::near(got, full.at(x, y), 2);
+        }
+    }
+    return differ;
+}
+
 // The window repaints only the boxes where the stage drew something else; the frame must come
 // out as a full repaint would draw it, whatever changed.
 TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
@@ -521,17 +537,7 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
     EXPECT_TRUE(painter.paint(stage(), W, H).empty()) << "an unchanged frame draws nothing";
 
     const auto matchesFullRepaint = [&](const std::string& what) {
-        Frame full(stage(), W, H);
-        auto* data = cairo_image_surface_get_data(painter.image());
-        const int stride = cairo_image_surface_get_stride(painter.image());
-        int differ = 0;
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                auto got = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                differ += !Frame::near(got, full.at(x, y), 2);
-            }
-        }
-        EXPECT_EQ(differ, 0) << what;
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), W, H), 0) << what;
     };
     auto& s = stage();
     auto glowing = s.getChildAt(8);
@@ -559,6 +565,24 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
             area += long(b.w) * b.h;
         EXPECT_LT(area, long(W) * H / 2) << c.what << ": only what changed is drawn again";
         matchesFullRepaint(c.what);
+    }
+}
+
+// Sparks born and dying each frame just before a still board in the drawing order (as a jet's
+// exhaust lifted into the battle screen) repaint where they are, never the board.
+TEST_F(RenderTest, PiecesComingAndGoingBeforeAStillOneLeaveItAlone) {
+    auto sparks = std::make_shared<Sprite>();
+    stage().addChild(sparks);
+    stage().addChild(rect(300, 500, 300, 300, 0x3366AA));
+    pf::FramePainter painter;
+    painter.paint(stage(), 640, 960);
+    const pf::PixelRect board{300, 500, 300, 300};
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame % 3 != 2) sparks->addChild(rect(20 + frame * 30, 40, 10, 10, 0xFFCC00));
+        if (frame > 1) sparks->removeChildAt(0);
+        for (const auto& box : painter.paint(stage(), 640, 960))
+            EXPECT_TRUE(box.intersected(board).empty()) << "frame " << frame;
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0) << "frame " << frame;
     }
 }
 
