@@ -278,7 +278,10 @@ private:
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
-        auto& entry = caches().shapes.entryFor(o);
+        auto& cache = caches().shapes;
+        auto& entry = cache.entryFor(o);
+        if (entry.key == 0 && !entry.image) cache.adoptDeparted(entry, key.value(), o.parent());
+        entry.parent = o.parent();
         if (entry.key != key.value()) {
             // New or redrawn: drawn directly until it shows again with the same look.
             entry.key = key.value();

@@ -408,6 +408,57 @@ TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
     }
 }
 
+// A timeline part whose span comes round again is a new object with the drawing of one gone a
+// few frames before in the same clip, and may start from that one's image: it must still read
+// as itself wherever it now stands, compared with the same drawing new to another clip.
+TEST_F(RenderTest, ADrawingMadeAnewWhereItsLikeWentDrawsAsItself) {
+    struct Pose {
+        const char* what;
+        double x, y, rotation, scaleX;
+    } poses[] = {
+        {"as it was", 250, 260, 0, 1},
+        {"turned and moved", 300.4, 200.7, 30, 1},
+        {"mirrored", 250, 260, 0, -1},
+        {"grown", 250, 260, 10, 1.6},
+    };
+    auto clip = std::make_shared<Sprite>();
+    auto other = std::make_shared<Sprite>();
+    stage().addChild(clip);
+    stage().addChild(other);
+    for (const auto& p : poses) {
+        {
+            auto gone = arrow(0xFFCC33);
+            gone->setPosition(250, 260);
+            clip->addChild(gone);
+            Frame(stage(), 640, 960);
+            Frame(stage(), 640, 960);
+            clip->removeChild(gone.get());
+        }
+        Frame(stage(), 640, 960);
+        const auto place = [&](pf::DisplayObjectContainer& in) {
+            auto part = arrow(0xFFCC33);
+            part->setPosition(p.x, p.y);
+            part->setRotation(p.rotation);
+            part->setScaleX(p.scaleX);
+            in.addChild(part);
+            Frame f(stage(), 640, 960);
+            in.removeChild(part.get());
+            return f;
+        };
+        Frame again = place(*clip);
+        Frame fresh = place(*other);
+        int inked = 0, differ = 0;
+        for (int y = 100; y < 400; ++y) {
+            for (int x = 150; x < 450; ++x) {
+                inked += fresh.at(x, y) != 0;
+                differ += !Frame::near(again.at(x, y), fresh.at(x, y), 48);
+            }
+        }
+        EXPECT_GT(inked, 1000) << p.what;
+        EXPECT_LT(differ, inked / 10) << p.what;
+    }
+}
+
 // A still drawing is kept as an image after two frames, even one larger than the screen (one
 // with soft edges, one that covers the screen and has no transparent pixel); the kept image must
 // read as the drawing itself wherever it stands, also after it slides by whole pixels and shows
