@@ -14,6 +14,7 @@
 #include "platform/text_field.hpp"
 #include "platform/xml_element.hpp"
 #include "robots/Mecha.hpp"
+#include "robots/RobotRoster.hpp"
 #include "shell/GameClasses.hpp"
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pf = vz::platform;
@@ -309,41 +312,76 @@ std::shared_ptr<pf::DisplayObject> stillMenu(pf::Stage& stage) {
     return menu;
 }
 
-// A battle waiting for the player's word: the arena, the board and two robots in their idle
-// loops, with no shot and no particle under way.
-std::shared_ptr<pf::DisplayObject> waitingBattle(pf::Stage& stage) {
+// Every robot class of the game once, in the pairs of quick matches: player, then opponent.
+constexpr std::pair<const char*, const char*> ROBOT_PAIRS[] = {
+    {"melMecha", "vadodoMecha"},          {"auxexisMecha", "viviMecha"},
+    {"duruvuMecha", "zanwuMecha"},        {"zavizodaMecha", "darkzavizodaMecha"},
+    {"dizadeviMecha", "theobardepMecha"}, {"theodoubleMecha", "empathMecha"},
+    {"rezuvaMecha", "rudodarodaMecha"},   {"sabinemkiiMecha", "devilMecha"},
+    {"basicMecha", "gideondebugMecha"},
+};
+
+// A battle waiting for the player's word: the board and two robots in their idle loops (and
+// whatever exhaust they give off, lifted into the screen), with no shot under way. The robots
+// come in held still, as the battle brings them in, and start once their first frame has run.
+std::vector<std::shared_ptr<vz::Mecha>>
+waitingBattle(pf::Stage& stage, const std::pair<const char*, const char*>& pair) {
     auto screen = std::make_shared<vz::BattleScreen>();
     screen->setVisible(true);
     stage.addChild(screen);
+    vz::BattleScreen::CURRENT_GAME = screen;
     addFullBoard(*screen);
+    std::vector<std::shared_ptr<vz::Mecha>> robots;
     for (int side = 0; side < 2; ++side) {
-        auto robot = pf::Library::create<vz::Mecha>(side ? "zanwuMecha" : "duruvuMecha");
+        auto robot =
+            std::dynamic_pointer_cast<vz::Mecha>(vz::createRobot(side ? pair.second : pair.first));
         robot->setPosition(side ? 480 : 160, 200);
         robot->setScale(ROBOT_SCALE);
         if (side) robot->setScaleX(-ROBOT_SCALE);
-        robot->setSupressAnimations(false);
-        // The player's robot aims while the word is spelled.
-        if (!side) robot->addToStateQueue("hero_aim");
+        robot->setPrimaryStyle("basic");
+        robot->setSecondaryStyle("basic");
+        robot->setSupressAnimations(true);
         screen->addChild(robot);
+        robots.push_back(robot);
     }
-    return screen;
+    return robots;
+}
+
+// The match begins: the robots move, and the player's aims while the word is spelled.
+void beginMatch(const std::vector<std::shared_ptr<vz::Mecha>>& robots) {
+    for (const auto& robot : robots)
+        robot->setSupressAnimations(false);
+    robots.front()->addToStateQueue("hero_aim");
+    robots.front()->setCurrentPlayerState("hero_aim");
 }
 
 } // namespace
 
 // One frame of a screen that waits for the player, as the window paints it at 1920 x 1080: a
 // tick, then only what changed since the frame before. Scene 0 is the main menu, scene 1 a
-// battle waiting for the player's word. The counters give a frame's median and 99th percentile.
+// battle waiting for the player's word between the robots of ROBOT_PAIRS[pair]. The counters
+// give a frame's median and 99th percentile.
 static void BM_IdleFrame(benchmark::State& state) {
     pf::Runtime rt;
     vz::registerGameClasses();
+    vz::Particle::resetShared();
     auto& stage = rt.stage();
     stage.setWindowPixelSize(1920, 1080);
-    std::shared_ptr<pf::DisplayObject> scene;
-    rt.runCallback([&] { scene = state.range(0) == 0 ? stillMenu(stage) : waitingBattle(stage); });
+    const bool battle = state.range(0) != 0;
+    const auto& pair = ROBOT_PAIRS[state.range(1)];
+    std::vector<std::shared_ptr<vz::Mecha>> robots;
+    rt.runCallback([&] {
+        if (battle) {
+            robots = waitingBattle(stage, pair);
+        } else {
+            stillMenu(stage);
+        }
+    });
+    if (battle) state.SetLabel(std::string(pair.first) + " vs " + pair.second);
     pf::FramePainter painter;
-    // The first frames draw everything and fill the caches.
-    for (int i = 0; i < 3; ++i) {
+    // The first frames draw everything and fill the caches, and the exhaust of jets builds up.
+    for (int i = 0; i < 60; ++i) {
+        if (i == 2 && battle) rt.runCallback([&] { beginMatch(robots); });
         rt.runFrames(1);
         painter.paint(stage, 1920, 1080);
     }
@@ -355,10 +393,11 @@ static void BM_IdleFrame(benchmark::State& state) {
         times.add(start);
     }
     times.report(state);
+    vz::BattleScreen::CURRENT_GAME.reset();
 }
 BENCHMARK(BM_IdleFrame)
-    ->ArgName("scene")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"scene", "pair"})
+    ->Args({0, 0})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, std::size(ROBOT_PAIRS) - 1, 1)})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

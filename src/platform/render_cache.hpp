@@ -59,15 +59,26 @@ public:
         // A shape's image holds only the part of it that was on the target.
         bool cut = false;
         std::uint64_t lastUsed = 0;
+        // The container a shape was drawn in, which an image handed on must share.
+        const void* parent = nullptr;
     };
 
     // The object's entry, made empty when it is new (or its address was reused).
     Entry& entryFor(const DisplayObject& o);
+    // Fills a new object's empty entry from the image of an object gone lately that was drawn
+    // for the same key in the same container, if any: a drawing made anew with the same look (a
+    // timeline part whose span comes round again, one drawing a frame of a sway) starts from it.
+    void adoptDeparted(Entry& entry, std::uint64_t key, const void* parent);
     void endFrame();
 
 private:
     static constexpr std::uint64_t KEEP_FRAMES = 120;
+    // Long enough for a loop of one drawing a frame to come round.
+    static constexpr std::uint64_t KEEP_DEPARTED_FRAMES = 60;
+    static std::uint64_t departedKey(std::uint64_t key, const void* parent);
+
     std::unordered_map<const DisplayObject*, Entry> entries_;
+    std::unordered_map<std::uint64_t, Entry> departed_;
     std::uint64_t frame_ = 0;
 };
 

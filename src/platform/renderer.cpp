@@ -150,8 +150,7 @@ public:
 
     // Each piece the frame draws, in drawing order.
     void digest(std::vector<FrameDigest::Piece>& out) const {
-        const void* previous = nullptr;
-        digestNode(out, previous, root_, designToTarget_, ColorTransform{});
+        digestNode(out, root_, designToTarget_, ColorTransform{});
     }
 
 private:
@@ -192,9 +191,8 @@ private:
         drawBody(t, o, m, ct, forMask);
     }
 
-    void digestNode(std::vector<FrameDigest::Piece>& out, const void*& previous,
-                    const DisplayObject& o, const Matrix& parent,
-                    const ColorTransform& parentCt) const {
+    void digestNode(std::vector<FrameDigest::Piece>& out, const DisplayObject& o,
+                    const Matrix& parent, const ColorTransform& parentCt) const {
         if (!o.visible() || isMask(&o)) return;
         double alpha = std::clamp(o.alpha(), 0.0, 1.0);
         if (alpha <= 0) return;
@@ -210,9 +208,6 @@ private:
                 key.mix(v);
             key.mix(ct);
             key.mix(static_cast<std::uint64_t>(antialias_));
-            // Drawn over something else than before.
-            key.mix(previous);
-            previous = &o;
             out.push_back({&o, pixelsCovering(*bounds), key.value()});
         };
         if (o.mask() || !o.filters().empty() || o.cacheAsBitmap()) {
@@ -245,7 +240,7 @@ private:
         }
         if (auto* c = o.container()) {
             for (const auto& child : c->children())
-                digestNode(out, previous, *child, m, ct);
+                digestNode(out, *child, m, ct);
         }
     }
 
@@ -283,7 +278,10 @@ private:
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
         key.mix(hashGraphics(g.commands()));
-        auto& entry = caches().shapes.entryFor(o);
+        auto& cache = caches().shapes;
+        auto& entry = cache.entryFor(o);
+        if (entry.key == 0 && !entry.image) cache.adoptDeparted(entry, key.value(), o.parent());
+        entry.parent = o.parent();
         if (entry.key != key.value()) {
             // New or redrawn: drawn directly until it shows again with the same look.
             entry.key = key.value();
@@ -528,25 +526,46 @@ FrameDigest FrameDigest::of(const DisplayObject& root, const Matrix& designToTar
 }
 
 std::vector<PixelRect> FrameDigest::changesFrom(const FrameDigest& before) const {
-    std::unordered_map<const void*, const Piece*> old;
+    constexpr std::size_t NONE = ~std::size_t{0};
+    std::unordered_map<const void*, std::size_t> old;
     old.reserve(before.pieces.size());
-    for (const auto& p : before.pieces)
-        old.emplace(p.id, &p);
-    std::vector<PixelRect> changed;
-    for (const auto& p : pieces) {
-        auto it = old.find(p.id);
-        if (it != old.end() && it->second->key == p.key && it->second->box == p.box) {
-            old.erase(it);
-            continue;
-        }
-        changed.push_back(p.box);
-        if (it != old.end()) {
-            changed.push_back(it->second->box);
-            old.erase(it);
+    for (std::size_t i = 0; i < before.pieces.size(); ++i)
+        old.emplace(before.pieces[i].id, i);
+    // Each piece's place in the frame before, and which pieces are kept.
+    std::vector<std::size_t> then(pieces.size(), NONE);
+    std::vector<bool> kept(before.pieces.size());
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        if (auto it = old.find(pieces[j].id); it != old.end()) {
+            then[j] = it->second;
+            kept[it->second] = true;
         }
     }
-    for (const auto& [id, p] : old)
-        changed.push_back(p->box);
+    // A kept piece is drawn over something else when the kept piece drawn just before it is
+    // another one. Pieces that came or went show by their own boxes and change nothing of it,
+    // so that particles born and dying under a still board leave the board alone.
+    std::vector<std::size_t> keptBefore(before.pieces.size(), NONE);
+    for (std::size_t i = 0, previous = NONE; i < before.pieces.size(); ++i) {
+        if (!kept[i]) continue;
+        keptBefore[i] = previous;
+        previous = i;
+    }
+    std::vector<PixelRect> changed;
+    for (std::size_t j = 0, previous = NONE; j < pieces.size(); ++j) {
+        const Piece& p = pieces[j];
+        if (then[j] == NONE) {
+            changed.push_back(p.box);
+            continue;
+        }
+        const Piece& was = before.pieces[then[j]];
+        if (was.key != p.key || was.box != p.box || keptBefore[then[j]] != previous) {
+            changed.push_back(p.box);
+            changed.push_back(was.box);
+        }
+        previous = then[j];
+    }
+    for (std::size_t i = 0; i < before.pieces.size(); ++i) {
+        if (!kept[i]) changed.push_back(before.pieces[i].box);
+    }
     return mergeBoxes(std::move(changed));
 }
 

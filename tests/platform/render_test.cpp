@@ -408,6 +408,57 @@ TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
     }
 }
 
+// A timeline part whose span comes round again is a new object with the drawing of one gone a
+// few frames before in the same clip, and may start from that one's image: it must still read
+// as itself wherever it now stands, compared with the same drawing new to another clip.
+TEST_F(RenderTest, ADrawingMadeAnewWhereItsLikeWentDrawsAsItself) {
+    struct Pose {
+        const char* what;
+        double x, y, rotation, scaleX;
+    } poses[] = {
+        {"as it was", 250, 260, 0, 1},
+        {"turned and moved", 300.4, 200.7, 30, 1},
+        {"mirrored", 250, 260, 0, -1},
+        {"grown", 250, 260, 10, 1.6},
+    };
+    auto clip = std::make_shared<Sprite>();
+    auto other = std::make_shared<Sprite>();
+    stage().addChild(clip);
+    stage().addChild(other);
+    for (const auto& p : poses) {
+        {
+            auto gone = arrow(0xFFCC33);
+            gone->setPosition(250, 260);
+            clip->addChild(gone);
+            Frame(stage(), 640, 960);
+            Frame(stage(), 640, 960);
+            clip->removeChild(gone.get());
+        }
+        Frame(stage(), 640, 960);
+        const auto place = [&](pf::DisplayObjectContainer& in) {
+            auto part = arrow(0xFFCC33);
+            part->setPosition(p.x, p.y);
+            part->setRotation(p.rotation);
+            part->setScaleX(p.scaleX);
+            in.addChild(part);
+            Frame f(stage(), 640, 960);
+            in.removeChild(part.get());
+            return f;
+        };
+        Frame again = place(*clip);
+        Frame fresh = place(*other);
+        int inked = 0, differ = 0;
+        for (int y = 100; y < 400; ++y) {
+            for (int x = 150; x < 450; ++x) {
+                inked += fresh.at(x, y) != 0;
+                differ += !Frame::near(again.at(x, y), fresh.at(x, y), 48);
+            }
+        }
+        EXPECT_GT(inked, 1000) << p.what;
+        EXPECT_LT(differ, inked / 10) << p.what;
+    }
+}
+
 // A still drawing is kept as an image after two frames, even one larger than the screen (one
 // with soft edges, one that covers the screen and has no transparent pixel); the kept image must
 // read as the drawing itself wherever it stands, also after it slides by whole pixels and shows
@@ -511,6 +562,22 @@ TEST_F(RenderTest, LongPolylinesAreStrokedThroughTheirPoints) {
     EXPECT_EQ(apart, 0);
 }
 
+// Pixels of the painter's frame that differ from a full repaint of the tree.
+int pixelsApartFromFullRepaint(const pf::FramePainter& painter, const pf::DisplayObject& root,
+                               int width, int height) {
+    Frame full(root, width, height);
+    auto* data = cairo_image_surface_get_data(painter.image());
+    const int stride = cairo_image_surface_get_stride(painter.image());
+    int differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto got = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            differ += !Frame::near(got, full.at(x, y), 2);
+        }
+    }
+    return differ;
+}
+
 // The window repaints only the boxes where the stage drew something else; the frame must come
 // out as a full repaint would draw it, whatever changed.
 TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
@@ -521,17 +588,7 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
     EXPECT_TRUE(painter.paint(stage(), W, H).empty()) << "an unchanged frame draws nothing";
 
     const auto matchesFullRepaint = [&](const std::string& what) {
-        Frame full(stage(), W, H);
-        auto* data = cairo_image_surface_get_data(painter.image());
-        const int stride = cairo_image_surface_get_stride(painter.image());
-        int differ = 0;
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                auto got = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                differ += !Frame::near(got, full.at(x, y), 2);
-            }
-        }
-        EXPECT_EQ(differ, 0) << what;
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), W, H), 0) << what;
     };
     auto& s = stage();
     auto glowing = s.getChildAt(8);
@@ -559,6 +616,24 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
             area += long(b.w) * b.h;
         EXPECT_LT(area, long(W) * H / 2) << c.what << ": only what changed is drawn again";
         matchesFullRepaint(c.what);
+    }
+}
+
+// Sparks born and dying each frame just before a still board in the drawing order (as a jet's
+// exhaust lifted into the battle screen) repaint where they are, never the board.
+TEST_F(RenderTest, PiecesComingAndGoingBeforeAStillOneLeaveItAlone) {
+    auto sparks = std::make_shared<Sprite>();
+    stage().addChild(sparks);
+    stage().addChild(rect(300, 500, 300, 300, 0x3366AA));
+    pf::FramePainter painter;
+    painter.paint(stage(), 640, 960);
+    const pf::PixelRect board{300, 500, 300, 300};
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame % 3 != 2) sparks->addChild(rect(20 + frame * 30, 40, 10, 10, 0xFFCC00));
+        if (frame > 1) sparks->removeChildAt(0);
+        for (const auto& box : painter.paint(stage(), 640, 960))
+            EXPECT_TRUE(box.intersected(board).empty()) << "frame " << frame;
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0) << "frame " << frame;
     }
 }
 
