@@ -365,6 +365,20 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
     EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000040, 2));
 }
 
+// The arrow drawn from a kept image reads as the arrow drawn afresh: nearly every inked pixel of
+// the fresh one is near the other's.
+void expectSameArrow(const Frame& fromImage, const Frame& fresh, const char* what) {
+    int inked = 0, differ = 0;
+    for (int y = 100; y < 400; ++y) {
+        for (int x = 150; x < 450; ++x) {
+            inked += fresh.at(x, y) != 0;
+            differ += !Frame::near(fromImage.at(x, y), fresh.at(x, y), 48);
+        }
+    }
+    EXPECT_GT(inked, 1000) << what;
+    EXPECT_LT(differ, inked / 10) << what;
+}
+
 // A part that turns or moves from frame to frame is drawn from the image of an earlier pose; it
 // must land where a fresh drawing of its new pose does, differing at most along its edges.
 TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
@@ -396,15 +410,7 @@ TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
         Frame drawn(stage(), 640, 960);
         stage().removeChild(fresh.get());
         stage().addChild(moving);
-        int inked = 0, differ = 0;
-        for (int y = 100; y < 400; ++y) {
-            for (int x = 150; x < 450; ++x) {
-                inked += drawn.at(x, y) != 0;
-                differ += !Frame::near(fromImage.at(x, y), drawn.at(x, y), 48);
-            }
-        }
-        EXPECT_GT(inked, 1000) << p.what;
-        EXPECT_LT(differ, inked / 10) << p.what;
+        expectSameArrow(fromImage, drawn, p.what);
     }
 }
 
@@ -447,15 +453,7 @@ TEST_F(RenderTest, ADrawingMadeAnewWhereItsLikeWentDrawsAsItself) {
         };
         Frame again = place(*clip);
         Frame fresh = place(*other);
-        int inked = 0, differ = 0;
-        for (int y = 100; y < 400; ++y) {
-            for (int x = 150; x < 450; ++x) {
-                inked += fresh.at(x, y) != 0;
-                differ += !Frame::near(again.at(x, y), fresh.at(x, y), 48);
-            }
-        }
-        EXPECT_GT(inked, 1000) << p.what;
-        EXPECT_LT(differ, inked / 10) << p.what;
+        expectSameArrow(again, fresh, p.what);
     }
 }
 
