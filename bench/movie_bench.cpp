@@ -37,7 +37,21 @@ BENCHMARK(BM_CompileLongestMovie)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Ticks from the intro's start until its movie plays, each timed; the slowest is reported.
+// One frame of a cutscene, timed; answers its tick in milliseconds. Frames before the movie
+// shows come at the game's rate, as the cover waits for its art; the movie's own frames run as
+// fast as they can.
+double cutsceneFrame(pf::Runtime& rt, const vz::Cutscene& cutscene) {
+    constexpr auto FRAME = std::chrono::microseconds(1'000'000 / 30);
+    const auto start = std::chrono::steady_clock::now();
+    rt.runFrames(1);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!cutscene.movie()) std::this_thread::sleep_until(start + FRAME);
+    return ms;
+}
+
+// Ticks from the intro's start until its movie has played five frames, each timed; the slowest
+// is reported.
 void playIntro(benchmark::State& state, bool prepared) {
     pf::Runtime rt;
     double slowest = 0;
@@ -53,14 +67,14 @@ void playIntro(benchmark::State& state, bool prepared) {
         auto cutscene = std::make_shared<vz::Cutscene>();
         rt.stage().addChild(cutscene);
         cutscene->startCutsceneFromURL(vz::Cutscene::moviePath("gameIntro"));
-        for (int tick = 0; tick < 5; ++tick) {
-            auto start = std::chrono::steady_clock::now();
-            rt.runFrames(1);
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - start)
-                                            .count());
+        for (int tick = 0; tick < 150 && !cutscene->movie(); ++tick)
+            slowest = std::max(slowest, cutsceneFrame(rt, *cutscene));
+        if (!cutscene->movie()) {
+            state.SkipWithError("the intro did not start");
+            break;
         }
-        if (!cutscene->movie()) state.SkipWithError("the intro did not start");
+        for (int tick = 0; tick < 5; ++tick)
+            slowest = std::max(slowest, cutsceneFrame(rt, *cutscene));
         rt.stage().removeChildren();
     }
     state.counters["slowestTickMs"] = slowest;
@@ -81,7 +95,6 @@ BENCHMARK(BM_IntroStartPrepared)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A movie played start to end the first time, as the credits, a victory or the databank play it:
 // the slowest tick, from the cutscene's start to its close.
 static void BM_MoviePlayedColdSlowestTick(benchmark::State& state) {
-    constexpr auto FRAME = std::chrono::microseconds(1'000'000 / 30);
     static const std::vector<std::string> movies{"creditsClip", "victoryMel", "introVivi"};
     const std::string& link = movies.at(static_cast<size_t>(state.range(0)));
     state.SetLabel(link);
@@ -95,17 +108,12 @@ static void BM_MoviePlayedColdSlowestTick(benchmark::State& state) {
         cutscene->addEventListener(vz::Cutscene::CUTSCENE_COMPLETE, nullptr,
                                    [&complete](pf::Event&) { complete = true; });
         cutscene->startCutsceneFromURL(vz::Cutscene::moviePath(link));
-        for (int tick = 0; tick < 3000 && !complete; ++tick) {
-            auto start = std::chrono::steady_clock::now();
-            rt.runFrames(1);
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - start)
-                                            .count());
-            // Frames before the movie shows come at the game's rate, as the cover waits for its
-            // art; the movie's own frames run as fast as they can.
-            if (!cutscene->movie()) std::this_thread::sleep_until(start + FRAME);
+        for (int tick = 0; tick < 3000 && !complete; ++tick)
+            slowest = std::max(slowest, cutsceneFrame(rt, *cutscene));
+        if (!complete) {
+            state.SkipWithError("the movie did not end");
+            break;
         }
-        if (!complete) state.SkipWithError("the movie did not end");
         rt.stage().removeChildren();
     }
     state.counters["slowestTickMs"] = slowest;

@@ -365,6 +365,18 @@ TEST_F(RenderTest, CachedBitmapFollowsChangesBelowIt) {
     EXPECT_TRUE(Frame::near(Frame(stage(), 640, 960).at(133, 25), 0x000040, 2));
 }
 
+// Where an arrow stands, turned and scaled, in a test of drawings kept as images.
+struct ArrowPose {
+    const char* what;
+    double x, y, rotation, scaleX;
+
+    void apply(pf::DisplayObject& o) const {
+        o.setPosition(x, y);
+        o.setRotation(rotation);
+        o.setScaleX(scaleX);
+    }
+};
+
 // The arrow drawn from a kept image reads as the arrow drawn afresh: nearly every inked pixel of
 // the fresh one is near the other's.
 void expectSameArrow(const Frame& fromImage, const Frame& fresh, const char* what) {
@@ -382,10 +394,7 @@ void expectSameArrow(const Frame& fromImage, const Frame& fresh, const char* wha
 // A part that turns or moves from frame to frame is drawn from the image of an earlier pose; it
 // must land where a fresh drawing of its new pose does, differing at most along its edges.
 TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
-    struct Pose {
-        const char* what;
-        double x, y, rotation, scaleX;
-    } poses[] = {
+    const ArrowPose poses[] = {
         {"turned", 300.4, 200.7, 30, 1},
         {"turned further and moved", 280, 240.2, -75, 1},
         {"mirrored", 250, 260, 0, -1},
@@ -397,14 +406,10 @@ TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
     Frame(stage(), 640, 960);
     Frame(stage(), 640, 960);
     for (const auto& p : poses) {
-        moving->setPosition(p.x, p.y);
-        moving->setRotation(p.rotation);
-        moving->setScaleX(p.scaleX);
+        p.apply(*moving);
         Frame fromImage(stage(), 640, 960);
         auto fresh = arrow(0xFFCC33);
-        fresh->setPosition(p.x, p.y);
-        fresh->setRotation(p.rotation);
-        fresh->setScaleX(p.scaleX);
+        p.apply(*fresh);
         stage().removeChild(moving.get());
         stage().addChild(fresh);
         Frame drawn(stage(), 640, 960);
@@ -418,10 +423,7 @@ TEST_F(RenderTest, APartTurnedFromItsImageMatchesAFreshDrawing) {
 // few frames before in the same clip, and may start from that one's image: it must still read
 // as itself wherever it now stands, compared with the same drawing new to another clip.
 TEST_F(RenderTest, ADrawingMadeAnewWhereItsLikeWentDrawsAsItself) {
-    struct Pose {
-        const char* what;
-        double x, y, rotation, scaleX;
-    } poses[] = {
+    const ArrowPose poses[] = {
         {"as it was", 250, 260, 0, 1},
         {"turned and moved", 300.4, 200.7, 30, 1},
         {"mirrored", 250, 260, 0, -1},
@@ -443,9 +445,7 @@ TEST_F(RenderTest, ADrawingMadeAnewWhereItsLikeWentDrawsAsItself) {
         Frame(stage(), 640, 960);
         const auto place = [&](pf::DisplayObjectContainer& in) {
             auto part = arrow(0xFFCC33);
-            part->setPosition(p.x, p.y);
-            part->setRotation(p.rotation);
-            part->setScaleX(p.scaleX);
+            p.apply(*part);
             in.addChild(part);
             Frame f(stage(), 640, 960);
             in.removeChild(part.get());
