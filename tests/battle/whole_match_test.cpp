@@ -182,6 +182,31 @@ TEST_F(WholeMatchTest, SeededSkirmishesRunFromTheFirstTurnToTheEndPanelAndHandBa
     }
 }
 
+// A player left with little health loses to the computer's words (Mel's powers in play), and
+// the lost match ends at its panel and hands back like a won one.
+TEST_F(WholeMatchTest, AQuickMatchLostToTheComputerEndsAtTheEndPanelAndHandsBack) {
+    int defeats = 0;
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 engine(seed);
+        pf::runtime().setRandomSource(
+            [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
+        begins.entries.clear();
+        auto screen = startStoredSkirmish("vadodo", "mel");
+        ASSERT_NE(screen, nullptr);
+        EventLog ends;
+        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+        screen->enemyMinLength = 2;
+        screen->enemyMinScore = 0;
+        screen->playerCharacter->curHealth = 40;
+        playToTheEnd(*screen, ends);
+        ASSERT_EQ(ends.entries.size(), 1u) << "the match ended and handed back";
+        defeats += screen->outcome() == "defeat";
+        advance(4000);
+    }
+    EXPECT_GE(defeats, 4);
+}
+
 } // namespace
 } // namespace vz::test
 
