@@ -78,8 +78,11 @@ std::int32_t ComputerOpponent::minLength() const {
 std::int32_t ComputerOpponent::maxLength() const {
     const std::int32_t limit = opponent_->maxWordLength();
     if (limit != -1) return limit;
-    return toInt32(
-        std::ceil(settings_.enemyMaxLength * (settings_.victoryCount + 1) / 2.0 * scale()));
+    // A low challenge level shortens the words, but never below the shortest allowed: the
+    // computer would be left with no word at all and reload every turn.
+    const std::int32_t scaled =
+        toInt32(std::ceil(settings_.enemyMaxLength * (settings_.victoryCount + 1) / 2.0 * scale()));
+    return std::max(scaled, minLength());
 }
 
 std::vector<std::string> ComputerOpponent::candidates(const std::vector<std::string>& foundWords,

@@ -157,7 +157,7 @@ TEST_F(ComputerOpponentTest, LimitsFollowTheChallengeLevelVictoriesAndPowers) {
     // STONE 700 (5 letters), STONES 800 (6), JAZZY 2300 (5), CAT 700 (3), PEA 500 (3).
     const std::vector<std::string> found = {"STONE", "STONES", "JAZZY", "CAT", "PEA"};
     const std::vector<Case> cases = {
-        {"level 0.8 leaves no length", 0.8, 0, "", false, 5, 4, {}},
+        {"level 0.8 keeps the shortest length", 0.8, 0, "", false, 5, 5, {"STONE"}},
         {"level 1", 1, 0, "", false, 5, 5, {"STONE"}},
         {"level 1.5", 1.5, 0, "", false, 5, 8, {"STONE", "STONES", "JAZZY"}},
         {"one victory", 1, 1, "", false, 5, 10, {"STONE", "STONES"}},
@@ -192,7 +192,7 @@ TEST_F(ComputerOpponentTest, LimitsFollowTheChallengeLevelVictoriesAndPowers) {
     low.gameDifficultyDelta = 0.8;
     auto ai = computer(low);
     ai.enemyAttackWord = "OLD";
-    EXPECT_EQ(ai.enemyTurn(found, {1, 1}, powers({})).kind, Decision::Kind::Reload);
+    EXPECT_EQ(ai.enemyTurn({"CAT", "PEA"}, {1, 1}, powers({})).kind, Decision::Kind::Reload);
     EXPECT_FALSE(ai.enemyAttackWord);
 }
 
