@@ -6,8 +6,10 @@
 #include "content/WordBoard.hpp"
 #include "core/GameData.hpp"
 #include "core/StringUtils.hpp"
+#include "core/UserAuthentication.hpp"
 #include "effects/MatchScreens.hpp"
 #include "help/HelpEntry.hpp"
+#include "platform/http_fake.hpp"
 #include "platform/runtime.hpp"
 #include "ui/Cutscene.hpp"
 #include "ui/cutsceneCloseButton.hpp"
@@ -303,6 +305,61 @@ INSTANTIATE_TEST_SUITE_P(EveryRobot, RobotOpponentMatchTest,
                                            "rudodaroda", "vivi", "duruvu", "sabinemkii", "zezazur",
                                            "mel", "zanwu", "zavizoda", "darkzavizoda", "dizadevi",
                                            "theobardep", "theodouble", "empath", "rezuva"));
+
+// A logged-in player whose data server is gone, or answers only errors, loses a quick match to
+// the computer's words (Mel's robot and powers, the player at little health): the match still
+// ends at its panel and hands back.
+class LoggedInMatchTest : public RobotOpponentMatchTest {
+protected:
+    // Logged in from the menu, as a player does.
+    void logIn() {
+        pf::setTransport(server);
+        UserAuthentication::AUTH_SERVER = "http://data.test/1.0.0/";
+        UserAuthentication::username = "pilot";
+        UserAuthentication::passwordHash = UserAuthentication::hashPassword("secret");
+        UserAuthentication::hasAuthenticated = true;
+    }
+    void TearDown() override {
+        WholeMatchTest::TearDown();
+        pf::setTransport(nullptr);
+        UserAuthentication::AUTH_SERVER.clear();
+        UserAuthentication::username.clear();
+        UserAuthentication::passwordHash.clear();
+        UserAuthentication::hasAuthenticated = false;
+    }
+    std::shared_ptr<pf::FakeTransport> server = std::make_shared<pf::FakeTransport>();
+};
+
+TEST_F(LoggedInMatchTest, ALostQuickMatchEndsAtItsPanelWhateverTheServerAnswers) {
+    const std::string scripts[] = {
+        UserAuthentication::MP_STATUS_SCRIPT, UserAuthentication::CREDITS_SCRIPT,
+        UserAuthentication::CLOUD_SAVE_SCRIPT, UserAuthentication::LOOT_LOAD_SCRIPT};
+    logIn();
+    for (const bool answersErrors : {false, true}) {
+        SCOPED_TRACE(answersErrors ? "the server answers errors" : "no server");
+        for (const auto& script : scripts) {
+            if (answersErrors) server->answer(UserAuthentication::AUTH_SERVER + script, 500, "");
+        }
+        std::mt19937 engine(3);
+        pf::runtime().setRandomSource(
+            [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
+        begins.entries.clear();
+        auto screen = startStoredSkirmish("vadodo", "mel");
+        ASSERT_NE(screen, nullptr);
+        EventLog ends;
+        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+        screen->enemyMinLength = 2;
+        screen->enemyMinScore = 0;
+        screen->playerCharacter->curHealth = 40;
+        playToTheEnd(*screen, ends);
+        ASSERT_EQ(ends.entries.size(), 1u)
+            << "outcome '" << screen->outcome() << "' step '" << screen->actionTimer().armedStep()
+            << "' health " << screen->playerCharacter->curHealth;
+        EXPECT_EQ(screen->outcome(), "defeat");
+        EXPECT_FALSE(server->requests().empty()) << "the logged-in game asked its server";
+        advance(4000);
+    }
+}
 
 } // namespace
 } // namespace vz::test
