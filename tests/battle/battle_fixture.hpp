@@ -108,9 +108,7 @@ protected:
         "dictionary_small.dat"};
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-battle-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-battle");
         data = folder / "data";
         std::filesystem::create_directories(data / "dict");
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -18,9 +17,7 @@ protected:
     static void SetUpTestSuite() { art::registerAll(); }
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-timer-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-timer");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         Startup::CURRENT_CHARACTER = "vadodo";

@@ -50,9 +50,7 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-counter-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-counter");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         Startup::CURRENT_DATA->saveData("localCredits", 12345);

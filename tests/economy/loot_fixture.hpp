@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 namespace vz::test {
 
@@ -34,9 +33,7 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-loot-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-loot");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setTransport(server);

@@ -44,9 +44,7 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-store-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-store");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         pf::setNavigateRecorder([this](const std::string& url) { opened.push_back(url); });

@@ -28,9 +28,7 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-tapjoy-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-tapjoy");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         auto silent = std::make_unique<pf::SilentSoundEngine>();

@@ -19,9 +19,7 @@ class WalletTest : public RootFixture {
 protected:
     void SetUp() override {
         RootFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-wallet-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-wallet");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         for (const auto* type :

@@ -64,9 +64,7 @@ std::shared_ptr<pf::MovieClip> standInStageInfo() {
 class ChallengeSetupTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-challenge-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-challenge");
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         pf::SharedObject::setStorageFolder((folder / "storage").string());
         storeLaunchedBefore();

@@ -43,9 +43,7 @@ const Keys HEADERS = {"NEWS", "LOOT", "AC0", "ME0", "CH0", "CI0"};
 class DatabankTest : public RootFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-databank-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-databank");
         pf::SharedObject::setStorageFolder(folder.string());
         auto engine = std::make_unique<pf::SilentSoundEngine>();
         sounds = engine.get();

@@ -37,9 +37,7 @@ const std::string SITE = "https://site.test/";
 class MainTitleTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-title-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-title");
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         pf::SharedObject::setStorageFolder((folder / "storage").string());

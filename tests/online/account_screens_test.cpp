@@ -35,9 +35,7 @@ class AccountScreensTest : public RootFixture {
 protected:
     void SetUp() override {
         RootFixture::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("vz-accounts-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-accounts");
         pf::SharedObject::setStorageFolder(folder.string());
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         registerGameClasses();
@@ -324,7 +322,8 @@ protected:
         openSession("Pilot", UserAuthentication::hashPassword("secret"));
         UserAuthentication::emailAddress = "pilot@mail.test";
         UserAuthentication::emailNotify = "1";
-        UserAuthentication::multiplayerEnabled = "1";
+        // Not from a literal: GCC 12 warns falsely (-Wrestrict) on that assignment here.
+        UserAuthentication::multiplayerEnabled = std::string(1, '1');
         reply = "validLogin:Pilot:pilot@mail.test:1:1:0:40:900";
         settings = std::make_shared<ModifyAccount>();
         events.listen(*settings, AccountLogin::USER_AUTHENTICATED);

@@ -28,9 +28,7 @@ const std::string HASH(40, 'b');
 class StatusPollTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-poll-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-poll");
         pf::SharedObject::setStorageFolder(folder.string());
         registerEconomyClasses();
         pf::setTransport(server);

@@ -24,9 +24,7 @@ const std::string SALT = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
 class UserAuthenticationTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-auth-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-auth");
         pf::SharedObject::setStorageFolder(folder.string());
         registerEconomyClasses();
         pf::setTransport(server);

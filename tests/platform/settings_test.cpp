@@ -1,10 +1,10 @@
 #include "platform/settings.hpp"
+#include "support/harness.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -18,9 +18,7 @@ using platform::WindowSize;
 class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest() {
-        root = fs::temp_directory_path() /
-               ("vz-settings-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = testFolder("vz-settings");
         fs::remove_all(root);
         fs::create_directories(root / "data");
     }

@@ -18,9 +18,7 @@ using pf::Value;
 class CloudSaveServerTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-cloud-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-cloud");
         pf::SharedObject::setStorageFolder(folder.string());
         pf::setTransport(nullptr);
         server.routes().Post("/1.0.0/cloudSave.php",

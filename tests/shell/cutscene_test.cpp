@@ -35,9 +35,7 @@ constexpr int INTRO_FRAMES = 300;
 class CutsceneTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-cutscene-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-cutscene");
         fs::create_directories(folder / "data");
         // The fonts register once per process, from the data folder in use then: the build's.
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);

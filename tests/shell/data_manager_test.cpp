@@ -19,9 +19,7 @@ const std::string SCRIPT = "https://data.test/1.0.0/cloudSave.php";
 class DataManagerTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-data-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-data");
         pf::SharedObject::setStorageFolder(folder.string());
         pf::setTransport(server);
         UserAuthentication::AUTH_SERVER = "https://data.test/1.0.0/";

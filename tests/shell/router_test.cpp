@@ -58,9 +58,7 @@ std::string missionsFile(int count) {
 class RouterTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vz-router-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-router");
         fs::path data = folder / "data";
         fs::create_directories(data / "characters");
         // The fonts register once per process, from the data folder in use then: the build's.

@@ -37,9 +37,7 @@ using pf::Value;
 class StartupTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        storage = fs::temp_directory_path() /
-                  ("vz-startup-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        storage = testFolder("vz-startup");
         pf::SharedObject::setStorageFolder(storage.string());
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         registerGameClasses();

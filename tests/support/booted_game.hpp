@@ -20,9 +20,7 @@ namespace vz::test {
 class BootedGameFixture : public RuntimeFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-booted-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-booted");
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
         pf::FileLoader::setDataFolder(VZ_TEST_DATA_DIR);
         pf::SharedObject::setStorageFolder((folder / "storage").string());

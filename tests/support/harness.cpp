@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace vz::test {
 
@@ -26,6 +27,13 @@ void EventLog::listen(pf::EventDispatcher& source, const std::string& type,
                       const std::string& label) {
     std::string entry = label.empty() ? type : label + ":" + type;
     source.addEventListener(type, this, [this, entry](pf::Event&) { entries.push_back(entry); });
+}
+
+std::filesystem::path testFolder(const std::string& prefix) {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    return std::filesystem::temp_directory_path() /
+           (prefix + "-" + std::to_string(::getpid()) + "-" + test);
 }
 
 void awaitPreparedArt() {

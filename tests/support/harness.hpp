@@ -5,6 +5,7 @@
 #include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
 // A sprite far larger than any window, to lie beneath a screen under test: it counts every press
 // and click that reaches it in `heard`, which must outlive it.
 std::shared_ptr<pf::Sprite> tapCounter(int& heard);
+
+// A folder of the running test's own under the temporary folder, named from the prefix, the
+// process and the test (a parameterised test's "/" becomes "_", so that the folder is one level).
+std::filesystem::path testFolder(const std::string& prefix);
 
 // Waits (a minute at most) until every art compile started ahead on a worker has finished.
 void awaitPreparedArt();

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -45,9 +44,7 @@ protected:
         prepare();
     }
     void prepare() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-dialog-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-dialog");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         Startup::CURRENT_CHARACTER = "vadodo";

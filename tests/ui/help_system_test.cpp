@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <unistd.h>
 
 namespace vz::test {
 namespace {
@@ -77,9 +76,7 @@ protected:
     static void SetUpTestSuite() { registerGameClasses(); }
     void SetUp() override {
         pf::setSoundEngine(std::make_unique<pf::SilentSoundEngine>());
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz-help-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testFolder("vz-help");
         pf::SharedObject::setStorageFolder(folder.string());
         Startup::CURRENT_DATA = std::make_shared<DataManager>();
         Startup::ACTIVE_STAGE = std::make_shared<Startup>();
