@@ -55,6 +55,7 @@ void setText(const std::shared_ptr<pf::TextField>& field, const std::string& tex
 }
 
 const std::string INVENTORY_REPLY = "ok|";
+const std::string EMPTY_INVENTORY_REPLY = "ok";
 
 // The one loader of every inventory load, and the player whose tiles the inventory holds.
 struct InventoryLoad {
@@ -91,6 +92,11 @@ void inventoryNotLoaded(const std::string& why) {
 
 void eventInventoryLoaded() {
     const std::string& reply = inventoryLoad().loader->data();
+    // The data server answers a player without tiles with the mark alone.
+    if (reply == EMPTY_INVENTORY_REPLY) {
+        keepInventory({});
+        return;
+    }
     if (reply.compare(0, INVENTORY_REPLY.size(), INVENTORY_REPLY) != 0) {
         inventoryNotLoaded("the data server answered \"" + reply.substr(0, 40) + "\"");
         return;

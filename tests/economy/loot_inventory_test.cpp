@@ -73,6 +73,10 @@ TEST_F(LootInventoryTest, AGoodReplyReplacesTheInventoryInItsOrder) {
     EXPECT_EQ(LootIcon::getLootIconByID(12), nullptr) << "the old tiles are gone";
     EXPECT_EQ(server->requests().size(), 2u) << "one request per load";
 
+    reply = "ok";
+    load();
+    EXPECT_TRUE(LootIcon::lootIcons.empty()) << "the mark alone: a player without tiles";
+
     reply = "ok|";
     load();
     ASSERT_EQ(LootIcon::lootIcons.size(), 1u) << "nothing after the mark is one broken item";
