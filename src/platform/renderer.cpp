@@ -3,6 +3,7 @@
 #include "platform/render_cache.hpp"
 #include "platform/render_cairo.hpp"
 #include "platform/render_content.hpp"
+#include "platform/render_cover.hpp"
 #include "platform/render_filters.hpp"
 #include "platform/render_graphics.hpp"
 #include "platform/sprite.hpp"
@@ -143,6 +144,7 @@ public:
             whole = {0, 0, cairo_image_surface_get_width(surface),
                      cairo_image_surface_get_height(surface)};
         }
+        cover_ = coverPath(root_, designToTarget_, whole);
         Target target{cr, clip, whole};
         drawNode(target, root_, designToTarget_, ColorTransform{}, false);
         cairo_restore(cr);
@@ -244,11 +246,19 @@ private:
         }
     }
 
+    // The object on the way down to the cover after `o`, when `o` lies above it on that way.
+    const DisplayObject* nextTowardsCover(const DisplayObject& o) const {
+        auto at = std::find(cover_.begin(), cover_.end(), &o);
+        return at == cover_.end() || at + 1 == cover_.end() ? nullptr : *(at + 1);
+    }
+
     void drawBody(const Target& t, const DisplayObject& o, const Matrix& m,
                   const ColorTransform& ct, bool forMask) {
-        if (auto* g = o.drawing()) {
+        // Under a cover of the whole target, only the way down to it is drawn.
+        const DisplayObject* towardsCover = nextTowardsCover(o);
+        if (auto* g = towardsCover ? nullptr : o.drawing()) {
             if (!g->empty()) drawGraphics(t, o, *g, m, ct, forMask);
-        } else if (auto* p = o.paintedContent()) {
+        } else if (auto* p = towardsCover ? nullptr : o.paintedContent()) {
             if (visibleOn(t, o.contentBounds(), m)) {
                 t.setMatrix(m);
                 cairo_save(t.cr);
@@ -257,8 +267,11 @@ private:
             }
         }
         if (auto* c = o.container()) {
-            for (const auto& child : c->children())
+            for (const auto& child : c->children()) {
+                if (towardsCover && child.get() != towardsCover) continue;
+                towardsCover = nullptr;
                 drawNode(t, *child, m, ct, forMask);
+            }
         }
     }
 
@@ -515,6 +528,7 @@ private:
     cairo_antialias_t antialias_;
     double filterScaleX_ = 1, filterScaleY_ = 1;
     std::vector<const DisplayObject*> masks_;
+    std::vector<const DisplayObject*> cover_;
 };
 
 } // namespace

@@ -635,6 +635,145 @@ TEST_F(RenderTest, PiecesComingAndGoingBeforeAStillOneLeaveItAlone) {
     }
 }
 
+// A white image over the whole design area that counts how often it is painted.
+class CountedBackground : public pf::Bitmap {
+public:
+    CountedBackground() {
+        auto image = pf::makeImage(64, 96);
+        pf::CairoPtr<cairo_t> cr(cairo_create(image.get()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        setImage(image);
+        setSmoothing(false);
+        setScale(10);
+    }
+    void paint(cairo_t* cr, const ColorTransform& transform) const override {
+        ++paints;
+        Bitmap::paint(cr, transform);
+    }
+    mutable int paints = 0;
+};
+
+// A flat opaque backdrop over the whole target (a cutscene's) hides what lies beneath it: that
+// is not drawn at all, while what lies on the backdrop shows as ever. Anything short of such a
+// cover leaves the beneath drawn.
+TEST_F(RenderTest, WhatAnOpaqueFullBackdropHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(Sprite& backdrop, Sprite& holder)> make;
+        bool hides;
+        int probeX, probeY;
+        std::uint32_t probe;
+    } cases[] = {
+        {"flat black past every edge",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 840, 1160);
+         },
+         true, 2, 957, 0x000000},
+        {"turned a quarter",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 1160, 840);
+             b.setRotation(90);
+             b.setX(640);
+         },
+         true, 637, 2, 0x000000},
+        {"half see-through",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000, 0.5);
+             b.graphics().drawRect(-100, -100, 840, 1160);
+         },
+         false, 2, 957, 0x808080},
+        {"faded",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 840, 1160);
+             b.setAlpha(0.5);
+         },
+         false, 2, 957, 0x808080},
+        {"a pixel short of the bottom",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 840, 1059);
+         },
+         false, 320, 959, 0xFFFFFF},
+        {"turned an eighth",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-420, -580, 840, 1160);
+             b.setPosition(320, 480);
+             b.setRotation(45);
+         },
+         false, 1, 1, 0xFFFFFF},
+        {"with a hole",
+         [](Sprite& b, Sprite&) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 840, 1160);
+             b.graphics().drawRect(100, 100, 60, 60);
+         },
+         false, 130, 130, 0xFFFFFF},
+        {"in a masked layer",
+         [](Sprite& b, Sprite& holder) {
+             b.graphics().beginFill(0x000000);
+             b.graphics().drawRect(-100, -100, 840, 1160);
+             auto mask = rect(0, 0, 320, 960, 0xFFFFFF);
+             holder.addChild(mask);
+             holder.setMask(mask);
+         },
+         false, 500, 500, 0xFFFFFF},
+    };
+    for (const auto& c : cases) {
+        stage().removeChildren();
+        auto beneath = std::make_shared<CountedBackground>();
+        auto holder = std::make_shared<Sprite>();
+        auto backdrop = std::make_shared<Sprite>();
+        stage().addChild(beneath);
+        stage().addChild(holder);
+        holder->addChild(backdrop);
+        c.make(*backdrop, *holder);
+        backdrop->graphics().endFill();
+        auto onTop = rect(20, 20, 40, 40, 0xFF0000);
+        backdrop->addChild(onTop);
+        const pf::Point red = onTop->localToGlobal({20, 20});
+
+        Frame f(stage(), 640, 960);
+        EXPECT_EQ(beneath->paints == 0, c.hides) << c.what;
+        EXPECT_TRUE(Frame::near(f.at(c.probeX, c.probeY), c.probe, 2)) << c.what;
+        // Faded, the red square shows at half over the half-grey backdrop.
+        const std::uint32_t shown = backdrop->alpha() < 1 ? 0xBF4040 : 0xFF0000;
+        EXPECT_TRUE(Frame::near(f.at(int(red.x), int(red.y)), shown, 2))
+            << c.what << ": what lies on the backdrop";
+    }
+}
+
+// The window's partial repaints stay whole when a backdrop that hid everything goes: what it
+// hid comes back as it is now, having changed meanwhile.
+TEST_F(RenderTest, WhatABackdropHidComesBackWhenItFades) {
+    stage().addChild(std::make_shared<CountedBackground>());
+    auto moving = rect(100, 100, 50, 50, 0x3366AA);
+    stage().addChild(moving);
+    auto backdrop = rect(-100, -100, 840, 1160, 0x000000);
+    stage().addChild(backdrop);
+    pf::FramePainter painter;
+    painter.paint(stage(), 640, 960);
+    moving->setPosition(300, 600);
+    painter.paint(stage(), 640, 960);
+    backdrop->setAlpha(0.5);
+    EXPECT_FALSE(painter.paint(stage(), 640, 960).empty());
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+    backdrop->setAlpha(1);
+    painter.paint(stage(), 640, 960);
+    stage().removeChild(backdrop.get());
+    painter.paint(stage(), 640, 960);
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+    const auto* image = cairo_image_surface_get_data(painter.image());
+    const int stride = cairo_image_surface_get_stride(painter.image());
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(image + 620 * stride)[320] & 0xFFFFFF,
+              0x3366AAu)
+        << "the square where it went while hidden";
+}
+
 TEST_F(RenderTest, DesignAreaIsScaledUniformlyAndCentred) {
     Matrix wide = pf::fitDesignArea(1280, 960);
     EXPECT_DOUBLE_EQ(wide.a, 1);
