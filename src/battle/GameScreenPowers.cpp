@@ -102,19 +102,29 @@ void BattleScreen::forceLoadAbility() {
     const auto power = side->getAbilityByIndex(forceTurnActionIndex);
     if (!power || !side->activateAbilityByIndex(forceTurnActionIndex, tileBoard_.get(),
                                                 wordRow_.get(), forceTurnActionSeed)) {
+        // The turn goes on without it rather than wait for a power that cannot come.
+        handOverFirstTurn();
         return;
     }
     if (auto* r = robotOf(robot)) r->addToStateQueue(power->powerName);
     if (side->tempWordHint) getBestWordHint();
+    bool wordPlaced = true;
     if (side->replayLastWord()) {
         replayLastWord(*side);
     } else if (side->playRandomTiles() > 0) {
         playRandomTiles(*side, side->playRandomTiles());
+    } else {
+        wordPlaced = false;
     }
     if (side->freeReload()) ReloadLetters();
     updateAttackStrength();
     applyAbilityEffects(*side, *power);
     updateEnergyReadouts();
+    // The computer's turn was cut short after the power: it goes on to its word, as it does
+    // after a power in play; nothing else would end the turn.
+    if (!currentTurn_ && !wordPlaced && !Startup::IS_MULTIPLAYER_GAME && outcome_.empty()) {
+        setTimerAction("startEnemyTurn", wordBuildDelay());
+    }
 }
 
 void BattleScreen::replayLastWord(Character& side) {

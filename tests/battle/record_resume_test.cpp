@@ -132,6 +132,50 @@ TEST_F(RecordFixture, ASkirmishLeftAfterThreeMovesResumesAsItWasWithNothingRecor
     EXPECT_FALSE(resumed->replayMode) << "local records are never replayed";
 }
 
+// A match left on the computer's turn just after it used a power that forces an attack (Vivi's
+// Nitro Punch) resumes with that power applied again, and the computer then ends its turn.
+TEST_F(RecordFixture, AMatchLeftJustAfterTheComputersForcingPowerResumesWithItsTurnGoingOn) {
+    storeSkirmish(skirmishHeader().serialize());
+    auto screen = startSkirmish();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->enemyCharacter->getAbilityByIndex(0)->forcesAttack);
+    const auto& moves = screen->gameData->gameMoves;
+    const auto leftAfterThePunch = [&] {
+        return !screen->currentTurn() && !moves.empty() && moves.back().action == "0";
+    };
+    std::string leftAt;
+    for (int tick = 0; tick < 4000 && leftAt.empty(); ++tick) {
+        screen->enemyMinLength = 2;
+        screen->enemyMinScore = 0;
+        for (int index = 0; index < 3; ++index) {
+            if (auto power = screen->enemyCharacter->getAbilityByIndex(index))
+                power->aiOdds = index == 0 ? 1 : 0;
+        }
+        runFrames(3);
+        dismissHelp();
+        if (leftAfterThePunch()) leftAt = stored();
+        if (screen->currentTurn() && screen->allowInterfaceActions && tick % 20 == 0) {
+            screen->showReloadButton();
+            tap(*screen->reloadButton);
+        }
+    }
+    ASSERT_FALSE(leftAt.empty()) << "the computer used its power";
+    saveAndQuit(screen);
+    screen.reset();
+    storeSkirmish(leftAt);
+
+    auto resumed = startSkirmish();
+    ASSERT_NE(resumed, nullptr);
+    const std::size_t recorded = resumed->gameData->gameMoves.size();
+    for (int frame = 0; frame < 3000 && !resumed->currentTurn(); ++frame) {
+        runFrames(1);
+        dismissHelp();
+    }
+    EXPECT_TRUE(resumed->currentTurn())
+        << "the computer ended its turn; step '" << resumed->actionTimer().armedStep() << "'";
+    EXPECT_GT(resumed->gameData->gameMoves.size(), recorded) << "with a move after the power";
+}
+
 TEST_F(RecordFixture, ASecondPressOfAOnceATurnPowerAndAPressOnAnUnpaidPowerAreRefused) {
     storeSkirmish(skirmishHeader().serialize());
     auto screen = startSkirmish();
