@@ -1,5 +1,7 @@
 #include "platform/frame_painter.hpp"
 
+#include <iostream>
+
 namespace vz::platform {
 
 const std::vector<PixelRect>& FramePainter::paint(const DisplayObject& root, int width,
@@ -35,6 +37,20 @@ const std::vector<PixelRect>& FramePainter::paint(const DisplayObject& root, int
     cairo_paint(cr.get());
     renderTree(cr.get(), root, toTarget);
     cairo_surface_flush(image_.get());
+    // A drawing that fails leaves the context, and maybe the image, ignoring all drawing after
+    // it: the next frame starts on a new image, drawn whole, rather than show this one stale.
+    const cairo_status_t status = cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS
+                                      ? cairo_status(cr.get())
+                                      : cairo_surface_status(image_.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (!failureReported_) {
+            std::cerr << "vocabrazor: a frame could not be drawn ("
+                      << cairo_status_to_string(status) << "); it is drawn again whole.\n";
+            failureReported_ = true;
+        }
+        image_.reset();
+        painted_.clear();
+    }
     return painted_;
 }
 

@@ -32,6 +32,7 @@ private:
     FrameDigest last_;
     std::vector<PixelRect> painted_;
     bool whole_ = true;
+    bool failureReported_ = false;
 };
 
 } // namespace vz::platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,18 @@ inline SurfacePtr shareSurface(cairo_surface_t* s) {
 }
 inline SurfacePtr makeImage(int width, int height) {
     return shareSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+// Whether a placement can be drawn at all. One that squashes its subtree to nothing, or nearly
+// (past what pixman's 16.16 fixed point can invert, some 1/32767 of a pixel per unit), covers
+// nothing that shows; cairo would refuse to composite it, and an image surface that a composite
+// fails on stays in error and draws nothing more, ever.
+inline bool drawablePlacement(const Matrix& m) {
+    constexpr double FIXED_POINT_LIMIT = 32767;
+    const double det = m.a * m.d - m.b * m.c;
+    const double largest = std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)});
+    return std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) &&
+           largest < FIXED_POINT_LIMIT * std::abs(det);
 }
 
 inline cairo_matrix_t toCairo(const Matrix& m) {

@@ -49,7 +49,7 @@ public:
         if (!o.visible() || o.isMask() || o.alpha() <= 0) return;
         if (o.mask() || !o.filters().empty() || o.cacheAsBitmap()) return;
         const Matrix m = parent * o.localMatrix();
-        if (m.a * m.d - m.b * m.c == 0) return;
+        if (!drawablePlacement(m)) return;
         ColorTransform own = o.colorTransform();
         own.alphaMultiplier *= std::min(o.alpha(), 1.0);
         const ColorTransform ct = parentCt.concat(own);

@@ -177,9 +177,7 @@ private:
         // Laying out text may move an auto-sized field, so settle it before reading its pose.
         if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
-        // A subtree scaled to nothing covers nothing; cairo would refuse the matrix and draw no
-        // more of the frame.
-        if (m.a * m.d - m.b * m.c == 0) return;
+        if (!drawablePlacement(m)) return;
         ColorTransform ct = parentCt;
         if (!forMask) {
             ColorTransform own = o.colorTransform();
@@ -200,7 +198,7 @@ private:
         if (alpha <= 0) return;
         if (o.paintedContent()) o.contentBounds();
         Matrix m = parent * o.localMatrix();
-        if (m.a * m.d - m.b * m.c == 0) return;
+        if (!drawablePlacement(m)) return;
         ColorTransform own = o.colorTransform();
         own.alphaMultiplier *= alpha;
         ColorTransform ct = parentCt.concat(own);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace vz::test {
@@ -772,6 +773,61 @@ TEST_F(RenderTest, WhatABackdropHidComesBackWhenItFades) {
     EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(image + 620 * stride)[320] & 0xFFFFFF,
               0x3366AAu)
         << "the square where it went while hidden";
+}
+
+// A part squashed to almost nothing, turned or not, or placed by a matrix that is not finite,
+// shows nothing; cairo would refuse to composite it and leave the frame's image drawing nothing
+// more, so that the window froze on the frame before.
+TEST_F(RenderTest, APartSquashedToNothingDrawsNothingAndTheFramesGoOn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double scaleX, scaleY, rotation;
+    } cases[] = {
+        {"turned and shrunk", 1e-5, 1e-5, 30},
+        {"turned and flattened", 1, 1e-6, 30},
+        {"shrunk", 1e-7, 1e-7, 0},
+        {"not a number", nan, 1, 0},
+        {"endless", std::numeric_limits<double>::infinity(), 1, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage().removeChildren();
+        auto picture =
+            std::make_shared<pf::Bitmap>(pf::Bitmap::decodePng(pngBytes(40, 40, 0x8844FF)));
+        picture->setPosition(100, 100);
+        stage().addChild(picture);
+        auto mover = rect(300, 300, 50, 50, 0xFF0000);
+        stage().addChild(mover);
+        pf::FramePainter painter;
+        painter.paint(stage(), 640, 960);
+        picture->setRotation(c.rotation);
+        picture->setScaleX(c.scaleX);
+        picture->setScaleY(c.scaleY);
+        painter.paint(stage(), 640, 960);
+        mover->setX(400);
+        painter.paint(stage(), 640, 960);
+        ASSERT_NE(painter.image(), nullptr) << "the frame failed";
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+    }
+}
+
+// A frame whose drawing failed is not shown; the next one is drawn whole on a new image.
+TEST_F(RenderTest, AFailedFrameIsDrawnAgainWholeOnANewImage) {
+    stage().addChild(rect(100, 100, 50, 50, 0x33CC66));
+    auto mover = rect(300, 300, 50, 50, 0xFF0000);
+    stage().addChild(mover);
+    pf::FramePainter painter;
+    painter.paint(stage(), 640, 960);
+    cairo_surface_finish(painter.image());
+    mover->setX(400);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(painter.paint(stage(), 640, 960).empty()) << "nothing to show";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be drawn"), std::string::npos);
+    const auto& boxes = painter.paint(stage(), 640, 960);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (pf::PixelRect{0, 0, 640, 960}));
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
 }
 
 TEST_F(RenderTest, DesignAreaIsScaledUniformlyAndCentred) {
