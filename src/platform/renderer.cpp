@@ -5,6 +5,7 @@
 #include "platform/render_content.hpp"
 #include "platform/render_filters.hpp"
 #include "platform/render_graphics.hpp"
+#include "platform/render_turned.hpp"
 #include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 
@@ -328,6 +329,13 @@ private:
         const Matrix place = m * entry.drawnAt.inverted() * Matrix::translation(entry.dx, entry.dy);
         const PixelRect box = pixelsCovering(
             place.apply(Rectangle{0, 0, double(keptBefore.w), double(keptBefore.h)}));
+        // Cairo's own smoothing is quickest for an image moved or scaled without a turn.
+        if ((place.b != 0 || place.c != 0) && antialias_ != CAIRO_ANTIALIAS_NONE &&
+            compositeTurned(t.cr, entry.image.get(),
+                            Matrix::translation(-t.originX, -t.originY) * place,
+                            {box.x - t.originX, box.y - t.originY, box.w, box.h})) {
+            return;
+        }
         cairo_save(t.cr);
         cairo_identity_matrix(t.cr);
         cairo_rectangle(t.cr, box.x - t.originX, box.y - t.originY, box.w, box.h);

@@ -595,6 +595,7 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
         std::function<void()> change;
     } changes[] = {
         {"a shape moves by a fraction", [&] { s.getChildAt(2)->setX(311.4); }},
+        {"an arrow turns from its kept image", [&] { s.getChildAt(3)->setRotation(97.5); }},
         {"a glowing clip fades", [&] { glowing->setAlpha(0.4); }},
         {"the cached clip fades", [&] { s.getChildByName("cached")->setAlpha(0.6); }},
         {"a glowing clip moves", [&] { glowing->setPosition(-40, 12); }},
