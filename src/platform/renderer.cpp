@@ -329,8 +329,12 @@ private:
         const Matrix place = m * entry.drawnAt.inverted() * Matrix::translation(entry.dx, entry.dy);
         const PixelRect box = pixelsCovering(
             place.apply(Rectangle{0, 0, double(keptBefore.w), double(keptBefore.h)}));
-        // Cairo's own smoothing is quickest for an image moved or scaled without a turn.
-        if ((place.b != 0 || place.c != 0) && antialias_ != CAIRO_ANTIALIAS_NONE &&
+        // Cairo's own smoothing is quickest for an image moved or scaled without a turn, down to
+        // the turns its 16.16 fixed point cannot hold (a pose that came round to the one drawn).
+        constexpr double FIXED_POINT_STEP = 1.0 / 65536;
+        const bool turned =
+            std::abs(place.b) >= FIXED_POINT_STEP / 2 || std::abs(place.c) >= FIXED_POINT_STEP / 2;
+        if (turned && antialias_ != CAIRO_ANTIALIAS_NONE &&
             compositeTurned(t.cr, entry.image.get(),
                             Matrix::translation(-t.originX, -t.originY) * place,
                             {box.x - t.originX, box.y - t.originY, box.w, box.h})) {
