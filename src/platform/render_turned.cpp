@@ -56,8 +56,14 @@ struct Source {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return data[static_cast<std::ptrdiff_t>(y) * stride + x] | opaque;
     }
-    // Smoothed at (u, v) in 16.16 fixed point, pixel centres at whole values.
-    std::uint32_t sample(std::int64_t u, std::int64_t v) const {
+    // The pixel nearest (u, v) in 16.16 fixed point, pixel centres at whole values; halfway
+    // between two, the first, as cairo takes it.
+    std::uint32_t nearest(std::int64_t u, std::int64_t v) const {
+        constexpr std::int64_t HALF = 0x8000 - 1;
+        return at(static_cast<int>((u + HALF) >> 16), static_cast<int>((v + HALF) >> 16));
+    }
+    // Smoothed at (u, v) in the same units.
+    std::uint32_t smoothed(std::int64_t u, std::int64_t v) const {
         const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
         std::uint32_t tl, tr, bl, br;
         if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
@@ -100,7 +106,7 @@ std::int64_t fixed(double v) {
 } // namespace
 
 bool compositeTurned(cairo_t* cr, cairo_surface_t* image, const Matrix& imageToTarget,
-                     const PixelRect& box) {
+                     const PixelRect& box, bool smooth) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
@@ -154,9 +160,16 @@ bool compositeTurned(cairo_t* cr, cairo_surface_t* image, const Matrix& imageToT
             std::int64_t v = fixed(back.b * (x0 + 0.5) + back.d * cy + back.ty - 0.5);
             const std::int64_t du = fixed(back.a), dv = fixed(back.b);
             std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-            for (int x = x0; x < x1; ++x, u += du, v += dv) {
-                const std::uint32_t s = source.sample(u, v);
-                if (s != 0) row[x] = over(s, row[x]);
+            if (smooth) {
+                for (int x = x0; x < x1; ++x, u += du, v += dv) {
+                    const std::uint32_t s = source.smoothed(u, v);
+                    if (s != 0) row[x] = over(s, row[x]);
+                }
+            } else {
+                for (int x = x0; x < x1; ++x, u += du, v += dv) {
+                    const std::uint32_t s = source.nearest(u, v);
+                    if (s != 0) row[x] = over(s, row[x]);
+                }
             }
         }
     }

@@ -334,10 +334,10 @@ private:
         constexpr double FIXED_POINT_STEP = 1.0 / 65536;
         const bool turned =
             std::abs(place.b) >= FIXED_POINT_STEP / 2 || std::abs(place.c) >= FIXED_POINT_STEP / 2;
-        if (turned && antialias_ != CAIRO_ANTIALIAS_NONE &&
-            compositeTurned(t.cr, entry.image.get(),
-                            Matrix::translation(-t.originX, -t.originY) * place,
-                            {box.x - t.originX, box.y - t.originY, box.w, box.h})) {
+        if (turned && compositeTurned(t.cr, entry.image.get(),
+                                      Matrix::translation(-t.originX, -t.originY) * place,
+                                      {box.x - t.originX, box.y - t.originY, box.w, box.h},
+                                      antialias_ != CAIRO_ANTIALIAS_NONE)) {
             return;
         }
         cairo_save(t.cr);

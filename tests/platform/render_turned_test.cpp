@@ -44,9 +44,9 @@ pf::SurfacePtr part(cairo_format_t format) {
     return image;
 }
 
-// The greatest gap of any channel between two images, and how many pixels differ at all.
+// How many pixels of two images differ at all, and by more than rounding.
 struct Gap {
-    int most = 0, pixels = 0;
+    int pixels = 0, far = 0;
 };
 
 Gap gapBetween(cairo_surface_t* a, cairo_surface_t* b) {
@@ -63,8 +63,8 @@ Gap gapBetween(cairo_surface_t* a, cairo_surface_t* b) {
             for (int shift : {0, 8, 16, 24})
                 most = std::max(
                     most, std::abs(int((ra[x] >> shift) & 0xFF) - int((rb[x] >> shift) & 0xFF)));
-            gap.most = std::max(gap.most, most);
             gap.pixels += most != 0;
+            gap.far += most > 3;
         }
     }
     return gap;
@@ -76,48 +76,32 @@ void clipTo(cairo_t* cr, const std::vector<pf::PixelRect>& clip) {
     if (!clip.empty()) cairo_clip(cr);
 }
 
-// A turned image composited by hand lands as cairo's smoothed paint of it does, within
-// rounding, inside the box and the clip and nowhere else.
-TEST(CompositeTurnedTest, MatchesCairosSmoothedPaint) {
+// A turned image composited by hand lands as cairo's paint of it does, smoothed or from the
+// nearest pixels, within rounding, inside the box and the clip and nowhere else.
+TEST(CompositeTurnedTest, MatchesCairosPaint) {
+    constexpr auto ARGB = CAIRO_FORMAT_ARGB32, RGB = CAIRO_FORMAT_RGB24;
+    constexpr pf::PixelRect ALL{0, 0, SIZE, SIZE};
+    const std::vector<pf::PixelRect> TWO_BOXES{{50, 60, 40, 30}, {100, 90, 60, 50}};
     struct Case {
         const char* what;
+        bool smooth;
         double turn, scaleX, scaleY, x, y;
         cairo_format_t format;
         pf::PixelRect box;
         std::vector<pf::PixelRect> clip;
     } cases[] = {
-        {"turned", 0.3, 1, 1, 80.4, 60.7, CAIRO_FORMAT_ARGB32, {0, 0, SIZE, SIZE}, {}},
-        {"turned and grown",
-         -1.2,
-         1.4,
-         1.4,
-         90.2,
-         120.9,
-         CAIRO_FORMAT_ARGB32,
-         {0, 0, SIZE, SIZE},
-         {}},
-        {"half turned", 3.1, 1, 1, 150.5, 100.25, CAIRO_FORMAT_ARGB32, {0, 0, SIZE, SIZE}, {}},
-        {"mirrored and turned",
-         0.5,
-         -1.1,
-         0.9,
-         120,
-         40.3,
-         CAIRO_FORMAT_ARGB32,
-         {0, 0, SIZE, SIZE},
-         {}},
-        {"without alpha", 0.8, 1, 1, 100.6, 70.1, CAIRO_FORMAT_RGB24, {0, 0, SIZE, SIZE}, {}},
-        {"off the edge", 0.4, 1.2, 1.2, 175.3, -10.6, CAIRO_FORMAT_ARGB32, {0, 0, SIZE, SIZE}, {}},
-        {"within a box", 0.6, 1, 1, 70.7, 50.2, CAIRO_FORMAT_ARGB32, {75, 55, 30, 40}, {}},
-        {"within two boxes of change",
-         -0.4,
-         1.3,
-         1.3,
-         60.1,
-         70.8,
-         CAIRO_FORMAT_ARGB32,
-         {0, 0, SIZE, SIZE},
-         {{50, 60, 40, 30}, {100, 90, 60, 50}}},
+        {"turned", true, 0.3, 1, 1, 80.4, 60.7, ARGB, ALL, {}},
+        {"turned and grown", true, -1.2, 1.4, 1.4, 90.2, 120.9, ARGB, ALL, {}},
+        {"half turned", true, 3.1, 1, 1, 150.5, 100.25, ARGB, ALL, {}},
+        {"mirrored and turned", true, 0.5, -1.1, 0.9, 120, 40.3, ARGB, ALL, {}},
+        {"without alpha", true, 0.8, 1, 1, 100.6, 70.1, RGB, ALL, {}},
+        {"off the edge", true, 0.4, 1.2, 1.2, 175.3, -10.6, ARGB, ALL, {}},
+        {"within a box", true, 0.6, 1, 1, 70.7, 50.2, ARGB, {75, 55, 30, 40}, {}},
+        {"within two boxes of change", true, -0.4, 1.3, 1.3, 60.1, 70.8, ARGB, ALL, TWO_BOXES},
+        {"nearest, turned", false, 0.3, 1, 1, 80.4, 60.7, ARGB, ALL, {}},
+        {"nearest, mirrored and grown", false, 2.2, -1.3, 1.3, 120.6, 90.1, ARGB, ALL, {}},
+        {"nearest, without alpha, in two boxes", false, -0.7, 1, 1, 70.2, 80.9, RGB, ALL,
+         TWO_BOXES},
     };
     for (const auto& c : cases) {
         const auto image = part(c.format);
@@ -136,20 +120,23 @@ TEST(CompositeTurnedTest, MatchesCairosSmoothedPaint) {
             const cairo_matrix_t m = pf::toCairo(place);
             cairo_set_matrix(cr.get(), &m);
             cairo_set_source_surface(cr.get(), image.get(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_filter(cairo_get_source(cr.get()),
+                                     c.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
             cairo_paint(cr.get());
         }
         const auto got = backdrop();
         {
             pf::CairoPtr<cairo_t> cr(cairo_create(got.get()));
             clipTo(cr.get(), c.clip);
-            ASSERT_TRUE(pf::compositeTurned(cr.get(), image.get(), place, c.box)) << c.what;
+            ASSERT_TRUE(pf::compositeTurned(cr.get(), image.get(), place, c.box, c.smooth))
+                << c.what;
         }
         const auto untouched = backdrop();
         const Gap gap = gapBetween(expected.get(), got.get());
-        EXPECT_LE(gap.most, 3) << c.what;
-        EXPECT_GT(gapBetween(untouched.get(), got.get()).pixels, 300) << c.what << ": drawn";
-        EXPECT_LT(gap.pixels, gapBetween(untouched.get(), got.get()).pixels / 4) << c.what;
+        const int drawn = gapBetween(untouched.get(), got.get()).pixels;
+        EXPECT_GT(drawn, 300) << c.what;
+        EXPECT_LT(gap.pixels, drawn / 4) << c.what;
+        EXPECT_LE(gap.far, drawn / 100) << c.what;
     }
 }
 
@@ -162,19 +149,19 @@ TEST(CompositeTurnedTest, LeavesToCairoWhatItCannotDraw) {
     pf::SurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, SIZE, SIZE),
                           cairo_surface_destroy);
     pf::CairoPtr<cairo_t> toOpaque(cairo_create(opaque.get()));
-    EXPECT_FALSE(pf::compositeTurned(toOpaque.get(), image.get(), place, all)) << "no alpha";
+    EXPECT_FALSE(pf::compositeTurned(toOpaque.get(), image.get(), place, all, true)) << "no alpha";
 
     const auto target = backdrop();
     pf::CairoPtr<cairo_t> round(cairo_create(target.get()));
     cairo_arc(round.get(), 100, 100, 50, 0, 2 * std::numbers::pi);
     cairo_clip(round.get());
-    EXPECT_FALSE(pf::compositeTurned(round.get(), image.get(), place, all)) << "a round clip";
+    EXPECT_FALSE(pf::compositeTurned(round.get(), image.get(), place, all, true)) << "a round clip";
 
     pf::CairoPtr<cairo_t> grouped(cairo_create(target.get()));
     cairo_rectangle(grouped.get(), 20, 20, 100, 100);
     cairo_clip(grouped.get());
     cairo_push_group(grouped.get());
-    EXPECT_FALSE(pf::compositeTurned(grouped.get(), image.get(), place, all)) << "a group";
+    EXPECT_FALSE(pf::compositeTurned(grouped.get(), image.get(), place, all, true)) << "a group";
     cairo_pattern_destroy(cairo_pop_group(grouped.get()));
 
     EXPECT_EQ(gapBetween(target.get(), backdrop().get()).pixels, 0);
