@@ -229,7 +229,7 @@ private:
         if (auto* g = o.drawing()) {
             if (!g->empty()) {
                 RenderKey key;
-                key.mix(hashGraphics(g->commands()));
+                key.mix(g->digest());
                 auto local = inkBounds(*g);
                 add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
             }
@@ -278,7 +278,7 @@ private:
         RenderKey key;
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
-        key.mix(hashGraphics(g.commands()));
+        key.mix(g.digest());
         auto& cache = caches().shapes;
         auto& entry = cache.entryFor(o);
         if (entry.key == 0 && !entry.image) cache.adoptDeparted(entry, key.value(), o.parent());
@@ -499,7 +499,7 @@ private:
     void mixContent(RenderKey& k, const DisplayObject& o) const {
         k.mix(&o);
         if (auto* g = o.drawing()) {
-            k.mix(hashGraphics(g->commands()));
+            k.mix(g->digest());
         } else if (auto* p = o.paintedContent()) {
             k.mix(p->paintRevision());
         }
