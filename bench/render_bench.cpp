@@ -359,14 +359,16 @@ void beginMatch(const std::vector<std::shared_ptr<vz::Mecha>>& robots) {
 
 // One frame of a screen that waits for the player, as the window paints it at 1920 x 1080: a
 // tick, then only what changed since the frame before. Scene 0 is the main menu, scene 1 a
-// battle waiting for the player's word between the robots of ROBOT_PAIRS[pair]. The counters
-// give a frame's median and 99th percentile.
+// battle waiting for the player's word between the robots of ROBOT_PAIRS[pair], at low quality
+// (the game's first setting, without antialiasing) or high. The counters give a frame's median
+// and 99th percentile.
 static void BM_IdleFrame(benchmark::State& state) {
     pf::Runtime rt;
     vz::registerGameClasses();
     vz::Particle::resetShared();
     auto& stage = rt.stage();
     stage.setWindowPixelSize(1920, 1080);
+    stage.setQuality(state.range(2) ? "high" : "low");
     const bool battle = state.range(0) != 0;
     const auto& pair = ROBOT_PAIRS[state.range(1)];
     std::vector<std::shared_ptr<vz::Mecha>> robots;
@@ -396,8 +398,8 @@ static void BM_IdleFrame(benchmark::State& state) {
     vz::BattleScreen::CURRENT_GAME.reset();
 }
 BENCHMARK(BM_IdleFrame)
-    ->ArgNames({"scene", "pair"})
-    ->Args({0, 0})
-    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, std::size(ROBOT_PAIRS) - 1, 1)})
+    ->ArgNames({"scene", "pair", "high"})
+    ->Args({0, 0, 0})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, std::size(ROBOT_PAIRS) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -74,6 +74,12 @@ ClipDesign still(Drawing drawing) {
     return design;
 }
 
+ClipDesign stillRound(Drawing drawing) {
+    ClipDesign design;
+    design.parts = {roundRastered("look", std::move(drawing))};
+    return design;
+}
+
 // Sparse art (spikes, bolts) fills a small share of its box: its vector shapes cost less than an
 // image of the whole box.
 ClipDesign stillVector(Drawing drawing) {
@@ -240,10 +246,10 @@ void defineSelfStartingArt() {
         return perFrame(8, [](pf::Graphics& g, int f) { spikyBurst(g, 0xCCDDEE, 5, 40, f); });
     });
     defineClip("smoke1", [] {
-        return still([](pf::Graphics& g, const Palette&) { puff(g, 0x667080, 44, 0.8); });
+        return stillRound([](pf::Graphics& g, const Palette&) { puff(g, 0x667080, 44, 0.8); });
     });
     defineClip("steam1", [] {
-        return still([](pf::Graphics& g, const Palette&) { puff(g, 0xE0F0FF, 40, 0.85); });
+        return stillRound([](pf::Graphics& g, const Palette&) { puff(g, 0xE0F0FF, 40, 0.85); });
     });
     defineClip("spark1", [] {
         return still([](pf::Graphics& g, const Palette&) {
@@ -253,14 +259,14 @@ void defineSelfStartingArt() {
     });
     defineClip("duruvuMuzzleFlash", muzzleFlashDesign);
     defineClip("bootJetParticle", [] {
-        return still([](pf::Graphics& g, const Palette&) { puff(g, 0x88CCFF, 24, 0.9); });
+        return stillRound([](pf::Graphics& g, const Palette&) { puff(g, 0x88CCFF, 24, 0.9); });
     });
     defineClip("duruvuJetParticle", [] {
-        return still([](pf::Graphics& g, const Palette&) { puff(g, 0x55FFEE, 22, 0.9); });
+        return stillRound([](pf::Graphics& g, const Palette&) { puff(g, 0x55FFEE, 22, 0.9); });
     });
     for (const char* cloud : {"barCloud", "fooCloud"})
         defineClip(cloud, [] {
-            return still([](pf::Graphics& g, const Palette&) { puff(g, 0xFFFFFF, 40, 0.7); });
+            return stillRound([](pf::Graphics& g, const Palette&) { puff(g, 0xFFFFFF, 40, 0.7); });
         });
     for (const char* eyes : {"barEyes", "fooEyes"}) {
         defineClip(eyes, [] {
@@ -349,8 +355,10 @@ void defineArtOnly() {
         return posedLoop(20, PARTICLE_LOOPS[2].className, {{1, 1, 1}, {20, 0.7, 0.6}});
     });
     defineClip("dustParticle", [] {
-        return posed(49, [](pf::Graphics& g, const Palette&) { puff(g, 0xB09070, 26, 0.8); },
-                     {{1, 0.2, 0}, {2, 0.4, 1}, {49, 1.4, 0}});
+        return posedPart(49,
+                         roundRastered("look", [](pf::Graphics& g,
+                                                  const Palette&) { puff(g, 0xB09070, 26, 0.8); }),
+                         {{1, 0.2, 0}, {2, 0.4, 1}, {49, 1.4, 0}});
     });
     defineClip("blueBolt", [] {
         return still([](pf::Graphics& g, const Palette&) {

@@ -38,6 +38,8 @@ struct Raster {
     // The image mirrored left to right, made on the first mirrored paint (painting is done on
     // one thread only).
     mutable pf::SurfacePtr flipped;
+    // Turning or mirroring it about its origin shows nothing.
+    bool round = false;
 };
 
 bool cellHasInk(const pf::SurfacePtr& image, int x0, int y0, int x1, int y1) {
@@ -76,6 +78,20 @@ std::vector<pf::PixelRect> inkedRuns(const pf::SurfacePtr& image, int width, int
     return runs;
 }
 
+// Leaves out the turn or mirror of a pose that scales alike on both axes.
+void unturn(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    const double scale = std::sqrt(std::abs(det));
+    const double tolerance = 1e-9 * (scale + 1);
+    const bool turned = std::abs(m.xx - m.yy) <= tolerance && std::abs(m.xy + m.yx) <= tolerance;
+    const bool mirrored = std::abs(m.xx + m.yy) <= tolerance && std::abs(m.xy - m.yx) <= tolerance;
+    if (!turned && !mirrored) return;
+    cairo_matrix_t plain{scale, 0, 0, scale, m.x0, m.y0};
+    cairo_set_matrix(cr, &plain);
+}
+
 Raster rasterize(const Drawing& drawing, double resolution) {
     pf::Graphics g;
     drawing(g, Palette{});
@@ -111,6 +127,7 @@ public:
     }
     void paint(cairo_t* cr, const pf::ColorTransform& transform) const override {
         const Raster& r = *raster_;
+        if (r.round) unturn(cr);
         cairo_translate(cr, r.x, r.y);
         cairo_scale(cr, r.scale, r.scale);
         clipToInk(cr);
@@ -197,19 +214,31 @@ private:
     std::shared_ptr<const Raster> raster_;
 };
 
-} // namespace
-
-PartDesign rastered(std::string name, Drawing drawing, double resolution) {
+PartDesign rasteredPart(std::string name, Drawing drawing, double resolution, bool round) {
     PartDesign part;
     part.name = std::move(name);
     // Drawn on first use and shared by every instance of the class.
     auto cache = std::make_shared<std::shared_ptr<const Raster>>();
-    part.make = [cache, drawing = std::move(drawing), resolution]() -> pf::DisplayObjectPtr {
-        if (!*cache) *cache = std::make_shared<const Raster>(rasterize(drawing, resolution));
+    part.make = [cache, drawing = std::move(drawing), resolution, round]() -> pf::DisplayObjectPtr {
+        if (!*cache) {
+            Raster raster = rasterize(drawing, resolution);
+            raster.round = round;
+            *cache = std::make_shared<const Raster>(std::move(raster));
+        }
         if (!(*cache)->image) return std::make_shared<pf::Sprite>();
         return std::make_shared<RasterImage>(*cache);
     };
     return part;
+}
+
+} // namespace
+
+PartDesign rastered(std::string name, Drawing drawing, double resolution) {
+    return rasteredPart(std::move(name), std::move(drawing), resolution, false);
+}
+
+PartDesign roundRastered(std::string name, Drawing drawing, double resolution) {
+    return rasteredPart(std::move(name), std::move(drawing), resolution, true);
 }
 
 } // namespace vz::art

@@ -12,4 +12,8 @@ namespace vz::art {
 // gradients anew each frame, and at the scales such art is shown it looks the same.
 PartDesign rastered(std::string name, Drawing drawing, double resolution = 2);
 
+// The same for a drawing that looks alike turned or mirrored about its origin (a soft round
+// puff): it is painted unturned, as a scaled image only, which costs a fraction of a turned one.
+PartDesign roundRastered(std::string name, Drawing drawing, double resolution = 2);
+
 } // namespace vz::art

@@ -1,5 +1,6 @@
 #include "platform/graphics.hpp"
 
+#include "platform/render_graphics.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
 
@@ -182,12 +183,19 @@ void Graphics::push(GraphicsCommand command) {
     commands_->push_back(std::move(command));
     redrawStage();
     bounds_.reset();
+    digest_.reset();
 }
 
 void Graphics::clear() {
     commands_.reset();
     bounds_.reset();
+    digest_.reset();
     redrawStage();
+}
+
+std::uint64_t Graphics::digest() const {
+    if (!digest_) digest_ = hashGraphics(commands());
+    return *digest_;
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, CapsStyle caps,

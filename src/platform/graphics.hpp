@@ -85,12 +85,15 @@ public:
     std::optional<Rectangle> bounds() const;
     // Whether a fill or a stroke covers the point.
     bool hitTest(double x, double y) const;
+    // A digest of the commands, kept until the next one, that tells drawings apart.
+    std::uint64_t digest() const;
 
 private:
     void push(GraphicsCommand command);
 
     std::shared_ptr<std::vector<GraphicsCommand>> commands_;
     mutable std::optional<std::optional<Rectangle>> bounds_;
+    mutable std::optional<std::uint64_t> digest_;
 };
 
 // The outline of a recorded drawing, for hit testing and bounds. Curves, ellipses and rounded

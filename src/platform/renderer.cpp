@@ -6,6 +6,7 @@
 #include "platform/render_cover.hpp"
 #include "platform/render_filters.hpp"
 #include "platform/render_graphics.hpp"
+#include "platform/render_turned.hpp"
 #include "platform/sprite.hpp"
 #include "platform/stage.hpp"
 
@@ -228,7 +229,7 @@ private:
         if (auto* g = o.drawing()) {
             if (!g->empty()) {
                 RenderKey key;
-                key.mix(hashGraphics(g->commands()));
+                key.mix(g->digest());
                 auto local = inkBounds(*g);
                 add(local ? std::optional<Rectangle>(m.apply(*local)) : std::nullopt, key);
             }
@@ -288,7 +289,7 @@ private:
         RenderKey key;
         key.mix(ct);
         key.mix(static_cast<std::uint64_t>(antialias_));
-        key.mix(hashGraphics(g.commands()));
+        key.mix(g.digest());
         auto& cache = caches().shapes;
         auto& entry = cache.entryFor(o);
         if (entry.key == 0 && !entry.image) cache.adoptDeparted(entry, key.value(), o.parent());
@@ -339,6 +340,17 @@ private:
         const Matrix place = m * entry.drawnAt.inverted() * Matrix::translation(entry.dx, entry.dy);
         const PixelRect box = pixelsCovering(
             place.apply(Rectangle{0, 0, double(keptBefore.w), double(keptBefore.h)}));
+        // Cairo's own smoothing is quickest for an image moved or scaled without a turn, down to
+        // the turns its 16.16 fixed point cannot hold (a pose that came round to the one drawn).
+        constexpr double FIXED_POINT_STEP = 1.0 / 65536;
+        const bool turned =
+            std::abs(place.b) >= FIXED_POINT_STEP / 2 || std::abs(place.c) >= FIXED_POINT_STEP / 2;
+        if (turned && compositeTurned(t.cr, entry.image.get(),
+                                      Matrix::translation(-t.originX, -t.originY) * place,
+                                      {box.x - t.originX, box.y - t.originY, box.w, box.h},
+                                      antialias_ != CAIRO_ANTIALIAS_NONE)) {
+            return;
+        }
         cairo_save(t.cr);
         cairo_identity_matrix(t.cr);
         cairo_rectangle(t.cr, box.x - t.originX, box.y - t.originY, box.w, box.h);
@@ -498,7 +510,7 @@ private:
     void mixContent(RenderKey& k, const DisplayObject& o) const {
         k.mix(&o);
         if (auto* g = o.drawing()) {
-            k.mix(hashGraphics(g->commands()));
+            k.mix(g->digest());
         } else if (auto* p = o.paintedContent()) {
             k.mix(p->paintRevision());
         }

@@ -51,16 +51,14 @@ int channelGap(std::uint32_t a, std::uint32_t b) {
     return gap;
 }
 
-// A rastered part, turned, scaled, mirrored and faded as particles are, shows every bit of its ink
-// where the vector drawing would, and nothing elsewhere.
-using RasterPartTest = RuntimeFixture;
+struct Pose {
+    double rotation, scaleX, scaleY, alpha;
+};
 
-TEST_F(RasterPartTest, ShowsAllItsInkTurnedScaledAndMirrored) {
-    const auto design = art::rastered("look", sparseDrawing);
-    struct Pose {
-        double rotation, scaleX, scaleY, alpha;
-    } poses[] = {{0, 1, 1, 1},      {30, 1.3, 1.3, 0.8},  {-100, 1.1, 1.1, 1}, {45, 2.1, 2.1, 0.5},
-                 {0, -1.2, 1.2, 1}, {180, 1.4, 1.4, 0.7}, {0, -1.1, -1.1, 1}};
+// A rastered part, posed as particles are, shows every bit of its ink where the vector drawing
+// would, and nothing elsewhere.
+void expectInkAsDrawn(pf::Stage& stage, const art::PartDesign& design, const art::Drawing& drawing,
+                      std::initializer_list<Pose> poses) {
     for (const auto& pose : poses) {
         auto holder = std::make_shared<pf::Sprite>();
         holder->setPosition(320.3, 480.6);
@@ -69,15 +67,15 @@ TEST_F(RasterPartTest, ShowsAllItsInkTurnedScaledAndMirrored) {
         holder->setScaleY(pose.scaleY);
         holder->setAlpha(pose.alpha);
         holder->addChild(design.make());
-        stage().addChild(holder);
-        const auto raster = pixels(stage());
+        stage.addChild(holder);
+        const auto raster = pixels(stage);
 
         holder->removeChildAt(0);
         auto vector = std::make_shared<pf::Shape>();
-        sparseDrawing(vector->graphics(), art::Palette{});
+        drawing(vector->graphics(), art::Palette{});
         holder->addChild(vector);
-        const auto drawn = pixels(stage());
-        stage().removeChild(holder.get());
+        const auto drawn = pixels(stage);
+        stage.removeChild(holder.get());
 
         int inked = 0, wrong = 0;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -88,6 +86,37 @@ TEST_F(RasterPartTest, ShowsAllItsInkTurnedScaledAndMirrored) {
         EXPECT_LT(wrong, inked / 50)
             << "at rotation " << pose.rotation << ", scale " << pose.scaleX;
     }
+}
+
+using RasterPartTest = RuntimeFixture;
+
+TEST_F(RasterPartTest, ShowsAllItsInkTurnedScaledAndMirrored) {
+    expectInkAsDrawn(stage(), art::rastered("look", sparseDrawing), sparseDrawing,
+                     {{0, 1, 1, 1},
+                      {30, 1.3, 1.3, 0.8},
+                      {-100, 1.1, 1.1, 1},
+                      {45, 2.1, 2.1, 0.5},
+                      {0, -1.2, 1.2, 1},
+                      {180, 1.4, 1.4, 0.7},
+                      {0, -1.1, -1.1, 1}});
+}
+
+// A round drawing painted unturned stays where it stands, mirrored too; stretched on one axis
+// and turned, it keeps the turn that shows.
+TEST_F(RasterPartTest, RoundPartShowsAsDrawnWhateverItsTurn) {
+    const art::Drawing round = [](pf::Graphics& g, const art::Palette&) {
+        g.beginGradientFill(pf::GradientType::Radial, {0xFFFFFF, 0x3366FF}, {1, 0.8}, {0, 255},
+                            pf::Matrix::gradientBox(120, 120, 0, -60, -60));
+        g.drawCircle(0, 0, 60);
+        g.endFill();
+    };
+    expectInkAsDrawn(stage(), art::roundRastered("look", round), round,
+                     {{0, 1, 1, 1},
+                      {37, 1.3, 1.3, 0.8},
+                      {-100, 0.6, 0.6, 1},
+                      {20, -1.2, 1.2, 0.6},
+                      {180, 1.4, 1.4, 0.7},
+                      {90, 2.2, 0.7, 1}});
 }
 
 } // namespace

@@ -596,6 +596,14 @@ TEST_F(RenderTest, APartialRepaintMatchesAFullOne) {
         std::function<void()> change;
     } changes[] = {
         {"a shape moves by a fraction", [&] { s.getChildAt(2)->setX(311.4); }},
+        {"an arrow turns from its kept image", [&] { s.getChildAt(3)->setRotation(97.5); }},
+        {"the solid fill is drawn anew",
+         [&] {
+             auto& g = std::dynamic_pointer_cast<Shape>(s.getChildAt(1))->graphics();
+             g.clear();
+             g.beginFill(0xCC3366);
+             g.drawRect(20, 20, 100, 80);
+         }},
         {"a glowing clip fades", [&] { glowing->setAlpha(0.4); }},
         {"the cached clip fades", [&] { s.getChildByName("cached")->setAlpha(0.6); }},
         {"a glowing clip moves", [&] { glowing->setPosition(-40, 12); }},
