@@ -131,6 +131,30 @@ protected:
         }
         return turns;
     }
+    struct Played {
+        std::shared_ptr<BattleScreen> screen;
+        std::size_t handedBack = 0;
+    };
+    // A seeded quick match of Vadodo against Mel (its powers in play) with the player left at
+    // little health, played through taps to its end; answers how often the screen handed back.
+    Played playAtLittleHealthAgainstMel(unsigned seed) {
+        seeded.seed(seed);
+        pf::runtime().setRandomSource(
+            [this] { return std::uniform_real_distribution<double>(0, 1)(seeded); });
+        begins.entries.clear();
+        Played played{startStoredSkirmish("vadodo", "mel")};
+        if (!played.screen) return played;
+        EventLog ends;
+        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
+        BattleScreen& screen = *played.screen;
+        screen.enemyMinLength = 2;
+        screen.enemyMinScore = 0;
+        screen.playerCharacter->curHealth = 40;
+        playToTheEnd(screen, ends);
+        played.handedBack = ends.entries.size();
+        return played;
+    }
+    std::mt19937 seeded;
     // The record's words and reloads alternate sides from the player's, and the player's are
     // the ones it asked for: a turn taken from the player shows as a move it never made.
     static void expectAlternatingTurns(const GameData& record, const Turns& turns) {
@@ -190,20 +214,10 @@ TEST_F(WholeMatchTest, AQuickMatchLostToTheComputerEndsAtTheEndPanelAndHandsBack
     int defeats = 0;
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 engine(seed);
-        pf::runtime().setRandomSource(
-            [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
-        begins.entries.clear();
-        auto screen = startStoredSkirmish("vadodo", "mel");
-        ASSERT_NE(screen, nullptr);
-        EventLog ends;
-        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
-        screen->enemyMinLength = 2;
-        screen->enemyMinScore = 0;
-        screen->playerCharacter->curHealth = 40;
-        playToTheEnd(*screen, ends);
-        ASSERT_EQ(ends.entries.size(), 1u) << "the match ended and handed back";
-        defeats += screen->outcome() == "defeat";
+        const Played played = playAtLittleHealthAgainstMel(seed);
+        ASSERT_NE(played.screen, nullptr);
+        ASSERT_EQ(played.handedBack, 1u) << "the match ended and handed back";
+        defeats += played.screen->outcome() == "defeat";
         advance(4000);
     }
     EXPECT_GE(defeats, 4);
@@ -340,19 +354,10 @@ TEST_F(LoggedInMatchTest, ALostQuickMatchEndsAtItsPanelWhateverTheServerAnswers)
         for (const auto& script : scripts) {
             if (answersErrors) server->answer(UserAuthentication::AUTH_SERVER + script, 500, "");
         }
-        std::mt19937 engine(3);
-        pf::runtime().setRandomSource(
-            [&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
-        begins.entries.clear();
-        auto screen = startStoredSkirmish("vadodo", "mel");
-        ASSERT_NE(screen, nullptr);
-        EventLog ends;
-        ends.listen(*root, BattleScreen::END_GAME_SCREEN);
-        screen->enemyMinLength = 2;
-        screen->enemyMinScore = 0;
-        screen->playerCharacter->curHealth = 40;
-        playToTheEnd(*screen, ends);
-        ASSERT_EQ(ends.entries.size(), 1u)
+        const Played played = playAtLittleHealthAgainstMel(3);
+        ASSERT_NE(played.screen, nullptr);
+        const auto& screen = played.screen;
+        ASSERT_EQ(played.handedBack, 1u)
             << "outcome '" << screen->outcome() << "' step '" << screen->actionTimer().armedStep()
             << "' health " << screen->playerCharacter->curHealth;
         EXPECT_EQ(screen->outcome(), "defeat");
