@@ -28,15 +28,16 @@ inline SurfacePtr makeImage(int width, int height) {
 }
 
 // Whether a placement can be drawn at all. One that squashes its subtree to nothing, or nearly
-// (past what pixman's 16.16 fixed point can invert, some 1/32767 of a pixel per unit), covers
-// nothing that shows; cairo would refuse to composite it, and an image surface that a composite
-// fails on stays in error and draws nothing more, ever.
+// (below 1/1024 of a pixel per unit in some direction), covers nothing that shows. Cairo fails
+// to composite such a placement once pixman's 16.16 fixed point cannot invert it, which happens
+// short of 1/32767 with an image's own scale on top, and an image surface that a composite fails
+// on stays in error and draws nothing more, ever.
 inline bool drawablePlacement(const Matrix& m) {
-    constexpr double FIXED_POINT_LIMIT = 32767;
+    constexpr double SQUASH_LIMIT = 1024;
     const double det = m.a * m.d - m.b * m.c;
     const double largest = std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)});
     return std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) &&
-           largest < FIXED_POINT_LIMIT * std::abs(det);
+           largest < SQUASH_LIMIT * std::abs(det);
 }
 
 inline cairo_matrix_t toCairo(const Matrix& m) {

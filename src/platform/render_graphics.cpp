@@ -134,7 +134,6 @@ void addRoundRect(Path& p, const gfx::RoundRect& r) {
 
 CairoPtr<cairo_pattern_t> gradientPattern(const gfx::GradientFill& g, const ColorTransform& ct) {
     Matrix inverse = g.box.inverted();
-    if (g.box.a * g.box.d - g.box.b * g.box.c == 0) return nullptr;
     CairoPtr<cairo_pattern_t> p(
         g.type == GradientType::Linear
             ? cairo_pattern_create_linear(-GRADIENT_HALF, 0, GRADIENT_HALF, 0)
@@ -205,8 +204,13 @@ private:
     }
     void on(const gfx::GradientFill& g) {
         flush();
-        fill_ = gradientPattern(g, ct_);
-        // A gradient without area paints its first colour.
+        // A gradient without area, or squeezed past what pixman's fixed point holds (an energy
+        // bar a sliver wide), paints its first colour: cairo would fail the frame on it.
+        cairo_matrix_t device;
+        cairo_get_matrix(cr_, &device);
+        const Matrix placed =
+            Matrix{device.xx, device.yx, device.xy, device.yy, device.x0, device.y0} * g.box;
+        fill_ = drawablePlacement(placed) ? gradientPattern(g, ct_) : nullptr;
         solid_ = g.colors.empty() || g.alphas.empty()
                      ? Rgba{0, 0, 0, 0}
                      : transformColor(g.colors.front(), g.alphas.front(), ct_);

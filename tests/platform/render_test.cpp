@@ -820,6 +820,27 @@ TEST_F(RenderTest, APartSquashedToNothingDrawsNothingAndTheFramesGoOn) {
     }
 }
 
+// An energy bar squeezed to a sliver keeps its gradient's first colour; its gradient, placed
+// past pixman's fixed point, would fail the frame.
+TEST_F(RenderTest, AGradientSqueezedToASliverPaintsItsFirstColourAndTheFramesGoOn) {
+    auto bar = std::make_shared<Shape>();
+    bar->graphics().beginGradientFill(pf::GradientType::Linear, {0xCCF5FF, 0x2288CC}, {1, 1},
+                                      {0, 255}, pf::Matrix::gradientBox(200, 16, 90, 0, 0));
+    bar->graphics().drawRect(0, 0, 200, 16);
+    bar->setPosition(100, 100);
+    stage().addChild(bar);
+    auto mover = rect(300, 300, 50, 50, 0xFF0000);
+    stage().addChild(mover);
+    pf::FramePainter painter;
+    painter.paint(stage(), 640, 960);
+    bar->setScaleX(0.0022);
+    painter.paint(stage(), 640, 960);
+    mover->setX(400);
+    painter.paint(stage(), 640, 960);
+    ASSERT_NE(painter.image(), nullptr) << "the frame failed";
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+}
+
 // A frame whose drawing failed is not shown; the next one is drawn whole on a new image.
 TEST_F(RenderTest, AFailedFrameIsDrawnAgainWholeOnANewImage) {
     stage().addChild(rect(100, 100, 50, 50, 0x33CC66));
