@@ -783,6 +783,21 @@ TEST_F(RenderTest, WhatABackdropHidComesBackWhenItFades) {
         << "the square where it went while hidden";
 }
 
+// After `squash` changes what the stage shows, the next frames are drawn: a shape that moves
+// then shows where a full repaint draws it.
+void expectFramesGoOnAfter(pf::Stage& stage, const std::function<void()>& squash) {
+    auto mover = rect(300, 300, 50, 50, 0xFF0000);
+    stage.addChild(mover);
+    pf::FramePainter painter;
+    painter.paint(stage, 640, 960);
+    squash();
+    painter.paint(stage, 640, 960);
+    mover->setX(400);
+    painter.paint(stage, 640, 960);
+    ASSERT_NE(painter.image(), nullptr) << "the frame failed";
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage, 640, 960), 0);
+}
+
 // A part squashed to almost nothing, turned or not, or placed by a matrix that is not finite,
 // shows nothing; cairo would refuse to composite it and leave the frame's image drawing nothing
 // more, so that the window froze on the frame before.
@@ -805,18 +820,11 @@ TEST_F(RenderTest, APartSquashedToNothingDrawsNothingAndTheFramesGoOn) {
             std::make_shared<pf::Bitmap>(pf::Bitmap::decodePng(pngBytes(40, 40, 0x8844FF)));
         picture->setPosition(100, 100);
         stage().addChild(picture);
-        auto mover = rect(300, 300, 50, 50, 0xFF0000);
-        stage().addChild(mover);
-        pf::FramePainter painter;
-        painter.paint(stage(), 640, 960);
-        picture->setRotation(c.rotation);
-        picture->setScaleX(c.scaleX);
-        picture->setScaleY(c.scaleY);
-        painter.paint(stage(), 640, 960);
-        mover->setX(400);
-        painter.paint(stage(), 640, 960);
-        ASSERT_NE(painter.image(), nullptr) << "the frame failed";
-        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+        expectFramesGoOnAfter(stage(), [&] {
+            picture->setRotation(c.rotation);
+            picture->setScaleX(c.scaleX);
+            picture->setScaleY(c.scaleY);
+        });
     }
 }
 
@@ -829,16 +837,7 @@ TEST_F(RenderTest, AGradientSqueezedToASliverPaintsItsFirstColourAndTheFramesGoO
     bar->graphics().drawRect(0, 0, 200, 16);
     bar->setPosition(100, 100);
     stage().addChild(bar);
-    auto mover = rect(300, 300, 50, 50, 0xFF0000);
-    stage().addChild(mover);
-    pf::FramePainter painter;
-    painter.paint(stage(), 640, 960);
-    bar->setScaleX(0.0022);
-    painter.paint(stage(), 640, 960);
-    mover->setX(400);
-    painter.paint(stage(), 640, 960);
-    ASSERT_NE(painter.image(), nullptr) << "the frame failed";
-    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+    expectFramesGoOnAfter(stage(), [&] { bar->setScaleX(0.0022); });
 }
 
 // A frame whose drawing failed is not shown; the next one is drawn whole on a new image.
