@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vz::platform {
@@ -119,8 +120,9 @@ struct Placement {
 
 class Renderer {
 public:
-    Renderer(const DisplayObject& root, const Matrix& designToTarget)
-        : root_(root), designToTarget_(designToTarget) {
+    Renderer(const DisplayObject& root, const Matrix& designToTarget,
+             const PieceSelection& selection = {})
+        : root_(root), designToTarget_(designToTarget), selection_(&selection) {
         const Stage* stage = root.stage();
         antialias_ =
             stage && stage->quality() == "low" ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT;
@@ -165,6 +167,7 @@ private:
             }
         }
     }
+    bool draws(const DisplayObject& o) const { return selection_->draws(&o); }
     bool isMask(const DisplayObject* o) const {
         return std::binary_search(masks_.begin(), masks_.end(), o);
     }
@@ -186,7 +189,7 @@ private:
             ct = parentCt.concat(own);
         }
         if (!forMask && (o.mask() || !o.filters().empty() || o.cacheAsBitmap())) {
-            drawLayered(t, o, m, ct);
+            if (draws(o)) drawLayered(t, o, m, ct);
             return;
         }
         drawBody(t, o, m, ct, forMask);
@@ -255,9 +258,10 @@ private:
                   const ColorTransform& ct, bool forMask) {
         // Under a cover of the whole target, only the way down to it is drawn.
         const DisplayObject* towardsCover = nextTowardsCover(o);
-        if (auto* g = towardsCover ? nullptr : o.drawing()) {
+        const bool ownContent = !towardsCover && (forMask || draws(o));
+        if (auto* g = ownContent ? o.drawing() : nullptr) {
             if (!g->empty()) drawGraphics(t, o, *g, m, ct, forMask);
-        } else if (auto* p = towardsCover ? nullptr : o.paintedContent()) {
+        } else if (auto* p = ownContent ? o.paintedContent() : nullptr) {
             if (visibleOn(t, o.contentBounds(), m)) {
                 t.setMatrix(m);
                 cairo_save(t.cr);
@@ -472,7 +476,10 @@ private:
         CairoPtr<cairo_t> cr(cairo_create(image.get()));
         cairo_set_antialias(cr.get(), antialias_);
         Target layer{cr.get(), area, whole, area.x, area.y};
+        // The subtree is one piece as a whole: all of it is drawn.
+        const PieceSelection* outer = std::exchange(selection_, &EVERY_PIECE);
         drawBody(layer, o, m, ct, false);
+        selection_ = outer;
         cairo_surface_flush(image.get());
         return image;
     }
@@ -532,8 +539,11 @@ private:
         }
     }
 
+    static inline const PieceSelection EVERY_PIECE{};
+
     const DisplayObject& root_;
     Matrix designToTarget_;
+    const PieceSelection* selection_;
     Matrix rootParentInverse_;
     cairo_antialias_t antialias_;
     double filterScaleX_ = 1, filterScaleY_ = 1;
@@ -618,8 +628,9 @@ std::vector<PixelRect> mergeBoxes(std::vector<PixelRect> boxes) {
     return boxes;
 }
 
-void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget) {
-    Renderer(root, designToTarget).run(cr);
+void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget,
+                const PieceSelection& selection) {
+    Renderer(root, designToTarget, selection).run(cr);
     caches().layers.endFrame();
     caches().shapes.endFrame();
 }

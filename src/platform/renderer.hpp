@@ -58,9 +58,20 @@ struct FrameDigest {
 // Joins boxes that touch, and all of them into one past MAX_DAMAGE_BOXES.
 std::vector<PixelRect> mergeBoxes(std::vector<PixelRect> boxes);
 
+// Pieces of a frame (ids as in FrameDigest, sorted) that a drawing leaves out, or the only ones
+// it draws. By default it draws every piece.
+struct PieceSelection {
+    std::vector<const void*> pieces;
+    bool only = false;
+    bool draws(const void* piece) const {
+        return std::binary_search(pieces.begin(), pieces.end(), piece) == only;
+    }
+};
+
 // Draws a display tree with cairo. `designToTarget` maps design units to the target's pixels (the
 // window's uniform scale and centring, or identity for a 640 x 960 snapshot).
-void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget);
+void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& designToTarget,
+                const PieceSelection& selection = {});
 
 // Renders the stage into an image of the given size, the design area scaled uniformly and centred.
 // Writes a PNG; false when the file cannot be written.

@@ -783,6 +783,51 @@ TEST_F(RenderTest, WhatABackdropHidComesBackWhenItFades) {
         << "the square where it went while hidden";
 }
 
+// The layers at the bottom of a frame that hold still while a part moves over them are kept
+// composited as one backdrop, and not drawn again; the frame stays what a full repaint draws
+// when a layer changes, when a piece comes in below them, and once the backdrop is kept again.
+TEST_F(RenderTest, StillLayersBelowAMovingPartAreKeptAsOneBackdrop) {
+    auto background = std::make_shared<CountedBackground>();
+    stage().addChild(background);
+    auto haze = rect(0, 300, 640, 300, 0x3366AA);
+    haze->setAlpha(0.5);
+    stage().addChild(haze);
+    auto mover = rect(100, 100, 50, 50, 0xFF0000);
+    stage().addChild(mover);
+    pf::FramePainter painter;
+    int x = 100;
+    const auto moveFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            x += 7;
+            mover->setPosition(x, 100 + x % 300);
+            painter.paint(stage(), 640, 960);
+        }
+    };
+    moveFor(pf::FramePainter::BACKDROP_AFTER_FRAMES + 1);
+    const int paints = background->paints;
+    moveFor(3);
+    EXPECT_EQ(background->paints, paints) << "the backdrop's layers are not drawn again";
+    EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a layer fades", [&] { haze->setAlpha(0.8); }},
+        {"a piece comes in below them",
+         [&] { stage().addChildAt(rect(50, 50, 90, 500, 0x22AA44), 0); }},
+        {"a layer goes", [&] { stage().removeChild(haze.get()); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        moveFor(1);
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0) << c.what;
+        moveFor(pf::FramePainter::BACKDROP_AFTER_FRAMES + 2);
+        EXPECT_EQ(pixelsApartFromFullRepaint(painter, stage(), 640, 960), 0)
+            << c.what << ", with the backdrop kept again";
+    }
+}
+
 // After `squash` changes what the stage shows, the next frames are drawn: a shape that moves
 // then shows where a full repaint draws it.
 void expectFramesGoOnAfter(pf::Stage& stage, const std::function<void()>& squash) {
