@@ -8,6 +8,7 @@
 #include "platform/library.hpp"
 #include "platform/movie_clip.hpp"
 #include "platform/render_cairo.hpp"
+#include "platform/render_turned.hpp"
 #include "platform/renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stage.hpp"
@@ -403,3 +404,33 @@ BENCHMARK(BM_IdleFrame)
     ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, std::size(ROBOT_PAIRS) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// A robot part's kept image (an ellipse, transparent around it) turned onto a 1920 x 1080 frame
+// at 100 places, as the waiting battle composites its turned parts: smoothed (state.range(0))
+// or from the nearest pixel, the game's first setting. Reports the image pixels placed a second.
+static void BM_CompositeTurned(benchmark::State& state) {
+    const bool smooth = state.range(0) != 0;
+    auto part = pf::makeImage(64, 48);
+    {
+        pf::CairoPtr<cairo_t> cr(cairo_create(part.get()));
+        cairo_scale(cr.get(), 32, 24);
+        cairo_arc(cr.get(), 1, 1, 1, 0, 6.2832);
+        cairo_set_source_rgba(cr.get(), 0.8, 0.5, 0.2, 0.9);
+        cairo_fill(cr.get());
+    }
+    auto frame = pf::makeImage(1920, 1080);
+    pf::CairoPtr<cairo_t> cr(cairo_create(frame.get()));
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const double x = 200 + (i % 10) * 150, y = 100 + (i / 10) * 90;
+            const auto place = pf::Matrix::compose(x, y, 1.5, 1.5, 17 + i * 3);
+            const pf::PixelRect box{static_cast<int>(x) - 120, static_cast<int>(y) - 120, 240, 240};
+            pf::compositeTurned(cr.get(), part.get(), place, box, smooth);
+        }
+        pixels += 100 * 64 * 48 * 9 / 4;
+    }
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CompositeTurned)->ArgNames({"smooth"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

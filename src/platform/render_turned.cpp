@@ -46,6 +46,33 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return s + narrowed(t);
 }
 
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Channels16 = std::uint16_t __attribute__((vector_size(32)));
+
+// The same for four pixels at once, over the four at `d`.
+void over4(Pixels4 s, std::uint32_t* d) {
+    Pixels4 rest = 255 - (s >> 24);
+    rest |= rest << 8;
+    rest |= rest << 16;
+    Bytes16 below, restBytes;
+    std::memcpy(&below, d, sizeof below);
+    std::memcpy(&restBytes, &rest, sizeof restBytes);
+    Channels16 t = __builtin_convertvector(below, Channels16) *
+                       __builtin_convertvector(restBytes, Channels16) +
+                   0x80;
+    t = (t + (t >> 8)) >> 8;
+    const Bytes16 kept = __builtin_convertvector(t, Bytes16);
+    Pixels4 out;
+    std::memcpy(&out, &kept, sizeof out);
+    out += s;
+    std::memcpy(d, &out, sizeof out);
+}
+
+// Added to (u, v) in 16.16 fixed point, pixel centres at whole values, before dropping the
+// fraction, to take the nearest pixel; halfway between two, the first, as cairo takes it.
+constexpr std::int64_t NEAREST_OFFSET = 0x8000 - 1;
+
 struct Source {
     const std::uint32_t* data;
     int stride, width, height;
@@ -56,11 +83,10 @@ struct Source {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return data[static_cast<std::ptrdiff_t>(y) * stride + x] | opaque;
     }
-    // The pixel nearest (u, v) in 16.16 fixed point, pixel centres at whole values; halfway
-    // between two, the first, as cairo takes it.
-    std::uint32_t nearest(std::int64_t u, std::int64_t v) const {
-        constexpr std::int64_t HALF = 0x8000 - 1;
-        return at(static_cast<int>((u + HALF) >> 16), static_cast<int>((v + HALF) >> 16));
+    // Whether the pixel nearest (u, v) is in the image (see NEAREST_OFFSET).
+    bool holdsNearest(std::int64_t u, std::int64_t v) const {
+        const std::int64_t x = (u + NEAREST_OFFSET) >> 16, y = (v + NEAREST_OFFSET) >> 16;
+        return x >= 0 && y >= 0 && x < width && y < height;
     }
     // Smoothed at (u, v) in the same units.
     std::uint32_t smoothed(std::int64_t u, std::int64_t v) const {
@@ -99,8 +125,36 @@ void narrow(double p, double q, double lo, double hi, double& from, double& to) 
     to = std::min(to, std::ceil(b) + 1);
 }
 
+constexpr int ROWS_AHEAD = 2;
+
 std::int64_t fixed(double v) {
     return std::llround(v * 65536);
+}
+
+// Composites the row's pixels [x0, x1) from the nearest image pixels at (u, v) + k (du, dv).
+// Along a row the pixels the image holds are one run, found from both ends; within it no pixel
+// is checked, and four are blended at once.
+void compositeNearestRow(const Source& source, std::uint32_t* row, int x0, int x1, std::int64_t u,
+                         std::int64_t v, std::int64_t du, std::int64_t dv) {
+    while (x0 < x1 && !source.holdsNearest(u, v)) {
+        ++x0, u += du, v += dv;
+    }
+    while (x1 > x0 && !source.holdsNearest(u + (x1 - 1 - x0) * du, v + (x1 - 1 - x0) * dv))
+        --x1;
+    u += NEAREST_OFFSET, v += NEAREST_OFFSET;
+    const auto pixel = [&](std::int64_t pu, std::int64_t pv) {
+        return source.data[(pv >> 16) * source.stride + (pu >> 16)] | source.opaque;
+    };
+    int x = x0;
+    for (; x + 4 <= x1; x += 4, u += 4 * du, v += 4 * dv) {
+        const Pixels4 s{pixel(u, v), pixel(u + du, v + dv), pixel(u + 2 * du, v + 2 * dv),
+                        pixel(u + 3 * du, v + 3 * dv)};
+        if ((s[0] | s[1] | s[2] | s[3]) != 0) over4(s, row + x);
+    }
+    for (; x < x1; ++x, u += du, v += dv) {
+        const std::uint32_t s = pixel(u, v);
+        if (s != 0) row[x] = over(s, row[x]);
+    }
 }
 
 } // namespace
@@ -137,6 +191,13 @@ bool compositeTurned(cairo_t* cr, cairo_surface_t* image, const Matrix& imageToT
                         cairo_image_surface_get_stride(image) / 4,
                         cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
                         format == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0u};
+    // A turned row reads the image across its rows, one cache line after another: ask for all
+    // of it at once, as it is seldom still in the cache from the frame before.
+    const auto* bytes = reinterpret_cast<const char*>(source.data);
+    const std::ptrdiff_t imageBytes =
+        static_cast<std::ptrdiff_t>(source.stride) * 4 * source.height;
+    for (std::ptrdiff_t at = 0; at < imageBytes; at += 64)
+        __builtin_prefetch(bytes + at);
     auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
     const int stride = cairo_image_surface_get_stride(target) / 4;
     const PixelRect surface{0, 0, cairo_image_surface_get_width(target),
@@ -160,16 +221,18 @@ bool compositeTurned(cairo_t* cr, cairo_surface_t* image, const Matrix& imageToT
             std::int64_t v = fixed(back.b * (x0 + 0.5) + back.d * cy + back.ty - 0.5);
             const std::int64_t du = fixed(back.a), dv = fixed(back.b);
             std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            // The rows below take about the same pixels: ask for them ahead.
+            if (y + ROWS_AHEAD < area.y + area.h) {
+                for (int x = x0; x < x1; x += 16)
+                    __builtin_prefetch(row + ROWS_AHEAD * stride + x, 1);
+            }
             if (smooth) {
                 for (int x = x0; x < x1; ++x, u += du, v += dv) {
                     const std::uint32_t s = source.smoothed(u, v);
                     if (s != 0) row[x] = over(s, row[x]);
                 }
             } else {
-                for (int x = x0; x < x1; ++x, u += du, v += dv) {
-                    const std::uint32_t s = source.nearest(u, v);
-                    if (s != 0) row[x] = over(s, row[x]);
-                }
+                compositeNearestRow(source, row, x0, x1, u, v, du, dv);
             }
         }
     }
