@@ -14,6 +14,7 @@ namespace vz::platform {
 
 class DisplayObjectContainer;
 class Graphics;
+class MovieClip;
 class PaintedContent;
 class Stage;
 
@@ -100,11 +101,12 @@ public:
     virtual bool acceptsFocus() const { return false; }
     // Drawn content in local space, children excluded.
     virtual std::optional<Rectangle> contentBounds() const { return std::nullopt; }
-    // What the renderer draws of the object and below it. It asks of every object in every
-    // frame, so it asks without a cast each time.
+    // What the renderer draws of the object and below it, and which clips the runtime moves on.
+    // It asks of every object in every frame, so it asks without a cast each time.
     virtual const Graphics* drawing() const { return nullptr; }
     const PaintedContent* paintedContent() const;
     virtual const DisplayObjectContainer* container() const { return nullptr; }
+    virtual MovieClip* clip() { return nullptr; }
     virtual bool hitContent(double localX, double localY) const;
 
     template <class T> std::shared_ptr<T> self() {

@@ -74,13 +74,13 @@ void MovieClip::placeSpan(size_t index) {
     // Keep the declared order: go just below the first later span part that is live.
     int at = numChildren();
     for (size_t j = index + 1; j < spans_.size(); ++j) {
-        auto later = std::dynamic_pointer_cast<DisplayObject>(spans_[j].live.lock());
+        auto later = spans_[j].live.lock();
         if (later && later->parent() == this) {
             at = getChildIndex(later.get());
             break;
         }
     }
-    span.live = part->weak_from_this();
+    span.live = part;
     addChildAt(std::move(part), at);
 }
 
@@ -88,7 +88,7 @@ void MovieClip::updateSpans(int frame) {
     for (size_t i = 0; i < spans_.size(); ++i) {
         Span& span = spans_[i];
         bool inside = frame >= span.first && frame <= span.last;
-        auto live = std::dynamic_pointer_cast<DisplayObject>(span.live.lock());
+        auto live = span.live.lock();
         bool present = live && live->parent() == this;
         if (inside && !present) {
             placeSpan(i);

@@ -31,6 +31,7 @@ public:
 
     MovieClip();
     ~MovieClip() override;
+    MovieClip* clip() override { return this; }
 
     int totalFrames() const { return totalFrames_; }
     int currentFrame() const { return currentFrame_; }
@@ -81,7 +82,7 @@ private:
         int last;
         std::string name;
         PartFactory make;
-        std::weak_ptr<EventDispatcher> live;
+        std::weak_ptr<DisplayObject> live;
     };
 
     void jump(int frame, bool playing);

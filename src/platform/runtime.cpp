@@ -251,13 +251,13 @@ void Runtime::advanceClips() {
     while (!pending.empty()) {
         DisplayObject* node = pending.back();
         pending.pop_back();
-        if (auto* clip = dynamic_cast<MovieClip*>(node)) {
+        if (auto* clip = node->clip()) {
             if (auto held = clip->weak_from_this().lock()) {
                 order.push_back(std::move(held));
                 seen.push_back(clip);
             }
         }
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(node)) {
+        if (auto* c = node->container()) {
             const auto& kids = c->children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
                 pending.push_back(it->get());
