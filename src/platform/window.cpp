@@ -419,10 +419,15 @@ void Window::drawToSurface() {
     runtime_.runCallback([&] { painter.paint(runtime_.stage(), screen->w, screen->h); });
     if (painter.painted().empty()) return;
     cairo_surface_t* image = painter.image();
+    // The frame is opaque, so a window without alpha takes its pixels as they are: a straight
+    // copy rather than a conversion of each pixel.
+    const Uint32 format = screen->format->format == SDL_PIXELFORMAT_RGB888
+                              ? SDL_PIXELFORMAT_RGB888
+                              : SDL_PIXELFORMAT_ARGB8888;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> frame(
         SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(image), screen->w,
                                            screen->h, 32, cairo_image_surface_get_stride(image),
-                                           SDL_PIXELFORMAT_ARGB8888),
+                                           format),
         SDL_FreeSurface);
     if (!frame) return;
     SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
