@@ -125,6 +125,7 @@ void narrow(double p, double q, double lo, double hi, double& from, double& to) 
     to = std::min(to, std::ceil(b) + 1);
 }
 
+// How many rows ahead the pixels a turned image lands on are fetched.
 constexpr int ROWS_AHEAD = 2;
 
 std::int64_t fixed(double v) {

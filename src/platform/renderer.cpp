@@ -118,10 +118,12 @@ struct Placement {
     }
 };
 
+const PieceSelection EVERY_PIECE{};
+
 class Renderer {
 public:
     Renderer(const DisplayObject& root, const Matrix& designToTarget,
-             const PieceSelection& selection = {})
+             const PieceSelection& selection = EVERY_PIECE)
         : root_(root), designToTarget_(designToTarget), selection_(&selection) {
         const Stage* stage = root.stage();
         antialias_ =
@@ -538,8 +540,6 @@ private:
             mixContent(k, d);
         }
     }
-
-    static inline const PieceSelection EVERY_PIECE{};
 
     const DisplayObject& root_;
     Matrix designToTarget_;
